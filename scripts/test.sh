@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with sanitizers and warnings as errors,
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+KAVO_TEST_DEPS=1 scripts/install-deps.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --preset ci -j "$(nproc)"
