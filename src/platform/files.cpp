@@ -1,0 +1,326 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace kavo {
+
+namespace {
+
+std::mutex& FaultMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::function<bool(const std::string&)>& Fault() {
+  static std::function<bool(const std::string&)> fault;
+  return fault;
+}
+
+bool FaultFor(const std::string& path) {
+  std::function<bool(const std::string&)> fault;
+  {
+    std::lock_guard lock(FaultMutex());
+    fault = Fault();
+  }
+  return fault && fault(path);
+}
+
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
+
+void LogFailure(std::string_view what, const std::string& path, std::string_view reason) {
+  std::string line = "Files: ";
+  line += what;
+  line += " '";
+  line += path;
+  line += "' failed: ";
+  line += reason;
+  Log::Error(line);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  if (slash == 0) {
+    return "/";
+  }
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ReadWhole(const std::string& path, std::string_view what, std::string& out) {
+  if (path.empty()) {
+    LogFailure(what, path, "empty path");
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    LogFailure(what, path, ErrnoText(errno));
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    LogFailure(what, path, ErrnoText(error));
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    LogFailure(what, path, "not a regular file");
+    return false;
+  }
+  std::string content;
+  if (info.st_size > 0) {
+    content.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char buffer[64 * 1024];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      int error = errno;
+      ::close(fd);
+      LogFailure(what, path, ErrnoText(error));
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  out = std::move(content);
+  return true;
+}
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t size, int& error) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      error = errno;
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool AtomicWrite(const std::string& path, std::span<const std::uint8_t> bytes) {
+  constexpr std::string_view what = "write";
+  if (path.empty() || path.back() == '/') {
+    LogFailure(what, path, "not a file path");
+    return false;
+  }
+  struct stat target {};
+  bool targetExists = ::stat(path.c_str(), &target) == 0;
+  if (targetExists && S_ISDIR(target.st_mode)) {
+    LogFailure(what, path, "a folder is in the way");
+    return false;
+  }
+
+  // A unique temporary name in the target's folder, so that the rename stays on one file
+  // system and two writers never share a temporary file.
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(path);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = Files::Combine(folder, "." + NameOf(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(counter.fetch_add(1)));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      break;
+    }
+  }
+  if (fd < 0) {
+    LogFailure(what, path, "cannot create a temporary file: " + ErrnoText(errno));
+    return false;
+  }
+
+  auto fail = [&](const std::string& reason) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    LogFailure(what, path, reason);
+    return false;
+  };
+
+  // Keep the permissions of the file being replaced.
+  if (targetExists) {
+    (void)::fchmod(fd, target.st_mode & 07777);
+  }
+
+  int error = 0;
+  if (FaultFor(path)) {
+    // Simulate a device that fills up midway.
+    if (!WriteFully(fd, bytes.data(), bytes.size() / 2, error)) {
+      return fail(ErrnoText(error));
+    }
+    return fail("simulated write fault: " + ErrnoText(ENOSPC));
+  }
+  if (!WriteFully(fd, bytes.data(), bytes.size(), error)) {
+    return fail(ErrnoText(error));
+  }
+  if (::fsync(fd) != 0) {
+    return fail("flush: " + ErrnoText(errno));
+  }
+  if (::close(fd) != 0) {
+    error = errno;
+    ::unlink(temp.c_str());
+    LogFailure(what, path, "close: " + ErrnoText(error));
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ::unlink(temp.c_str());
+    LogFailure(what, path, "rename: " + ErrnoText(error));
+    return false;
+  }
+  // Make the rename itself durable. The new content is in place already, so a failure here
+  // is only reported.
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    if (::fsync(dirFd) != 0 && errno != EINVAL) {
+      Log::Warning("Files: flushing the folder of '" + path + "' failed: " + ErrnoText(errno));
+    }
+    ::close(dirFd);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Files::DirectoryExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Files::CreateDirectory(const std::string& path) {
+  if (path.empty()) {
+    LogFailure("create folder", path, "empty path");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path), ec);
+  if (DirectoryExists(path)) {
+    return true;
+  }
+  LogFailure("create folder", path, ec ? ec.message() : "a file is in the way");
+  return false;
+}
+
+bool Files::ReadAllText(const std::string& path, std::string& out) {
+  return ReadWhole(path, "read", out);
+}
+
+bool Files::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::string content;
+  if (!ReadWhole(path, "read", content)) {
+    return false;
+  }
+  out.assign(content.begin(), content.end());
+  return true;
+}
+
+bool Files::WriteAllText(const std::string& path, std::string_view text) {
+  return AtomicWrite(path, std::span<const std::uint8_t>(
+                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return AtomicWrite(path, bytes);
+}
+
+bool Files::Delete(const std::string& path) {
+  if (path.empty()) {
+    LogFailure("delete", path, "empty path");
+    return false;
+  }
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) {
+      return true;
+    }
+    LogFailure("delete", path, ErrnoText(errno));
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    LogFailure("delete", path, "is a folder");
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    LogFailure("delete", path, ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+bool Files::Move(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) {
+    LogFailure("move", from, "empty path");
+    return false;
+  }
+  if (DirectoryExists(to)) {
+    LogFailure("move", from, "a folder is in the way at '" + to + "'");
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    LogFailure("move", from, "to '" + to + "': " + ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+std::string Files::Combine(std::string_view a, std::string_view b) {
+  if (a.empty()) {
+    return std::string(b);
+  }
+  if (b.empty()) {
+    return std::string(a);
+  }
+  if (b.front() == '/') {
+    return std::string(b);
+  }
+  std::string joined(a);
+  if (joined.back() != '/') {
+    joined += '/';
+  }
+  joined += b;
+  return joined;
+}
+
+void Files::SetWriteFaultForTests(std::function<bool(const std::string& path)> fault) {
+  std::lock_guard lock(FaultMutex());
+  Fault() = std::move(fault);
+}
+
+}  // namespace kavo
