@@ -1,0 +1,152 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/engine_system.h"
+#include "platform/game_object.h"
+#include "platform/routine.h"
+
+namespace kavo {
+
+class CloneContext;
+
+// Everything alive in one run: the objects of the loaded scene and of those kept across loads,
+// the templates, the hook lists, the frame routines and the scene builders.
+class World {
+ public:
+  using SceneBuilder = std::function<void()>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running engine. Throws when there is none.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // --- objects ---
+  Handle<GameObject> CreateObject(const std::string& name, GameObject* parent, bool asTemplate);
+  Handle<GameObject> CloneObject(const GameObject& original, GameObject* parent,
+                                 bool worldPositionStays, const glm::vec3* position,
+                                 const glm::quat* rotation);
+  void RequestDestroy(Object& target);
+  void KeepAcrossLoads(GameObject& object);
+  const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+
+  template <class T>
+  Handle<T> FindFirstComponent(bool includeInactive = false) const {
+    for (auto& root : roots_)
+      if (auto h = root->GetComponentInChildren<T>(includeInactive))
+        return h;
+    return {};
+  }
+  template <class T>
+  std::vector<Handle<T>> FindComponents(bool includeInactive = false) const {
+    std::vector<Handle<T>> out;
+    for (auto& root : roots_)
+      for (auto& h : root->GetComponentsInChildren<T>(includeInactive))
+        out.push_back(h);
+    return out;
+  }
+  void VisitActive(const std::function<bool(GameObject&)>& visitor) const;
+
+  // --- scenes ---
+  void RegisterScene(int index, SceneBuilder builder);
+  // Loads the scene at the end of the current frame.
+  void RequestSceneLoad(int index);
+  // Loads a scene right away (start-up and tests).
+  bool LoadSceneNow(int index);
+  int ActiveScene() const { return activeScene_; }
+  std::optional<int> PendingScene() const { return pendingScene_; }
+
+  // Component creation is held back while a scene is being built, so that the builder can set
+  // fields before any hook runs; hooks then run in the order the components were added.
+  void BeginDeferHooks();
+  void EndDeferHooks();
+
+  // --- systems ---
+  void AddSystem(std::shared_ptr<EngineSystem> system);
+  template <class T>
+  std::shared_ptr<T> GetSystem() const {
+    for (auto& s : systems_)
+      if (auto t = std::dynamic_pointer_cast<T>(s))
+        return t;
+    return nullptr;
+  }
+  const std::vector<std::shared_ptr<EngineSystem>>& Systems() const { return systems_; }
+
+  // --- frame phases (called by the engine) ---
+  void RunFirstFrameHooks();
+  void RunPhysicsStepHooks();
+  void RunFrameHooks();
+  void RunRoutines();
+  void RunLateFrameHooks();
+  void RunGuiHooks();
+  void EndOfFrame();
+  // Runs fn and logs what it throws, naming the component and hook.
+  static void Guard(const Component* component, const char* hook, const std::function<void()>& fn);
+
+  // --- used by GameObject and Component ---
+  void OnComponentAttached(Component& component);
+  void OnActiveChanged(GameObject& object);
+  void OnEnabledChanged(Component& component);
+  RoutineId StartRoutine(Component& owner, Routine routine, bool isRepeat);
+  void StopRoutine(Component& owner, RoutineId id);
+  void StopRoutines(Component& owner, bool repeats);
+  std::size_t LiveRoutineCount() const;
+  std::size_t ObjectCount() const;
+
+ private:
+  friend class GameObject;
+  struct RoutineEntry {
+    Component* owner;
+    Routine::Handle handle;
+    RoutineId id;
+    bool isRepeat;
+    bool dead;
+    bool running;
+    std::uint64_t lastStepFrame;
+  };
+
+  void RunCreate(Component& c);
+  void Register(Component& c);
+  void ActivateTree(GameObject& o, bool parentActive);
+  void DestroyNow(Object& target);
+  void DestroyTree(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void DetachFromParent(GameObject& o);
+  void CompactLists();
+  void DrainDestroyQueue();
+  void KillRoutinesOf(const Component& c);
+  void ReapRoutines();
+  void DoSceneLoad(int index);
+  template <class Fn>
+  void Dispatch(std::vector<Component*>& list, const char* hook, Fn fn);
+  std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneContext& ctx,
+                                       std::vector<Component*>& newComponents);
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::shared_ptr<GameObject>> templates_;
+  std::vector<Component*> frameList_, lateList_, physicsList_, guiList_;
+  std::vector<Component*> pendingFirst_;
+  std::vector<Component*> deferred_;
+  int deferDepth_ = 0;
+  std::vector<std::weak_ptr<Object>> destroyQueue_;
+  bool listsDirty_ = false;
+  std::vector<RoutineEntry> routines_;
+  RoutineId lastRoutineId_ = 0;
+  std::map<int, SceneBuilder> sceneBuilders_;
+  std::optional<int> pendingScene_;
+  int activeScene_ = -1;
+  std::vector<std::shared_ptr<EngineSystem>> systems_;
+  World* previous_;
+};
+
+}  // namespace kavo
