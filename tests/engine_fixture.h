@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -18,6 +19,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     Log::Clear();
+    Input::Reset();
     auto backend = std::make_unique<HeadlessBackend>(1.0 / 60.0);
     backend_ = backend.get();
     engine_ = std::make_unique<Engine>(std::move(backend));

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/rect.h"
+
+namespace kavo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};       // screen pixels, origin at the lower-left corner
+  glm::vec2 deltaPosition{0.0f};  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// The pointer and touches of the current frame. Screen coordinates are pixels with the origin at
+// the lower-left corner of the screen, y up. Backends (and test scripts) write the state before
+// each frame; game code reads it.
+class Input {
+ public:
+  static glm::vec2 PointerPosition();
+  // Primary button (or first touch): went down this frame / is down / went up this frame.
+  static bool PointerPressed();
+  static bool PointerHeld();
+  static bool PointerReleased();
+
+  static int TouchCount();
+  // The touch at `index`, or nothing when the index is out of range.
+  static std::optional<Touch> GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+
+  static int ScreenWidth();
+  static int ScreenHeight();
+  // Dots per inch of the screen; 0 when the platform cannot tell.
+  static float Dpi();
+  static Rect SafeArea();
+
+  // True when the pointer is over an interface element (answered by the UI layer).
+  static bool IsPointerOverUi();
+  static void SetPointerOverUiQuery(std::function<bool()> query);
+
+  // --- written by backends ---
+  struct State {
+    glm::vec2 pointer{0.0f};
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+    std::vector<Touch> touches;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 0.0f;
+    std::optional<Rect> safeArea;  // the whole screen when unset
+  };
+  static State& Mutable();
+  // Sets the pointer for the coming frame; press and release follow from the previous state.
+  static void ScriptPointer(const glm::vec2& position, bool held);
+  static void SetScreen(int width, int height, float dpi);
+  // Back to a 1080x1920 screen of unknown density, nothing pressed.
+  static void Reset();
+};
+
+}  // namespace kavo
