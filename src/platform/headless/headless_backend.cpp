@@ -1,8 +1,14 @@
 #include "platform/headless/headless_backend.h"
 
+#include "platform/input/input.h"
+
 namespace kavo {
 
 void HeadlessBackend::PollInput() {
+  // Presses and releases last one frame; the script sets the new state.
+  auto& input = Input::Mutable();
+  input.pressed = false;
+  input.released = false;
   ++frame_;
   if (script_)
     script_(frame_);
