@@ -669,6 +669,8 @@ void PhysicsWorld::OnRender() {
     glm::quat q =
         glm::slerp(FromBt(r->previous.getRotation()), FromBt(r->current.getRotation()), alpha);
     Transform& t = r->anchor->transform();
+    if (t.Position() != r->cachedPosition || t.Rotation() != r->cachedRotation)
+      continue;  // moved by code since the step: the next step carries the body there
     t.SetPositionAndRotation(p, q);
     r->cachedPosition = t.Position();
     r->cachedRotation = t.Rotation();
