@@ -155,6 +155,39 @@ TEST_F(PhysicsTest, GravityFreezesAndMovesByCode) {
   EXPECT_GT(rb->Position().y, 2.8f);
 }
 
+TEST_F(PhysicsTest, ContinuousCollisionStopsAFastPieceAtAThinWall) {
+  StaticBox("Thin", {0, 0, 3}, {4, 4, 0.05f});
+  for (auto mode : {CollisionDetectionMode::Continuous, CollisionDetectionMode::Discrete}) {
+    auto piece = Piece("Fast", {0, 0, 0});
+    auto rb = piece->GetComponent<Rigidbody>();
+    rb->SetCollisionDetection(mode);
+    rb->SetUseGravity(false);
+    rb->SetDrag(0.0f);
+    rb->SetVelocity({0, 0, 80});  // 1.6 units per step, 8 times the piece's depth
+    for (int i = 0; i < 10; ++i)
+      physics->Step(Time::FixedDeltaTime());
+    if (mode == CollisionDetectionMode::Continuous)
+      EXPECT_LT(rb->Position().z, 3.0f) << "held by the wall";
+    else
+      EXPECT_GT(rb->Position().z, 3.0f) << "without it the piece tunnels (the test is sound)";
+    piece->SetActive(false);
+  }
+}
+
+TEST_F(PhysicsTest, InterpolatedBodiesAreDrawnBetweenTheirLastTwoSteps) {
+  auto piece = Piece("Falling", {0, 50, 0});
+  piece->GetComponent<Rigidbody>()->SetDrag(0.0f);
+  RunFrames(3);
+  float last = piece->transform().Position().y;
+  for (int frame = 0; frame < 30; ++frame) {
+    RunFrames(1);
+    float y = piece->transform().Position().y;
+    EXPECT_LT(y, last) << "it moves on every frame, also frames without a step";
+    EXPECT_GE(y, piece->GetComponent<Rigidbody>()->Position().y) << "never ahead of the body";
+    last = y;
+  }
+}
+
 TEST_F(PhysicsTest, RayCastReturnsTheNearestCollider) {
   auto far = StaticBox("Far", {0, 0, 9}, {1, 1, 1});
   auto mid = Piece("Mid", {0, 0, 6});
