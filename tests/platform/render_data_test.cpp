@@ -196,6 +196,14 @@ TEST_F(RenderDataTest, RenderListDrawsEachSubMeshWithItsMaterialAndOneLevelOfDet
   camObject->transform().SetPosition({0, 0, -900});
   EXPECT_EQ(names(), (std::vector<std::string>{"Plain"})) << "beyond the last level";
 
+  // A clone's levels point at the clone's own renderers.
+  auto copy = GameObject::Clone(*model);
+  auto copyLevels = copy->GetComponent<LODGroup>()->GetLODs();
+  ASSERT_EQ(copyLevels.size(), 2u);
+  EXPECT_EQ(copyLevels[0].renderers[0].Get(), copy->Child(0)->GetComponent<Renderer>().Get());
+  EXPECT_NE(copyLevels[0].renderers[0].Get(), fine.Get());
+  copy->SetActive(false);
+
   auto items = RenderList::Build(*cam).meshes;
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].queue, 3000);
