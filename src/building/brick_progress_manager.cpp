@@ -63,13 +63,9 @@ bool BrickSetSaveData::FromJson(const std::string& text, BrickSetSaveData& out,
     return false;
   }
   BrickSetSaveData data;
-  if (auto it = json.find("id"); it != json.end()) {
-    if (!it->is_string()) {
-      problem = "\"id\" is not a string";
-      return false;
-    }
+  // An "id" that is not text matches no set, as a missing one.
+  if (auto it = json.find("id"); it != json.end() && it->is_string())
     data.id = it->get<std::string>();
-  }
   if (!ReadInt(json, "currentPieces", data.currentPieces, problem) ||
       !ReadInt(json, "currentTime", data.currentTime, problem) ||
       !ReadInt(json, "bestTime", data.bestTime, problem) ||

@@ -21,9 +21,9 @@ struct BrickSetSaveData {
 
   // Compact JSON text, members in the order above.
   std::string ToJson() const;
-  // Parses such a text. A missing member keeps its default (an empty id matches no set);
-  // unknown members are ignored. Text that is not a JSON object, an "id" that is not a string
-  // or a number that is not a 32-bit integer is refused with the reason in `problem`.
+  // Parses such a text. A missing member keeps its default (a missing or non-text "id" reads as
+  // empty, which matches no set); unknown members are ignored. Text that is not a JSON object,
+  // or a number member that is not a 32-bit integer, is refused with the reason in `problem`.
   static bool FromJson(const std::string& text, BrickSetSaveData& out, std::string& problem);
 };
 
