@@ -33,9 +33,11 @@ std::unique_ptr<Engine> MakeEngine() {
 void BM_FrameLoopPerObject(benchmark::State& state) {
   auto engine = MakeEngine();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) GameObject::Create("o")->AddComponent<EmptyFrameHook>();
+  for (int i = 0; i < count; ++i)
+    GameObject::Create("o")->AddComponent<EmptyFrameHook>();
   engine->RunFrame();
-  for (auto _ : state) engine->RunFrame();
+  for (auto _ : state)
+    engine->RunFrame();
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameLoopPerObject)->Arg(10000)->Unit(benchmark::kMicrosecond);
