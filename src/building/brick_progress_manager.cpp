@@ -1,83 +1,16 @@
 #include "building/brick_progress_manager.h"
 
-#include <limits>
-
-#include <nlohmann/json.hpp>
-
 #include "building/brick_catalog.h"
 #include "building/brick_set_array.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "profile/damaged_file.h"
 #include "profile/event_saving_system.h"
-#include "profile/persistent_folder.h"
 
 namespace kavo {
-namespace {
-
-bool ReadInt(const nlohmann::json& object, const char* name, std::int32_t& out,
-             std::string& problem) {
-  auto it = object.find(name);
-  if (it == object.end())
-    return true;
-  if (it->is_number_unsigned()) {
-    const auto value = it->get<std::uint64_t>();
-    if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-      out = static_cast<std::int32_t>(value);
-      return true;
-    }
-  } else if (it->is_number_integer()) {
-    const auto value = it->get<std::int64_t>();
-    if (value >= std::numeric_limits<std::int32_t>::min() &&
-        value <= std::numeric_limits<std::int32_t>::max()) {
-      out = static_cast<std::int32_t>(value);
-      return true;
-    }
-  }
-  problem = std::string("\"") + name + "\" is not a 32-bit integer";
-  return false;
-}
-
-}  // namespace
-
-std::string BrickSetSaveData::ToJson() const {
-  nlohmann::ordered_json json;
-  json["id"] = id;
-  json["currentPieces"] = currentPieces;
-  json["currentTime"] = currentTime;
-  json["bestTime"] = bestTime;
-  json["currentPieceIndex"] = currentPieceIndex;
-  json["currentSpawnIndex"] = currentSpawnIndex;
-  return json.dump();
-}
-
-bool BrickSetSaveData::FromJson(const std::string& text, BrickSetSaveData& out,
-                                std::string& problem) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    problem = "not valid JSON";
-    return false;
-  }
-  if (!json.is_object()) {
-    problem = "not a JSON object";
-    return false;
-  }
-  BrickSetSaveData data;
-  // An "id" that is not text matches no set, as a missing one.
-  if (auto it = json.find("id"); it != json.end() && it->is_string())
-    data.id = it->get<std::string>();
-  if (!ReadInt(json, "currentPieces", data.currentPieces, problem) ||
-      !ReadInt(json, "currentTime", data.currentTime, problem) ||
-      !ReadInt(json, "bestTime", data.bestTime, problem) ||
-      !ReadInt(json, "currentPieceIndex", data.currentPieceIndex, problem) ||
-      !ReadInt(json, "currentSpawnIndex", data.currentSpawnIndex, problem))
-    return false;
-  out = std::move(data);
-  return true;
-}
-
 std::string BrickProgressManager::FolderPath() {
-  return Files::Combine(PersistentFolder::Path(), "BrickSaves");
+  return Files::Combine(Application::PersistentDataPath(), "BrickSaves");
 }
 
 std::string BrickProgressManager::GetPath(const std::string& id) {
@@ -92,7 +25,7 @@ std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string
     return std::nullopt;
   std::string text;
   std::string problem = "the file cannot be read";
-  BrickSetSaveData data;
+  BrickSetSaveData data;  // a missing "id" stays empty and matches no set
   if (Files::ReadAllText(path, text) && BrickSetSaveData::FromJson(text, data, problem))
     return data;
   Log::Error("❌ Файл прогресса повреждён (" + problem + "): " + path);

@@ -6,26 +6,13 @@
 #include <string>
 
 #include "building/kavo_set.h"
+#include "platform/serial/progress_record.h"
 
 namespace kavo {
 
 // What one set's progress file holds, member for member:
 // {"id":"7","currentPieces":12,"currentTime":95,"bestTime":0,"currentPieceIndex":12,"currentSpawnIndex":20}
-struct BrickSetSaveData {
-  std::string id;
-  std::int32_t currentPieces = 0;
-  std::int32_t currentTime = 0;
-  std::int32_t bestTime = 0;
-  std::int32_t currentPieceIndex = 0;
-  std::int32_t currentSpawnIndex = 0;
-
-  // Compact JSON text, members in the order above.
-  std::string ToJson() const;
-  // Parses such a text. A missing member keeps its default (a missing or non-text "id" reads as
-  // empty, which matches no set); unknown members are ignored. Text that is not a JSON object,
-  // or a number member that is not a 32-bit integer, is refused with the reason in `problem`.
-  static bool FromJson(const std::string& text, BrickSetSaveData& out, std::string& problem);
-};
+using BrickSetSaveData = serial::ProgressRecord;
 
 // The per-set progress files: "BrickSaves/{id}.json" in the persistent data folder. Every
 // write replaces the file atomically, so a crash never leaves half a file.

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "building/brick_catalog.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "profile/damaged_file.h"
-#include "profile/persistent_folder.h"
 #include "profile/saving.h"
 
 namespace kavo {
@@ -67,37 +67,35 @@ void Apply(const Saving& s) {
 }  // namespace
 
 std::string EventSavingSystem::SavePath() {
-  return PersistentFolder::Path() + kSaveFileName;
+  return Application::PersistentDataPath() + kSaveFileName;
 }
 
-void EventSavingSystem::LoadAll() {
-  const std::string path = SavePath();
+void Saving::LoadAll() {
+  const std::string path = EventSavingSystem::SavePath();
   if (!Files::Exists(path)) {
     DeleteAll();
-    LogUnlockedIndices();
     return;
   }
   std::vector<std::uint8_t> bytes;
   std::string problem = "the file cannot be read";
   Saving loaded;
-  if (Files::ReadAllBytes(path, bytes) && Saving::Decode(bytes, loaded, problem)) {
+  if (Files::ReadAllBytes(path, bytes) && Decode(bytes, loaded, problem)) {
     Apply(loaded);
-  } else {
-    // Keep what the player had where the next save cannot reach it, and let them play on.
-    Log::Error("❌ Файл сохранения повреждён (" + problem + "), начата новая игра: " + path);
-    if (!DamagedFile::KeepAside(path, bytes).empty()) {
-      DeleteAll();
-    } else {
-      // The file could not be moved or copied: play on without deleting it.
-      ClearProfile();
-      BrickCatalog::ResetSelectedId();
-    }
+    return;
   }
-  LogUnlockedIndices();
+  // Keep what the player had where the next save cannot reach it, and let them play on.
+  Log::Error("❌ Файл сохранения повреждён (" + problem + "), начата новая игра: " + path);
+  if (!DamagedFile::KeepAside(path, bytes).empty()) {
+    DeleteAll();
+  } else {
+    // The file could be neither moved nor copied: play on without deleting it.
+    EventSavingSystem::ClearProfile();
+    BrickCatalog::ResetSelectedId();
+  }
 }
 
-void EventSavingSystem::SaveAll() {
-  const std::string path = SavePath();
+void Saving::SaveAll() {
+  const std::string path = EventSavingSystem::SavePath();
   std::vector<std::uint8_t> bytes;
   std::string problem;
   if (!Snapshot().Encode(bytes, problem)) {
@@ -106,6 +104,26 @@ void EventSavingSystem::SaveAll() {
   }
   if (!Files::WriteAllBytes(path, bytes))
     Log::Error("❌ Профиль не сохранён: " + path);
+}
+
+void Saving::DeleteAll() {
+  Files::Delete(EventSavingSystem::SavePath());
+  EventSavingSystem::ClearProfile();
+  BrickCatalog::ResetSelectedId();
+  SaveAll();
+}
+
+void EventSavingSystem::LoadAll() {
+  Saving::LoadAll();
+  LogUnlockedIndices();
+}
+
+void EventSavingSystem::SaveAll() {
+  Saving::SaveAll();
+}
+
+void EventSavingSystem::DeleteAll() {
+  Saving::DeleteAll();
 }
 
 std::vector<bool> EventSavingSystem::NewUnlockedSetList() {
@@ -135,13 +153,6 @@ void EventSavingSystem::ClearProfile() {
   CompletedUniqueQuestIds.clear();
   LastQuestGenerationDate = "";
   PromoClaimed = false;
-}
-
-void EventSavingSystem::DeleteAll() {
-  Files::Delete(SavePath());
-  ClearProfile();
-  BrickCatalog::ResetSelectedId();
-  SaveAll();
 }
 
 void EventSavingSystem::NewGame() {

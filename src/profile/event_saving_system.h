@@ -88,6 +88,10 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // The persistent data folder followed by "/GameData1.dat".
   static std::string SavePath();
 
+  // New-game values with the quest lists, quest date and promo flag cleared too (the full
+  // reset without its file work).
+  static void ClearProfile();
+
   // The values the profile has before anything is loaded (a fresh run).
   static void ResetStaticState();
 
@@ -95,8 +99,6 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
 
  private:
   static void SetNewGameValues();
-  // New-game values with the quest lists, quest date and promo flag cleared too.
-  static void ClearProfile();
   static std::vector<bool> NewUnlockedSetList();
   static bool ChangeCounter(std::int32_t& counter, std::int32_t count);
 };

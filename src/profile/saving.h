@@ -53,6 +53,13 @@ struct Saving {
   static bool FromJson(const nlohmann::ordered_json& json, Saving& out, std::string& error);
 
   bool operator==(const Saving&) const = default;
+
+  // The profile's save file (the fields live in EventSavingSystem, next to these operations'
+  // code): write the profile, read it back (a missing file gives a full reset; an unreadable
+  // one is kept aside first), or reset the profile to a new game and write it.
+  static void SaveAll();
+  static void LoadAll();
+  static void DeleteAll();
 };
 
 }  // namespace kavo

@@ -63,8 +63,6 @@ TEST_F(BrickProgressTest, RefusedLoadsLeaveTheSetAsItWas) {
        "❌ ID в сохранении не совпадает с текущим набором", LogLevel::Error},
       {"no id", R"({"currentPieces":2})", "❌ ID в сохранении не совпадает с текущим набором",
        LogLevel::Error},
-      {"numeric id", R"({"id":3,"currentPieces":2})",
-       "❌ ID в сохранении не совпадает с текущим набором", LogLevel::Error},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +91,7 @@ TEST_F(BrickProgressTest, RefusedLoadsLeaveTheSetAsItWas) {
 }
 
 TEST_F(BrickProgressTest, DamagedFileIsKeptAsideAndCountsAsNoFile) {
-  const char* damaged[] = {R"({"id":"3","currentPie)", "[1,2,3]",
+  const char* damaged[] = {R"({"id":"3","currentPie)", "[1,2,3]", R"({"id":3})",
                            R"({"id":"3","currentPieces":99999999999})", ""};
   int n = 0;
   for (const char* content : damaged) {
@@ -144,9 +142,9 @@ TEST_F(BrickProgressTest, ResetDeletesThenWritesZerosAndKeepsTheUnlockedFlag) {
   Files::Delete(ProgressFile(3));
   Log::Clear();
   BrickProgressManager::Reset(set_, false);
-  EXPECT_TRUE(
-      Log::Contains("ℹ️ Сохранение для 'Castle' отсутствует. Нечего "
-                    "удалять."));
+  EXPECT_TRUE(Log::Contains(
+      "ℹ️ Сохранение для 'Castle' отсутствует. Нечего "
+      "удалять."));
   EXPECT_TRUE(Files::Exists(ProgressFile(3)));
 }
 

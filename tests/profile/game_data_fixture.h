@@ -7,11 +7,11 @@
 #include "building/brick_set_array.h"
 #include "building/kavo_set.h"
 #include "engine_fixture.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "profile/event_saving_system.h"
-#include "profile/persistent_folder.h"
 
 namespace kavo::testing {
 
@@ -21,7 +21,7 @@ class GameDataTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    PersistentFolder::SetPath(folder_.Path());
+    Application::SetPersistentDataPath(folder_.Path());
     PreferenceStore::Open(folder_.Path());
     ResetStatics();
   }
@@ -29,7 +29,6 @@ class GameDataTest : public EngineTest {
     Files::SetWriteFaultForTests({});
     ResetStatics();
     PreferenceStore::Close();
-    PersistentFolder::SetPath("");
     EngineTest::TearDown();
   }
   static void ResetStatics() {
