@@ -1,5 +1,7 @@
 #include "building/brick_progress_manager.h"
 
+#include <span>
+
 #include "building/brick_catalog.h"
 #include "building/brick_set_array.h"
 #include "platform/application.h"
@@ -9,6 +11,7 @@
 #include "profile/event_saving_system.h"
 
 namespace kavo {
+
 std::string BrickProgressManager::FolderPath() {
   return Files::Combine(Application::PersistentDataPath(), "BrickSaves");
 }
