@@ -9,7 +9,18 @@ namespace kavo {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+// Calls one hook of every system. A hook may install another system (the first collider adds
+// the physics world): walk by index over the systems present when the pass began.
+template <class Fn>
+void ForEachSystem(World& world, const char* hook, Fn fn) {
+  const std::size_t n = world.Systems().size();
+  for (std::size_t i = 0; i < n && i < world.Systems().size(); ++i) {
+    std::shared_ptr<EngineSystem> s = world.Systems()[i];
+    World::Guard(nullptr, hook, [&] { fn(*s); });
+  }
 }
+}  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend, EngineConfig config)
     : backend_(std::move(backend)), config_(config), previous_(currentEngine) {
@@ -46,8 +57,7 @@ void Engine::RunFrame() {
   t.gameTime += scaled;
 
   backend_->PollInput();
-  for (auto& s : world_.Systems())
-    World::Guard(nullptr, "OnFrameBegin", [&] { s->OnFrameBegin(); });
+  ForEachSystem(world_, "OnFrameBegin", [](EngineSystem& s) { s.OnFrameBegin(); });
 
   world_.RunFirstFrameHooks();
 
@@ -57,8 +67,8 @@ void Engine::RunFrame() {
   while (physicsAccumulator_ + 1e-9 >= step && steps < config_.maxPhysicsSteps) {
     t.inPhysicsStep = true;
     world_.RunPhysicsStepHooks();
-    for (auto& s : world_.Systems())
-      World::Guard(nullptr, "OnPhysicsStep", [&] { s->OnPhysicsStep(Time::kFixedDeltaTime); });
+    ForEachSystem(world_, "OnPhysicsStep",
+                  [](EngineSystem& s) { s.OnPhysicsStep(Time::kFixedDeltaTime); });
     t.inPhysicsStep = false;
     physicsAccumulator_ -= step;
     ++steps;
@@ -66,20 +76,16 @@ void Engine::RunFrame() {
   if (steps == config_.maxPhysicsSteps)
     physicsAccumulator_ = std::min(physicsAccumulator_, step);
 
-  for (auto& s : world_.Systems())
-    World::Guard(nullptr, "OnPointerEvents", [&] { s->OnPointerEvents(); });
+  ForEachSystem(world_, "OnPointerEvents", [](EngineSystem& s) { s.OnPointerEvents(); });
   world_.RunFrameHooks();
   world_.RunRoutines();
   world_.RunLateFrameHooks();
   world_.RunGuiHooks();
-  for (auto& s : world_.Systems())
-    World::Guard(nullptr, "OnGui", [&] { s->OnGui(); });
-  for (auto& s : world_.Systems())
-    World::Guard(nullptr, "OnRender", [&] { s->OnRender(); });
+  ForEachSystem(world_, "OnGui", [](EngineSystem& s) { s.OnGui(); });
+  ForEachSystem(world_, "OnRender", [](EngineSystem& s) { s.OnRender(); });
   backend_->Render(world_);
   world_.EndOfFrame();
-  for (auto& s : world_.Systems())
-    World::Guard(nullptr, "OnFrameEnd", [&] { s->OnFrameEnd(); });
+  ForEachSystem(world_, "OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
 }
 
 std::uint64_t Engine::Run(std::uint64_t maxFrames) {

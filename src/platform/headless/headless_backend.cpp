@@ -9,6 +9,7 @@ void HeadlessBackend::PollInput() {
   auto& input = Input::Mutable();
   input.pressed = false;
   input.released = false;
+  Input::AdvanceTouches();
   ++frame_;
   if (script_)
     script_(frame_);

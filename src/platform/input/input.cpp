@@ -39,6 +39,32 @@ void Input::ScriptPointer(const glm::vec2& position, bool held) {
   state.pointer = position;
 }
 
+void Input::ScriptTouch(int fingerId, const glm::vec2& position, bool down) {
+  for (auto& t : state.touches) {
+    if (t.fingerId != fingerId || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+      continue;
+    t.deltaPosition = position - t.position;
+    t.position = position;
+    if (!down)
+      t.phase = TouchPhase::Ended;
+    else if (t.phase != TouchPhase::Began)
+      t.phase = t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    return;
+  }
+  if (down)
+    state.touches.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
+}
+
+void Input::AdvanceTouches() {
+  std::erase_if(state.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (auto& t : state.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = glm::vec2(0.0f);
+  }
+}
+
 void Input::SetScreen(int width, int height, float dpi) {
   state.screenWidth = width > 0 ? width : 1;
   state.screenHeight = height > 0 ? height : 1;

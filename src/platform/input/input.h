@@ -61,6 +61,12 @@ class Input {
   // Sets the pointer for the coming frame; press and release follow from the previous state.
   static void ScriptPointer(const glm::vec2& position, bool held);
   static void SetScreen(int width, int height, float dpi);
+  // Sets one finger for the coming frame: down begins the touch or moves it (Moved when its
+  // position changed, else Stationary), up ends it. The movement since the last frame follows.
+  static void ScriptTouch(int fingerId, const glm::vec2& position, bool down);
+  // Before a frame's input is read: ended and cancelled touches go, the others stand still
+  // until they are moved again.
+  static void AdvanceTouches();
   // Back to a 1080x1920 screen of unknown density, nothing pressed.
   static void Reset();
 };

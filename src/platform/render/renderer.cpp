@@ -1,0 +1,107 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/render/outline.h"
+
+namespace kavo {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      materials_(other.materials_),
+      owned_(other.materials_.size(), false),
+      sortingOrder_(other.sortingOrder_) {}
+
+Renderer::~Renderer() {
+  auto& reg = Registry();
+  reg.erase(std::remove_if(reg.begin(), reg.end(),
+                           [this](const Handle<Renderer>& h) { return !h || h.Get() == this; }),
+            reg.end());
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_ = std::move(materials);
+  owned_.assign(materials_.size(), false);
+}
+
+std::shared_ptr<Material> Renderer::SharedMaterial() const {
+  return materials_.empty() ? nullptr : materials_.front();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(material));
+    owned_.push_back(false);
+    return;
+  }
+  materials_[0] = std::move(material);
+  owned_[0] = false;
+}
+
+std::shared_ptr<Material> Renderer::OwnCopy(std::size_t slot) {
+  if (slot >= materials_.size() || !materials_[slot])
+    return nullptr;
+  if (!owned_[slot]) {
+    auto copy = std::make_shared<Material>(*materials_[slot]);
+    copy->SetName(materials_[slot]->Name() + " (Instance)");
+    materials_[slot] = std::move(copy);
+    owned_[slot] = true;
+  }
+  return materials_[slot];
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+  return OwnCopy(0);
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> material) {
+  SetSharedMaterial(std::move(material));
+  owned_[0] = materials_[0] != nullptr;
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
+  for (std::size_t i = 0; i < materials_.size(); ++i)
+    OwnCopy(i);
+  return materials_;
+}
+
+Outline* Renderer::ActiveOutline() const {
+  if (!HasOwner())
+    return nullptr;
+  for (const GameObject* o = &gameObject(); o; o = o->Parent())
+    for (auto& h : o->GetComponents<Outline>())
+      if (h->IsActiveAndEnabled())
+        return h.Get();
+  return nullptr;
+}
+
+std::vector<Handle<Renderer>>& Renderer::Registry() {
+  static std::vector<Handle<Renderer>> registry;
+  return registry;
+}
+
+std::vector<Renderer*> Renderer::EnabledRenderers() {
+  auto& reg = Registry();
+  reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Handle<Renderer>& h) { return !h; }),
+            reg.end());
+  std::vector<Renderer*> out;
+  out.reserve(reg.size());
+  for (auto& h : reg)
+    if (h->IsVisible())
+      out.push_back(h.Get());
+  return out;
+}
+
+void Renderer::OnEnable() {
+  auto& reg = Registry();
+  if (std::find(reg.begin(), reg.end(), Handle<Renderer>(this)) == reg.end())
+    reg.emplace_back(this);
+}
+
+void Renderer::OnDisable() {
+  auto& reg = Registry();
+  reg.erase(std::remove(reg.begin(), reg.end(), Handle<Renderer>(this)), reg.end());
+}
+
+}  // namespace kavo
