@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavo {
+
+// What the command line asks of one run of the game.
+struct LaunchOptions {
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<std::uint32_t> seed;
+  bool help = false;
+};
+
+// Parses the flags; on a bad flag returns false with a one-line message.
+bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
+                        std::string& error);
+std::string LaunchUsage();
+
+}  // namespace kavo

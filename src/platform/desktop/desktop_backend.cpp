@@ -1,0 +1,215 @@
+#include "platform/desktop/desktop_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+
+namespace kavo {
+
+DesktopBackend::DesktopBackend(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopBackend::~DesktopBackend() {
+  Shutdown();
+}
+
+bool DesktopBackend::Start() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Log::Error(std::string("The window system could not start: ") + SDL_GetError());
+    return false;
+  }
+  started_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    // Some drivers have no multisampling: try once more without it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+  }
+  if (!window_) {
+    Log::Error(std::string("The game window could not open: ") + SDL_GetError());
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  UpdateScreenMetrics();
+  for (auto& pass : passes_) {
+    if (!pass->Start(window_)) {
+      Log::Error("A drawing pass of the window could not start");
+      return false;
+    }
+  }
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void DesktopBackend::UpdateScreenMetrics() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
+  float ddpi = 0.0f;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0)
+    ddpi = 0.0f;
+  Input::SetScreen(drawableWidth_, drawableHeight_, ddpi * pixelScale_);
+  Input::Mutable().safeArea.reset();  // the whole window is usable
+}
+
+double DesktopBackend::FrameSeconds() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds =
+      static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  return std::clamp(seconds, 0.0, 0.25);
+}
+
+void DesktopBackend::PollInput() {
+  Input::State& in = Input::Mutable();
+  in.pressed = false;
+  in.released = false;
+  // Touches that ended last frame are gone; the others stand still until they move.
+  std::erase_if(in.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : in.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0.0f, 0.0f};
+  }
+  auto toScreen = [&](float x, float y) {
+    return glm::vec2(x * pixelScale_, static_cast<float>(drawableHeight_) - y * pixelScale_);
+  };
+  auto fingerToScreen = [&](float nx, float ny) {
+    return glm::vec2(nx * static_cast<float>(drawableWidth_),
+                     (1.0f - ny) * static_cast<float>(drawableHeight_));
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    bool consumed = false;
+    for (auto& pass : passes_)
+      consumed = pass->OnEvent(&e) || consumed;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          UpdateScreenMetrics();
+        break;
+      case SDL_MOUSEMOTION:
+        in.pointer = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !consumed) {
+          in.pointer = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          in.pressed = true;
+          in.held = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && in.held) {
+          in.pointer = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          in.released = true;
+          in.held = false;
+        }
+        break;
+      case SDL_FINGERDOWN: {
+        Touch t;
+        t.fingerId = static_cast<int>(e.tfinger.fingerId);
+        t.position = fingerToScreen(e.tfinger.x, e.tfinger.y);
+        t.phase = TouchPhase::Began;
+        in.touches.push_back(t);
+        break;
+      }
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        for (Touch& t : in.touches) {
+          if (t.fingerId != static_cast<int>(e.tfinger.fingerId))
+            continue;
+          glm::vec2 p = fingerToScreen(e.tfinger.x, e.tfinger.y);
+          t.deltaPosition += p - t.position;
+          t.position = p;
+          if (e.type == SDL_FINGERUP)
+            t.phase = TouchPhase::Ended;
+          else if (t.phase != TouchPhase::Began)
+            t.phase = TouchPhase::Moved;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopBackend::Render(World& world) {
+  if (!window_ || !glContext_)
+    return;
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  for (auto& pass : passes_)
+    pass->Draw(world, drawableWidth_, drawableHeight_);
+  if (options_.screenshotPath && captureThisFrame_) {
+    WriteScreenshot(*options_.screenshotPath);
+    captureThisFrame_ = false;
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopBackend::WriteScreenshot(const std::string& path) {
+  const int w = drawableWidth_, h = drawableHeight_;
+  if (w <= 0 || h <= 0)
+    return false;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // The frame buffer's first row is the bottom one.
+  stbi_flip_vertically_on_write(1);
+  const bool ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+  stbi_flip_vertically_on_write(0);
+  if (ok)
+    Log::Info("Screenshot written to " + path);
+  else
+    Log::Error("The screenshot could not be written to " + path);
+  return ok;
+}
+
+void DesktopBackend::Shutdown() {
+  for (auto& pass : passes_)
+    pass->Stop();
+  passes_.clear();
+  if (glContext_)
+    SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
+  if (window_)
+    SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (started_)
+    SDL_Quit();
+  started_ = false;
+}
+
+}  // namespace kavo

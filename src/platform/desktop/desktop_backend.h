@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct SDL_Window;
+
+namespace kavo {
+
+struct DesktopOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Kavo Bricks";
+  bool vsync = true;
+  // Written after the last frame when set (a PNG of what the window showed).
+  std::optional<std::string> screenshotPath;
+};
+
+// Something the desktop backend draws each frame, in order (the scene, the interface, the debug
+// panel). Passes get the drawable size in pixels.
+class DesktopPass {
+ public:
+  virtual ~DesktopPass() = default;
+  virtual bool Start(SDL_Window* window) = 0;
+  // Sees each window event before the engine's input does; true when it consumed the event.
+  virtual bool OnEvent(const void* /*sdlEvent*/) { return false; }
+  virtual void Draw(World& world, int drawableWidth, int drawableHeight) = 0;
+  virtual void Stop() {}
+};
+
+// A real window: SDL2 for the window, events and GL context (OpenGL 3.3 core, kept within what
+// OpenGL ES 3.0 offers), the mouse as the pointer, touch events as touches.
+class DesktopBackend : public Backend {
+ public:
+  explicit DesktopBackend(DesktopOptions options);
+  ~DesktopBackend() override;
+
+  std::string Name() const override { return "desktop"; }
+  bool Start() override;
+  double FrameSeconds() override;
+  void PollInput() override;
+  void Render(World& world) override;
+  bool QuitRequested() const override { return quit_; }
+  void Shutdown() override;
+
+  void AddPass(std::unique_ptr<DesktopPass> pass) { passes_.push_back(std::move(pass)); }
+  SDL_Window* Window() const { return window_; }
+  // The next frame drawn is also written to the screenshot path of the options.
+  void CaptureNextFrame() { captureThisFrame_ = true; }
+  // Reads back the frame being drawn into a PNG file.
+  bool WriteScreenshot(const std::string& path);
+
+ private:
+  void UpdateScreenMetrics();
+
+  DesktopOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  std::vector<std::unique_ptr<DesktopPass>> passes_;
+  std::uint64_t lastCounter_ = 0;
+  bool quit_ = false;
+  bool captureThisFrame_ = false;
+  bool started_ = false;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
+};
+
+}  // namespace kavo

@@ -1,0 +1,69 @@
+#include "platform/desktop/gl_program.h"
+
+#include <vector>
+
+#include "platform/log.h"
+
+namespace kavo {
+
+namespace {
+GLuint Compile(const std::string& name, GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)));
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    Log::Error("Shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+               " did not compile: " + text.data());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (id_)
+    glDeleteProgram(id_);
+}
+
+bool GlProgram::Build(const std::string& name, const char* vertexSource,
+                      const char* fragmentSource) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs)
+      glDeleteShader(vs);
+    if (fs)
+      glDeleteShader(fs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)));
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    Log::Error("Shader " + name + " did not link: " + text.data());
+    glDeleteProgram(program);
+    return false;
+  }
+  if (id_)
+    glDeleteProgram(id_);
+  id_ = program;
+  return true;
+}
+
+}  // namespace kavo

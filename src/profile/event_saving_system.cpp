@@ -1,0 +1,291 @@
+#include "profile/event_saving_system.h"
+
+#include <limits>
+
+#include "building/brick_catalog.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "profile/damaged_file.h"
+#include "profile/saving.h"
+
+namespace kavo {
+namespace {
+
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t Clamp32(std::int64_t value) {
+  return static_cast<std::int32_t>(value < kIntMin ? kIntMin : (value > kIntMax ? kIntMax : value));
+}
+
+std::vector<std::string> ListOf(const std::optional<std::vector<std::string>>& ids) {
+  return ids ? *ids : std::vector<std::string>();
+}
+
+Saving Snapshot() {
+  Saving s;
+  s._Coins = EventSavingSystem::Coins;
+  s._Packs = EventSavingSystem::Packs;
+  s._AutoBuildPieces = EventSavingSystem::AutoBuildPieces;
+  s._UnlockedSetList = EventSavingSystem::UnlockedSetList;
+  s._GamePassLevel = EventSavingSystem::GamePassLevel;
+  s._LastVisitDate = EventSavingSystem::LastVisitDate;
+  s._VisitDayIndex = EventSavingSystem::VisitDayIndex;
+  s._WeeklyRewardIndex = EventSavingSystem::WeeklyRewardIndex;
+  s._LastClaimedRewardDate = EventSavingSystem::LastClaimedRewardDate;
+  s._ActiveDailyQuestIds = EventSavingSystem::ActiveDailyQuestIds;
+  s._CompletedActiveQuestIds = EventSavingSystem::CompletedActiveQuestIds;
+  s._CompletedUniqueQuestIds = EventSavingSystem::CompletedUniqueQuestIds;
+  s._LastQuestGenerationDate = EventSavingSystem::LastQuestGenerationDate;
+  s._PromoClaimed = EventSavingSystem::PromoClaimed;
+  s._GamePassExpNow = EventSavingSystem::GamePassExpNow;
+  s._GamePassExpNeeded = EventSavingSystem::GamePassExpNeeded;
+  return s;
+}
+
+void Apply(const Saving& s) {
+  EventSavingSystem::Coins = s._Coins;
+  EventSavingSystem::Packs = s._Packs;
+  EventSavingSystem::AutoBuildPieces = s._AutoBuildPieces;
+  EventSavingSystem::LastVisitDate = s._LastVisitDate.value_or("");
+  EventSavingSystem::VisitDayIndex = s._VisitDayIndex;
+  EventSavingSystem::WeeklyRewardIndex = s._WeeklyRewardIndex;
+  EventSavingSystem::LastClaimedRewardDate = s._LastClaimedRewardDate.value_or("");
+  EventSavingSystem::ActiveDailyQuestIds = ListOf(s._ActiveDailyQuestIds);
+  EventSavingSystem::CompletedActiveQuestIds = ListOf(s._CompletedActiveQuestIds);
+  EventSavingSystem::CompletedUniqueQuestIds = ListOf(s._CompletedUniqueQuestIds);
+  EventSavingSystem::LastQuestGenerationDate = s._LastQuestGenerationDate.value_or("");
+  // Kept whatever its length; a missing array reads as no set unlocked.
+  EventSavingSystem::UnlockedSetList = s._UnlockedSetList.value_or(std::vector<bool>());
+  EventSavingSystem::PromoClaimed = s._PromoClaimed;
+  EventSavingSystem::GamePassLevel = s._GamePassLevel;
+  EventSavingSystem::GamePassExpNow = s._GamePassExpNow;
+  EventSavingSystem::GamePassExpNeeded = s._GamePassExpNeeded;
+}
+
+}  // namespace
+
+std::string EventSavingSystem::SavePath() {
+  return Application::PersistentDataPath() + kSaveFileName;
+}
+
+void Saving::LoadAll() {
+  const std::string path = EventSavingSystem::SavePath();
+  if (!Files::Exists(path)) {
+    DeleteAll();
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string problem = "the file cannot be read";
+  Saving loaded;
+  if (Files::ReadAllBytes(path, bytes) && Decode(bytes, loaded, problem)) {
+    Apply(loaded);
+    return;
+  }
+  // Keep what the player had where the next save cannot reach it, and let them play on.
+  Log::Error("❌ Файл сохранения повреждён (" + problem + "), начата новая игра: " + path);
+  if (!DamagedFile::KeepAside(path, bytes).empty()) {
+    DeleteAll();
+  } else {
+    // The file could be neither moved nor copied: play on without deleting it.
+    EventSavingSystem::ClearProfile();
+    BrickCatalog::ResetSelectedId();
+  }
+}
+
+void Saving::SaveAll() {
+  const std::string path = EventSavingSystem::SavePath();
+  std::vector<std::uint8_t> bytes;
+  std::string problem;
+  if (!Snapshot().Encode(bytes, problem)) {
+    Log::Error("❌ Профиль не сохранён (" + problem + ")");
+    return;
+  }
+  if (!Files::WriteAllBytes(path, bytes))
+    Log::Error("❌ Профиль не сохранён: " + path);
+}
+
+void Saving::DeleteAll() {
+  Files::Delete(EventSavingSystem::SavePath());
+  EventSavingSystem::ClearProfile();
+  BrickCatalog::ResetSelectedId();
+  SaveAll();
+}
+
+void EventSavingSystem::LoadAll() {
+  Saving::LoadAll();
+  LogUnlockedIndices();
+}
+
+void EventSavingSystem::SaveAll() {
+  Saving::SaveAll();
+}
+
+void EventSavingSystem::DeleteAll() {
+  Saving::DeleteAll();
+}
+
+std::vector<bool> EventSavingSystem::NewUnlockedSetList() {
+  std::vector<bool> list(kSetCount, false);
+  list[0] = true;
+  return list;
+}
+
+void EventSavingSystem::SetNewGameValues() {
+  LastVisitDate = kLowestDate;
+  LastClaimedRewardDate = "";
+  VisitDayIndex = 0;
+  WeeklyRewardIndex = 0;
+  UnlockedSetList = NewUnlockedSetList();
+  GamePassLevel = 0;
+  GamePassExpNow = 0;
+  GamePassExpNeeded = 100;
+  Coins = 5;
+  Packs = 1;
+  AutoBuildPieces = 25;
+}
+
+void EventSavingSystem::ClearProfile() {
+  SetNewGameValues();
+  ActiveDailyQuestIds.clear();
+  CompletedActiveQuestIds.clear();
+  CompletedUniqueQuestIds.clear();
+  LastQuestGenerationDate = "";
+  PromoClaimed = false;
+}
+
+void EventSavingSystem::NewGame() {
+  BrickCatalog::ResetSelectedId();
+  SetNewGameValues();
+  SaveAll();
+}
+
+bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
+  const std::int64_t next = static_cast<std::int64_t>(counter) + count;
+  if (next < 0 || next > kIntMax)
+    return false;
+  counter = static_cast<std::int32_t>(next);
+  SaveAll();
+  return true;
+}
+
+bool EventSavingSystem::UpdateCoins(std::int32_t count) {
+  if (!ChangeCounter(Coins, count))
+    return false;
+  OnCoinsUpdate.Raise();
+  // The coin wave plays through the current coin-effect manager; none is current in this game
+  // yet, so the wave is skipped.
+  Log::Info("Coins Update:" + std::to_string(Coins));
+  return true;
+}
+
+bool EventSavingSystem::UpdatePacks(std::int32_t count) {
+  if (!ChangeCounter(Packs, count))
+    return false;
+  OnPacksUpdate.Raise();
+  Log::Info("Packs Update:" + std::to_string(Packs));
+  // The pack wave plays through the current coin-effect manager; none is current yet.
+  return true;
+}
+
+bool EventSavingSystem::UpdatesAutoBuildPieces(std::int32_t count) {
+  if (!ChangeCounter(AutoBuildPieces, count))
+    return false;
+  OnAutoBuildPiecesUpdate.Raise();
+  Log::Info("AutoBuildPieces Update:" + std::to_string(AutoBuildPieces));
+  return true;
+}
+
+bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
+  Log::Info(std::to_string(GamePassExpNeeded) + "FFFF");
+  GamePassExpNow = Clamp32(static_cast<std::int64_t>(GamePassExpNow) + count);
+  if (GamePassExpNeeded <= 0) {
+    Log::Error("❌ GamePassExpNeeded должен быть больше 0: " + std::to_string(GamePassExpNeeded));
+  } else if (GamePassExpNow >= GamePassExpNeeded) {
+    GamePassLevel =
+        Clamp32(static_cast<std::int64_t>(GamePassLevel) + GamePassExpNow / GamePassExpNeeded);
+    GamePassExpNow %= GamePassExpNeeded;
+    // The daily quests hear of the new level once their manager is registered; none is yet.
+  }
+  OnGamePassUpdate.Raise();
+  SaveAll();
+  return true;
+}
+
+void EventSavingSystem::OpenNextLevel(std::int32_t levelIndex) {
+  (void)levelIndex;
+  SaveAll();
+}
+
+void EventSavingSystem::SetSelectedLevel(std::int32_t level) {
+  (void)level;
+  SaveAll();
+}
+
+void EventSavingSystem::LogUnlockedIndices() {
+  std::string ids;
+  for (std::size_t i = 0; i < UnlockedSetList.size(); ++i)
+    if (UnlockedSetList[i])
+      ids += std::to_string(i) + " ";
+  if (ids.empty())
+    Log::Info("Нет разблокированных индексов.");
+  else
+    Log::Info("Разблокированные индексы: " + ids);
+}
+
+bool EventSavingSystem::IsSetUnlocked(std::int32_t id) {
+  if (id < 0 || id >= kSetCount) {
+    Log::Error("❌ Номер набора вне 0–99: " + std::to_string(id));
+    return false;
+  }
+  const auto index = static_cast<std::size_t>(id);
+  return index < UnlockedSetList.size() && UnlockedSetList[index];
+}
+
+bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
+  if (id < 0 || id >= kSetCount) {
+    Log::Error("❌ Номер набора вне 0–99: " + std::to_string(id));
+    return false;
+  }
+  if (UnlockedSetList.size() < static_cast<std::size_t>(kSetCount))
+    UnlockedSetList.resize(kSetCount, false);
+  UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
+  return true;
+}
+
+void EventSavingSystem::ResetStaticState() {
+  Coins = 0;
+  Packs = 0;
+  AutoBuildPieces = 0;
+  UnlockedSetList = std::vector<bool>(kSetCount, false);
+  GamePassLevel = -1;
+  GamePassExpNow = 0;
+  GamePassExpNeeded = 100;
+  LastVisitDate.clear();
+  VisitDayIndex = 0;
+  WeeklyRewardIndex = 0;
+  LastClaimedRewardDate.clear();
+  ActiveDailyQuestIds.clear();
+  CompletedActiveQuestIds.clear();
+  CompletedUniqueQuestIds.clear();
+  LastQuestGenerationDate.clear();
+  PromoClaimed = false;
+  OnCoinsUpdate.Clear();
+  OnPacksUpdate.Clear();
+  OnAutoBuildPiecesUpdate.Clear();
+  OnGamePassUpdate.Clear();
+}
+
+void EventSavingSystem::OnFirstFrame() {
+  LoadAll();
+  GameObject& self = gameObject();
+  GameObject::KeepAcrossLoads(&self);
+  sameObjects = GameObject::Find(self.Name());
+  if (sameObjects && sameObjects.Get() != &self)
+    Destroy(sameObjects);
+  if (GamePassLevel < 0)
+    NewGame();
+}
+
+}  // namespace kavo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+
+namespace kavo {
+
+// The player profile: coins, packs, auto-build pieces, unlocked sets, game-pass progress, the
+// calendar's position, the day's quests and the promo flag. It lives in these static fields;
+// every change made through the update operations is written at once to the save file
+// ("/GameData1.dat" in the persistent data folder), which is the master copy.
+//
+// The component itself, placed in a scene, loads the profile before its first frame, survives
+// scene changes and starts a new game when there is no profile yet.
+class EventSavingSystem : public ComponentT<EventSavingSystem> {
+ public:
+  using SimpleEventHandler = std::function<void()>;
+
+  static constexpr int kSetCount = 100;
+  static constexpr const char* kSaveFileName = "/GameData1.dat";
+  static constexpr const char* kLowestDate = "0001-01-01";
+
+  static inline std::int32_t Coins = 0;
+  static inline std::int32_t Packs = 0;
+  static inline std::int32_t AutoBuildPieces = 0;
+  // Indexed by set id. A file may hold a shorter array: read flags through IsSetUnlocked and
+  // grant through SetSetUnlocked, which never index past its end.
+  static inline std::vector<bool> UnlockedSetList = std::vector<bool>(kSetCount, false);
+  // Negative while no profile exists.
+  static inline std::int32_t GamePassLevel = -1;
+  static inline std::int32_t GamePassExpNow = 0;
+  static inline std::int32_t GamePassExpNeeded = 100;
+  static inline std::string LastVisitDate;
+  static inline std::int32_t VisitDayIndex = 0;
+  static inline std::int32_t WeeklyRewardIndex = 0;
+  static inline std::string LastClaimedRewardDate;
+  static inline std::vector<std::string> ActiveDailyQuestIds;
+  static inline std::vector<std::string> CompletedActiveQuestIds;
+  static inline std::vector<std::string> CompletedUniqueQuestIds;
+  static inline std::string LastQuestGenerationDate;
+  static inline bool PromoClaimed = false;
+
+  // Subscribe(SimpleEventHandler) → id, Unsubscribe(id).
+  static inline Event<> OnCoinsUpdate;
+  static inline Event<> OnPacksUpdate;
+  static inline Event<> OnAutoBuildPiecesUpdate;
+  static inline Event<> OnGamePassUpdate;
+
+  // The object the name lookup found at start.
+  Handle<GameObject> sameObjects;
+
+  // Reads the profile from the save file (a missing file gives a fresh profile, written at
+  // once; an unreadable one is kept aside first), then logs the unlocked ids.
+  static void LoadAll();
+  static void SaveAll();
+  // Full reset: deletes the file, gives every field its new-game value (quest lists and promo
+  // flag cleared too), resets the selected set and saves.
+  static void DeleteAll();
+  // New-game values and save; the quest lists, quest date and promo flag are kept.
+  static void NewGame();
+
+  // Add `count` (negative to spend). False, with nothing changed, when the result would be
+  // negative (or would not fit in 32 bits).
+  static bool UpdateCoins(std::int32_t count);
+  static bool UpdatePacks(std::int32_t count);
+  static bool UpdatesAutoBuildPieces(std::int32_t count);
+  // Adds game-pass experience; each full GamePassExpNeeded points raise the level. Always true.
+  static bool UpdateGamePassExperience(std::int32_t count);
+
+  // Both only save the profile; the argument is not used.
+  static void OpenNextLevel(std::int32_t levelIndex);
+  static void SetSelectedLevel(std::int32_t level);
+  static void LogUnlockedIndices();
+
+  // The unlocked flag of a set id; false past the end of the array. An id outside 0 to 99 is
+  // logged as an error and reads false.
+  static bool IsSetUnlocked(std::int32_t id);
+  // Sets a set's flag, growing a short array to its full size. An id outside 0 to 99 is
+  // refused (false) with a logged error. Does not save.
+  static bool SetSetUnlocked(std::int32_t id, bool unlocked);
+
+  // The persistent data folder followed by "/GameData1.dat".
+  static std::string SavePath();
+
+  // New-game values with the quest lists, quest date and promo flag cleared too (the full
+  // reset without its file work).
+  static void ClearProfile();
+
+  // The values the profile has before anything is loaded (a fresh run).
+  static void ResetStaticState();
+
+  void OnFirstFrame() override;
+
+ private:
+  static void SetNewGameValues();
+  static std::vector<bool> NewUnlockedSetList();
+  static bool ChangeCounter(std::int32_t& counter, std::int32_t count);
+};
+
+}  // namespace kavo

@@ -1,0 +1,372 @@
+#include "profile/event_saving_system.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "building/brick_progress_manager.h"
+#include "platform/log.h"
+#include "profile/game_data_fixture.h"
+#include "profile/saving.h"
+
+namespace kavo {
+namespace {
+
+using Profile = EventSavingSystem;
+
+class ProfileTest : public testing::GameDataTest {
+ protected:
+  std::string SaveFile() const { return folder_.File("GameData1.dat"); }
+  // Decodes the save file as it is on disk.
+  bool ReadSaveFile(Saving& out) const {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    return Files::ReadAllBytes(SaveFile(), bytes) && Saving::Decode(bytes, out, error);
+  }
+  void WriteSaveFile(const Saving& s) const {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(s.Encode(bytes, error)) << error;
+    ASSERT_TRUE(Files::WriteAllBytes(SaveFile(), bytes));
+  }
+  static void ExpectNewGameValues() {
+    EXPECT_EQ(Profile::Coins, 5);
+    EXPECT_EQ(Profile::Packs, 1);
+    EXPECT_EQ(Profile::AutoBuildPieces, 25);
+    ASSERT_EQ(Profile::UnlockedSetList.size(), 100u);
+    EXPECT_TRUE(Profile::UnlockedSetList[0]);
+    EXPECT_EQ(std::count(Profile::UnlockedSetList.begin(), Profile::UnlockedSetList.end(), true),
+              1);
+    EXPECT_EQ(Profile::GamePassLevel, 0);
+    EXPECT_EQ(Profile::GamePassExpNow, 0);
+    EXPECT_EQ(Profile::GamePassExpNeeded, 100);
+    EXPECT_EQ(Profile::LastVisitDate, "0001-01-01");
+    EXPECT_EQ(Profile::LastClaimedRewardDate, "");
+    EXPECT_EQ(Profile::VisitDayIndex, 0);
+    EXPECT_EQ(Profile::WeeklyRewardIndex, 0);
+  }
+  static void FillQuestState() {
+    Profile::ActiveDailyQuestIds = {"q1", "q2"};
+    Profile::CompletedActiveQuestIds = {"q1"};
+    Profile::CompletedUniqueQuestIds = {"u1"};
+    Profile::LastQuestGenerationDate = "2024-05-01";
+    Profile::PromoClaimed = true;
+  }
+};
+
+TEST_F(ProfileTest, FirstStartWithoutAFileWritesANewGame) {
+  PreferenceStore::SetInt(BrickCatalog::SelectedSetKey, 3);
+  Profile::LoadAll();
+  ExpectNewGameValues();
+  EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey), 0);
+  EXPECT_TRUE(Log::Contains("Разблокированные индексы: 0 "));
+  Saving onDisk;
+  ASSERT_TRUE(ReadSaveFile(onDisk));
+  EXPECT_EQ(onDisk._Coins, 5);
+  EXPECT_EQ(onDisk._LastVisitDate, "0001-01-01");
+  EXPECT_EQ(Profile::SavePath(), folder_.Path() + "/GameData1.dat");
+}
+
+TEST_F(ProfileTest, SaveAndLoadRoundTripEveryField) {
+  Profile::DeleteAll();
+  Profile::Coins = 120;
+  Profile::GamePassLevel = 3;
+  Profile::GamePassExpNow = 40;
+  Profile::UnlockedSetList[7] = true;
+  Profile::LastVisitDate = "2024-05-02";
+  Profile::VisitDayIndex = 2;
+  Profile::WeeklyRewardIndex = 1;
+  Profile::LastClaimedRewardDate = "2024-05-01";
+  FillQuestState();
+  Profile::SaveAll();
+  Profile::ResetStaticState();
+  Profile::LoadAll();
+  EXPECT_EQ(Profile::Coins, 120);
+  EXPECT_EQ(Profile::GamePassLevel, 3);
+  EXPECT_EQ(Profile::GamePassExpNow, 40);
+  EXPECT_TRUE(Profile::IsSetUnlocked(7));
+  EXPECT_EQ(Profile::LastVisitDate, "2024-05-02");
+  EXPECT_EQ(Profile::VisitDayIndex, 2);
+  EXPECT_EQ(Profile::WeeklyRewardIndex, 1);
+  EXPECT_EQ(Profile::LastClaimedRewardDate, "2024-05-01");
+  EXPECT_EQ(Profile::ActiveDailyQuestIds, (std::vector<std::string>{"q1", "q2"}));
+  EXPECT_EQ(Profile::CompletedUniqueQuestIds, (std::vector<std::string>{"u1"}));
+  EXPECT_EQ(Profile::LastQuestGenerationDate, "2024-05-01");
+  EXPECT_TRUE(Profile::PromoClaimed);
+  EXPECT_TRUE(Log::Contains("Разблокированные индексы: 0 7 "));
+}
+
+TEST_F(ProfileTest, CounterUpdatesAreGuardedAtZeroAndAtTheTop) {
+  struct Case {
+    const char* name;
+    bool (*update)(std::int32_t);
+    std::int32_t* field;
+    Event<>* event;
+    const char* logPrefix;
+  };
+  const Case cases[] = {
+      {"coins", &Profile::UpdateCoins, &Profile::Coins, &Profile::OnCoinsUpdate, "Coins Update:"},
+      {"packs", &Profile::UpdatePacks, &Profile::Packs, &Profile::OnPacksUpdate, "Packs Update:"},
+      {"pieces", &Profile::UpdatesAutoBuildPieces, &Profile::AutoBuildPieces,
+       &Profile::OnAutoBuildPiecesUpdate, "AutoBuildPieces Update:"},
+  };
+  Profile::DeleteAll();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int raised = 0;
+    ScopedSubscription<> sub(*c.event, [&] { ++raised; });
+    Saving onDisk;
+
+    *c.field = 7;
+    Log::Clear();
+    EXPECT_FALSE(c.update(-10));
+    EXPECT_EQ(*c.field, 7);
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(Log::Entries().empty());
+
+    *c.field = 10;
+    EXPECT_TRUE(c.update(-10));
+    EXPECT_EQ(*c.field, 0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(Log::Contains(std::string(c.logPrefix) + "0"));
+    ASSERT_TRUE(ReadSaveFile(onDisk));
+    EXPECT_EQ(onDisk._Coins, Profile::Coins);
+    EXPECT_EQ(onDisk._Packs, Profile::Packs);
+    EXPECT_EQ(onDisk._AutoBuildPieces, Profile::AutoBuildPieces);
+
+    EXPECT_TRUE(c.update(0));
+    EXPECT_EQ(raised, 2);
+
+    // A sum past the 32-bit range is refused rather than wrapped.
+    *c.field = 2147483600;
+    EXPECT_FALSE(c.update(100));
+    EXPECT_EQ(*c.field, 2147483600);
+    EXPECT_TRUE(c.update(47));
+    EXPECT_EQ(*c.field, 2147483647);
+    *c.field = 0;
+    EXPECT_FALSE(c.update(-2147483647 - 1));
+  }
+}
+
+TEST_F(ProfileTest, NewGameKeepsQuestsAndPromoWhileFullResetClearsThem) {
+  Profile::DeleteAll();
+  FillQuestState();
+  Profile::Coins = 99;
+  Profile::UnlockedSetList[5] = true;
+  PreferenceStore::SetInt(BrickCatalog::SelectedSetKey, 4);
+  BrickCatalog::SelectedId = 4;
+
+  Profile::NewGame();
+  ExpectNewGameValues();
+  EXPECT_EQ(BrickCatalog::SelectedId, 0);
+  EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 0);
+  EXPECT_EQ(Profile::ActiveDailyQuestIds.size(), 2u);
+  EXPECT_EQ(Profile::LastQuestGenerationDate, "2024-05-01");
+  EXPECT_TRUE(Profile::PromoClaimed);
+
+  Profile::DeleteAll();
+  ExpectNewGameValues();
+  EXPECT_TRUE(Profile::ActiveDailyQuestIds.empty());
+  EXPECT_TRUE(Profile::CompletedActiveQuestIds.empty());
+  EXPECT_TRUE(Profile::CompletedUniqueQuestIds.empty());
+  EXPECT_EQ(Profile::LastQuestGenerationDate, "");
+  EXPECT_FALSE(Profile::PromoClaimed);
+  Saving onDisk;
+  ASSERT_TRUE(ReadSaveFile(onDisk));
+  EXPECT_FALSE(onDisk._PromoClaimed);
+}
+
+TEST_F(ProfileTest, NullMembersAndAShortUnlockArrayLoadSafely) {
+  Saving s;
+  s._GamePassLevel = 2;
+  s._UnlockedSetList = std::vector<bool>{false, false, true};
+  s._LastVisitDate = std::nullopt;
+  s._LastQuestGenerationDate = std::nullopt;  // id arrays stay null too
+  WriteSaveFile(s);
+  Profile::LoadAll();
+  EXPECT_EQ(Profile::GamePassLevel, 2);
+  EXPECT_TRUE(Profile::ActiveDailyQuestIds.empty());
+  EXPECT_TRUE(Profile::CompletedActiveQuestIds.empty());
+  EXPECT_TRUE(Profile::CompletedUniqueQuestIds.empty());
+  EXPECT_EQ(Profile::LastQuestGenerationDate, "");
+  EXPECT_EQ(Profile::LastVisitDate, "");
+  EXPECT_EQ(Profile::UnlockedSetList.size(), 3u);  // kept as stored
+  EXPECT_TRUE(Log::Contains("Разблокированные индексы: 2 "));
+
+  EXPECT_TRUE(Profile::IsSetUnlocked(2));
+  EXPECT_FALSE(Profile::IsSetUnlocked(50));
+  EXPECT_TRUE(Profile::SetSetUnlocked(50, true));
+  EXPECT_EQ(Profile::UnlockedSetList.size(), 100u);
+  EXPECT_TRUE(Profile::IsSetUnlocked(50));
+
+  Log::Clear();
+  EXPECT_FALSE(Profile::IsSetUnlocked(100));
+  EXPECT_FALSE(Profile::IsSetUnlocked(-1));
+  EXPECT_FALSE(Profile::SetSetUnlocked(100, true));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 3u);
+  EXPECT_EQ(Profile::UnlockedSetList.size(), 100u);
+
+  Profile::UnlockedSetList.clear();  // a missing array reads as nothing unlocked
+  Profile::LogUnlockedIndices();
+  EXPECT_TRUE(Log::Contains("Нет разблокированных индексов."));
+}
+
+TEST_F(ProfileTest, DamagedSaveFileIsKeptAsideAndANewGameStarts) {
+  Profile::DeleteAll();
+  Profile::Coins = 77;
+  Profile::SaveAll();
+  std::vector<std::uint8_t> good;
+  ASSERT_TRUE(Files::ReadAllBytes(SaveFile(), good));
+  const std::vector<std::vector<std::uint8_t>> damaged = {
+      std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),  // truncated
+      {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'},
+      {},
+  };
+  int n = 0;
+  for (const auto& bytes : damaged) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(Files::WriteAllBytes(SaveFile(), bytes));
+    Profile::Coins = 1234;
+    Log::Clear();
+    Profile::LoadAll();
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "❌ Файл сохранения повреждён"));
+    ExpectNewGameValues();
+    std::vector<std::uint8_t> aside;
+    ASSERT_TRUE(Files::ReadAllBytes(SaveFile() + ".damaged-" + std::to_string(++n), aside));
+    EXPECT_EQ(aside, bytes);
+    Saving fresh;
+    ASSERT_TRUE(ReadSaveFile(fresh));
+    EXPECT_EQ(fresh._Coins, 5);
+  }
+}
+
+TEST_F(ProfileTest, FailedSaveIsLoggedAndKeepsThePreviousFile) {
+  Profile::DeleteAll();
+  Files::SetWriteFaultForTests(
+      [](const std::string& path) { return path.find("GameData1.dat") != std::string::npos; });
+  Profile::Coins = 5;
+  Log::Clear();
+  EXPECT_TRUE(Profile::UpdateCoins(10));
+  EXPECT_EQ(Profile::Coins, 15);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "❌ Профиль не сохранён"));
+  Files::SetWriteFaultForTests({});
+  Saving onDisk;
+  ASSERT_TRUE(ReadSaveFile(onDisk));
+  EXPECT_EQ(onDisk._Coins, 5);
+}
+
+TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
+  struct Case {
+    int level, exp, add;
+    int wantLevel, wantExp;
+  };
+  const Case cases[] = {
+      {0, 90, 30, 1, 20}, {2, 50, 260, 5, 10},  {0, 0, 10, 0, 10},
+      {0, 0, 100, 1, 0},  {1, 20, -50, 1, -30},
+  };
+  Profile::DeleteAll();
+  int raised = 0;
+  ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.add);
+    Profile::GamePassLevel = c.level;
+    Profile::GamePassExpNow = c.exp;
+    const int before = raised;
+    Log::Clear();
+    EXPECT_TRUE(Profile::UpdateGamePassExperience(c.add));
+    EXPECT_EQ(Profile::GamePassLevel, c.wantLevel);
+    EXPECT_EQ(Profile::GamePassExpNow, c.wantExp);
+    EXPECT_EQ(raised, before + 1);
+    EXPECT_TRUE(Log::Contains("100FFFF"));
+    Saving onDisk;
+    ASSERT_TRUE(ReadSaveFile(onDisk));
+    EXPECT_EQ(onDisk._GamePassLevel, c.wantLevel);
+    EXPECT_EQ(onDisk._GamePassExpNow, c.wantExp);
+  }
+  // A loaded profile with no experience per level cannot divide: logged, no level change.
+  Profile::GamePassExpNeeded = 0;
+  Profile::GamePassLevel = 1;
+  EXPECT_TRUE(Profile::UpdateGamePassExperience(500));
+  EXPECT_EQ(Profile::GamePassLevel, 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "GamePassExpNeeded"));
+}
+
+TEST_F(ProfileTest, LevelOperationsOnlySave) {
+  Profile::DeleteAll();
+  Profile::Coins = 42;  // changed without a save
+  Profile::OpenNextLevel(7);
+  Saving onDisk;
+  ASSERT_TRUE(ReadSaveFile(onDisk));
+  EXPECT_EQ(onDisk._Coins, 42);
+  Profile::Coins = 43;
+  Profile::SetSelectedLevel(3);
+  ASSERT_TRUE(ReadSaveFile(onDisk));
+  EXPECT_EQ(onDisk._Coins, 43);
+  EXPECT_EQ(Profile::GamePassLevel, 0);
+}
+
+TEST_F(ProfileTest, ComponentStartLoadsSurvivesLoadsAndRemovesTheOtherCopy) {
+  Saving s;
+  s._GamePassLevel = -1;  // a stored profile that is not a real one yet
+  s._Coins = 50;
+  WriteSaveFile(s);
+  auto first = GameObject::Create("SaveSystem");
+  first->AddComponent<EventSavingSystem>();
+  RunFrames(1);
+  ExpectNewGameValues();
+  EXPECT_EQ(first->GetComponent<EventSavingSystem>()->sameObjects.Get(), first.Get());
+
+  SceneManager::LoadScene(1);
+  RunFrames(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Profile::Coins, 5);
+
+  // The scene brings a second profile object: the lookup finds the first one, which goes.
+  Profile::Coins = 9;
+  Profile::SaveAll();
+  auto second = GameObject::Create("SaveSystem");
+  second->AddComponent<EventSavingSystem>();
+  RunFrames(2);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  EXPECT_EQ(Profile::Coins, 9);
+}
+
+// Saves in a tight loop in a child process that is killed at random moments: whatever moment
+// the kill lands on, both files read back whole.
+TEST_F(ProfileTest, KilledDuringABurstOfSavesLeavesReadableFiles) {
+  Profile::DeleteAll();
+  auto set = MakeSet(2, "Burst");
+  BrickProgressManager::Save(set, 0, 0);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1;; ++i) {
+        Profile::UpdateCoins(1);
+        BrickProgressManager::Save(set, i, i);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    Saving onDisk;
+    EXPECT_TRUE(ReadSaveFile(onDisk));
+    std::string problem;
+    BrickSetSaveData data;
+    EXPECT_TRUE(BrickSetSaveData::FromJson(ReadText(ProgressFile(2)), data, problem)) << problem;
+    EXPECT_EQ(data.id, "2");
+    EXPECT_EQ(data.currentPieces, data.currentSpawnIndex);
+  }
+}
+
+}  // namespace
+}  // namespace kavo
