@@ -38,15 +38,19 @@ TEST(ProgressRecordTest, ReadsAnyWellFormedObject) {
   ASSERT_TRUE(ProgressRecord::FromJson(kSet7, r, error)) << error;
   EXPECT_EQ(r, Set7());
 
-  // Spaces, another order, unknown members, missing members (which keep what the record had).
+  // Spaces, another order, unknown members, missing members (which take their defaults).
   ProgressRecord partial = Set7();
   ASSERT_TRUE(ProgressRecord::FromJson(
       " {\n \"bestTime\" : 30, \"extra\": [1, {\"x\": null}], \"id\": \"8\" }\n", partial, error))
       << error;
-  ProgressRecord expected = Set7();
+  ProgressRecord expected;
   expected.id = "8";
   expected.bestTime = 30;
   EXPECT_EQ(partial, expected);
+
+  ProgressRecord no_id = Set7();
+  ASSERT_TRUE(ProgressRecord::FromJson(R"({"currentPieces":3})", no_id, error)) << error;
+  EXPECT_EQ(no_id.id, "");
 }
 
 TEST(ProgressRecordTest, RefusesWhatIsNotARecord) {
