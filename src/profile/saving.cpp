@@ -306,7 +306,9 @@ bool Saving::FromJson(const nlohmann::ordered_json& json, Saving& out, std::stri
     return false;
   }
   Saving result;
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     const Field* field = nullptr;
     for (const Field& f : kFields) {
       if (key == f.name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/serial/nrbf_bytes.h"
+#include "platform/serial/test_support.h"
 
 namespace kavo {
 namespace {
@@ -316,6 +317,92 @@ TEST(SavingTest, JsonMissingMembersTakeDefaultsAndBadOnesAreRefused) {
     EXPECT_FALSE(Saving::FromJson(nlohmann::ordered_json::parse(text), t, error)) << text;
     EXPECT_NE(error.find(message), std::string::npos) << text << ": " << error;
     EXPECT_EQ(t, FixedProfile()) << text;
+  }
+}
+
+// What the .NET helper prints for a profile: one line per member.
+std::string Describe(const Saving& s) {
+  auto text = [](const std::optional<std::string>& v) {
+    return v ? "\"" + *v + "\"" : std::string("null");
+  };
+  auto flags = [](const std::optional<std::vector<bool>>& v) {
+    if (!v) {
+      return std::string("null");
+    }
+    std::string out = "[";
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      out += (i ? "," : "") + std::string((*v)[i] ? "true" : "false");
+    }
+    return out + "]";
+  };
+  auto ids = [&](const std::optional<std::vector<std::string>>& v) {
+    if (!v) {
+      return std::string("null");
+    }
+    std::string out = "[";
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      out += (i ? "," : "") + text((*v)[i]);
+    }
+    return out + "]";
+  };
+  std::string out;
+  auto line = [&](const char* name, const std::string& value) {
+    out += std::string(name) + "=" + value + "\n";
+  };
+  line("_Coins", std::to_string(s._Coins));
+  line("_Packs", std::to_string(s._Packs));
+  line("_AutoBuildPieces", std::to_string(s._AutoBuildPieces));
+  line("_UnlockedSetList", flags(s._UnlockedSetList));
+  line("_GamePassLevel", std::to_string(s._GamePassLevel));
+  line("_LastVisitDate", text(s._LastVisitDate));
+  line("_VisitDayIndex", std::to_string(s._VisitDayIndex));
+  line("_WeeklyRewardIndex", std::to_string(s._WeeklyRewardIndex));
+  line("_LastClaimedRewardDate", text(s._LastClaimedRewardDate));
+  line("_ActiveDailyQuestIds", ids(s._ActiveDailyQuestIds));
+  line("_CompletedActiveQuestIds", ids(s._CompletedActiveQuestIds));
+  line("_CompletedUniqueQuestIds", ids(s._CompletedUniqueQuestIds));
+  line("_LastQuestGenerationDate", text(s._LastQuestGenerationDate));
+  line("_PromoClaimed", s._PromoClaimed ? "true" : "false");
+  line("_GamePassExpNow", std::to_string(s._GamePassExpNow));
+  line("_GamePassExpNeeded", std::to_string(s._GamePassExpNeeded));
+  return out;
+}
+
+// Our files against the .NET runtime's own binary formatter (Debian's mono), both ways.
+TEST(SavingInteropTest, DotNetReadsOurFilesAndWeReadItsFiles) {
+  using namespace serial::testing;
+  if (!HaveProgram("mcs") || !HaveProgram("mono")) {
+    GTEST_SKIP() << "mcs and mono are needed for the .NET interop test "
+                    "(Debian packages mono-mcs, mono-runtime)";
+  }
+  TempDir dir;
+  const std::string exe = dir / "KavoBricks.exe";
+  ASSERT_EQ(RunCommand("mcs -nologo -out:" + Quote(exe) + " " +
+                       Quote(std::string(KAVO_TEST_DATA_DIR) + "/serial/saving_interop.cs")),
+            0);
+
+  // .NET writes the fixed profile: the very bytes of our hand-built file, which we read.
+  ASSERT_EQ(RunCommand("mono " + Quote(exe) + " write " + Quote(dir / "dotnet.bin")), 0);
+  const auto dotnet = ReadBytes(dir / "dotnet.bin");
+  EXPECT_EQ(dotnet, FixedProfileFile());
+  Saving from_dotnet;
+  std::string error;
+  ASSERT_TRUE(Saving::Decode(dotnet, from_dotnet, error)) << error;
+  EXPECT_EQ(from_dotnet, FixedProfile());
+
+  // .NET reads our files, says what it found and writes the object again, which we read back.
+  Saving all_null;
+  all_null._LastVisitDate.reset();
+  all_null._LastClaimedRewardDate.reset();
+  for (const Saving& ours : {FullProfile(), FixedProfile(), all_null}) {
+    WriteBytes(dir / "ours.bin", EncodeOrDie(ours));
+    ASSERT_EQ(RunCommand("mono " + Quote(exe) + " read " + Quote(dir / "ours.bin") + " " +
+                         Quote(dir / "seen.txt") + " " + Quote(dir / "again.bin")),
+              0);
+    EXPECT_EQ(ReadText(dir / "seen.txt"), Describe(ours));
+    Saving again;
+    ASSERT_TRUE(Saving::Decode(ReadBytes(dir / "again.bin"), again, error)) << error;
+    EXPECT_EQ(again, ours);
   }
 }
 

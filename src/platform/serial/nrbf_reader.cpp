@@ -730,9 +730,10 @@ bool Parser::Validate() {
 bool Parser::Run() {
   current_ = "stream header";
   std::uint8_t raw = 0;
-  if (!ReadU8(raw)) {
+  if (bytes_.empty()) {
     return Fail("the data is empty");
   }
+  ReadU8(raw);
   if (raw != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
     return Fail("the data does not start with a stream header");
   }
@@ -749,9 +750,10 @@ bool Parser::Run() {
   for (;;) {
     record_start_ = pos_;
     current_ = "record";
-    if (!ReadU8(raw)) {
+    if (Remaining() == 0) {
       return Fail("the data ends before the message end");
     }
+    ReadU8(raw);
     const auto type = static_cast<RecordType>(raw);
     if (type == RecordType::MessageEnd) {
       break;

@@ -56,7 +56,7 @@ bool ProgressRecord::FromJson(std::string_view text, ProgressRecord& out, std::s
     error = std::string("the progress data is a JSON ") + json.type_name() + ", not an object";
     return false;
   }
-  ProgressRecord record = out;
+  ProgressRecord record;
   if (auto it = json.find("id"); it != json.end()) {
     if (!it->is_string()) {
       error = "member \"id\" is not a string";

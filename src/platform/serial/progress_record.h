@@ -19,8 +19,9 @@ struct ProgressRecord {
   // The compact form: no spaces, no line end, members in declaration order.
   std::string ToJson() const;
 
-  // Reads a JSON object. Members that are missing keep the values `out` already has; members
-  // the record does not know are ignored. Text that is not JSON, a value that is not an object,
+  // Reads a JSON object into a fresh record: members that are missing take the defaults above
+  // (so a missing "id" reads as "", which matches no set), members the record does not know
+  // are ignored. Text that is not JSON, a value that is not an object,
   // or a member of the wrong type (a number outside the 32-bit range counts as one) is refused
   // with a one-line message in `error`, and `out` is left unchanged.
   static bool FromJson(std::string_view text, ProgressRecord& out, std::string& error);
