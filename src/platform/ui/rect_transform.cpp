@@ -173,7 +173,7 @@ bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, const CameraView* 
   glm::vec3 planePoint = transform().Position();
   glm::vec3 normal = transform().Rotation() * glm::vec3(0, 0, 1);
   float denom = glm::dot(dir, normal);
-  if (std::abs(denom) < 1e-8f)
+  if (std::abs(denom) < 1e-6f)
     return false;
   float t = glm::dot(planePoint - origin, normal) / denom;
   world = origin + dir * t;
