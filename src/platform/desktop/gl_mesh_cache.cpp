@@ -5,20 +5,26 @@
 namespace kavo {
 
 GlMeshCache::~GlMeshCache() {
-  for (auto& [key, e] : entries_) Release(e);
+  for (auto& [key, e] : entries_)
+    Release(e);
 }
 
 void GlMeshCache::Release(Entry& e) {
-  if (e.vao) glDeleteVertexArrays(1, &e.vao);
-  if (e.vbo) glDeleteBuffers(1, &e.vbo);
-  if (e.ibo) glDeleteBuffers(1, &e.ibo);
+  if (e.vao)
+    glDeleteVertexArrays(1, &e.vao);
+  if (e.vbo)
+    glDeleteBuffers(1, &e.vbo);
+  if (e.ibo)
+    glDeleteBuffers(1, &e.ibo);
   e.vao = e.vbo = e.ibo = 0;
 }
 
 const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
-  if (!mesh || mesh->VertexCount() == 0) return nullptr;
+  if (!mesh || mesh->VertexCount() == 0)
+    return nullptr;
   Entry& e = entries_[mesh.get()];
-  if (e.vao && e.version == mesh->Version() && !e.mesh.expired()) return &e;
+  if (e.vao && e.version == mesh->Version() && !e.mesh.expired())
+    return &e;
   Release(e);
   e.mesh = mesh;
   e.version = mesh->Version();
@@ -75,9 +81,9 @@ void GlMeshCache::BindInstanceBuffer(const Entry& entry, GLuint instanceBuffer) 
   for (int col = 0; col < 4; ++col) {
     const GLuint loc = static_cast<GLuint>(4 + col);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                          reinterpret_cast<const void*>(static_cast<std::size_t>(col) * 4 *
-                                                        sizeof(float)));
+    glVertexAttribPointer(
+        loc, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+        reinterpret_cast<const void*>(static_cast<std::size_t>(col) * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/ray.h"
 #include "platform/rect.h"
+#include "platform/ui/ui_camera.h"
 
 namespace kavo {
 
@@ -17,7 +18,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // screen and y up. Screen points are pixels with the origin at the lower-left corner of the
 // screen (the input's convention); a screen point's z is the depth in front of the camera in
 // world units. The camera's viewport is a rectangle of the screen in 0..1 coordinates.
-class Camera : public ComponentT<Camera> {
+class Camera : public ComponentT<Camera>, public UiCamera {
  public:
   // The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* Main();
@@ -58,6 +59,8 @@ class Camera : public ComponentT<Camera> {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // Ray from the near plane through the screen point.
   Ray ScreenPointToRay(const glm::vec2& screen) const;
+  // What interface canvases drawn by this camera need of it.
+  CameraView UiView() const override { return {ProjectionMatrix() * ViewMatrix(), PixelRect()}; }
 
  private:
   glm::vec4 background_{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};

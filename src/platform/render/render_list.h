@@ -12,7 +12,7 @@ class Material;
 class Mesh;
 class Outline;
 class Renderer;
-class Sprite;
+struct Sprite;
 
 // One sub-mesh to draw with one material.
 struct MeshDrawItem {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine_system.h"
+#include "platform/event.h"
+
+namespace kavo {
+
+// The advertising service, modelled on a mobile ad vendor's client library. Ad kinds and show
+// styles are the vendor's numbers. Callbacks are raised on the main thread inside the frame
+// loop (at the start of a frame), never inside the call that caused them. Installed as a
+// system of the world.
+class AdService : public EngineSystem {
+ public:
+  // Ad kinds (a mask at initialisation).
+  static constexpr int kInterstitial = 1;
+  static constexpr int kBanner = 2;
+  static constexpr int kRewardedVideo = 4;
+  // Show styles.
+  static constexpr int kShowInterstitial = 1;
+  static constexpr int kShowBannerBottom = 2;
+  static constexpr int kShowRewardedVideo = 32;
+
+  // The app key comes from the game's settings.
+  virtual void Initialize(const std::string& appKey, int adTypes) = 0;
+  virtual bool IsInitialized(int adType) const = 0;
+  virtual void SetSmartBanners(bool on) = 0;
+  virtual void SetTabletBanners(bool on) = 0;
+  virtual bool Show(int showStyle, const std::string& placement) = 0;
+  virtual void Hide(int adType) = 0;
+  virtual bool IsLoaded(int adType) const = 0;
+  virtual bool CanShow(int adType) const = 0;
+  virtual bool CanShow(int adType, const std::string& placement) const = 0;
+  // Predicted revenue per thousand impressions.
+  virtual double PredictedEcpm(int adType) const = 0;
+
+  Event<> OnInitialized;
+  Event<> OnBannerLoaded;
+  Event<> OnInterstitialLoaded;
+  Event<> OnInterstitialShown;
+  Event<> OnRewardedVideoLoaded;
+  Event<> OnRewardedVideoFinished;
+
+  // The service of the running world, or null.
+  static AdService* Current();
+};
+
+}  // namespace kavo

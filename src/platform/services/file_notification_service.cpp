@@ -1,0 +1,143 @@
+#include "platform/services/file_notification_service.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace kavo {
+
+using nlohmann::json;
+
+FileNotificationService::FileNotificationService(std::string dataDir)
+    : dataDir_(std::move(dataDir)) {
+  Load();
+}
+
+std::string FileNotificationService::FilePath() const {
+  return Files::Combine(dataDir_, kFileName);
+}
+
+void FileNotificationService::Load() {
+  std::string path = FilePath();
+  if (!Files::Exists(path))
+    return;
+  std::string text;
+  if (!Files::ReadAllText(path, text))
+    return;
+  try {
+    json doc = json::parse(text);
+    std::map<std::string, NotificationChannel> channels;
+    std::vector<ScheduledNotification> scheduled;
+    int lastId = doc.value("lastId", 0);
+    for (auto& c : doc.at("channels")) {
+      NotificationChannel ch;
+      ch.id = c.at("id").get<std::string>();
+      ch.name = c.value("name", "");
+      ch.description = c.value("description", "");
+      int importance = std::clamp(c.value("importance", 3), 0, 4);
+      ch.importance = static_cast<NotificationImportance>(importance);
+      channels[ch.id] = ch;
+    }
+    for (auto& s : doc.at("scheduled")) {
+      ScheduledNotification sn;
+      sn.id = s.at("id").get<int>();
+      sn.notification.title = s.value("title", "");
+      sn.notification.text = s.value("text", "");
+      sn.notification.channel = s.value("channel", "");
+      sn.notification.repeatDaily = s.value("repeatDaily", false);
+      if (!ParseLocal(s.at("fireTime").get<std::string>(), sn.notification.fireTime))
+        throw std::runtime_error("bad fire time");
+      lastId = std::max(lastId, sn.id);
+      scheduled.push_back(sn);
+    }
+    channels_ = std::move(channels);
+    scheduled_ = std::move(scheduled);
+    lastId_ = lastId;
+  } catch (const std::exception& e) {
+    Log::Error("Notifications: " + path + " cannot be read (" + e.what() + "); it is kept as " +
+               kFileName + ".damaged and the schedule starts empty");
+    Files::Move(path, path + ".damaged");
+  }
+}
+
+bool FileNotificationService::Save() const {
+  json doc;
+  doc["lastId"] = lastId_;
+  doc["channels"] = json::array();
+  for (auto& [id, c] : channels_)
+    doc["channels"].push_back({{"id", c.id},
+                               {"name", c.name},
+                               {"description", c.description},
+                               {"importance", static_cast<int>(c.importance)}});
+  doc["scheduled"] = json::array();
+  for (auto& s : scheduled_)
+    doc["scheduled"].push_back({{"id", s.id},
+                                {"title", s.notification.title},
+                                {"text", s.notification.text},
+                                {"channel", s.notification.channel},
+                                {"repeatDaily", s.notification.repeatDaily},
+                                {"fireTime", FormatLocal(s.notification.fireTime)}});
+  if (!Files::DirectoryExists(dataDir_) && !Files::CreateDirectory(dataDir_))
+    return false;
+  return Files::WriteAllText(FilePath(), doc.dump(2));
+}
+
+void FileNotificationService::RegisterChannel(const NotificationChannel& channel) {
+  if (channel.id.empty()) {
+    Log::Warning("Notifications: a channel needs an id; not registered");
+    return;
+  }
+  channels_[channel.id] = channel;
+  Save();
+}
+
+int FileNotificationService::Schedule(const LocalNotification& n) {
+  if (!channels_.count(n.channel)) {
+    Log::Warning("Notifications: no channel '" + n.channel + "' is registered; not scheduled");
+    return -1;
+  }
+  scheduled_.push_back({++lastId_, n});
+  Save();
+  return lastId_;
+}
+
+void FileNotificationService::CancelAllDisplayed() {
+  displayed_.clear();
+}
+
+void FileNotificationService::CancelAllScheduled() {
+  scheduled_.clear();
+  Save();
+}
+
+std::vector<LocalNotification> FileNotificationService::TakeDue(std::chrono::local_seconds now) {
+  std::vector<LocalNotification> due;
+  bool changed = false;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    LocalNotification& n = it->notification;
+    if (n.fireTime > now) {
+      ++it;
+      continue;
+    }
+    due.push_back(n);
+    changed = true;
+    if (n.repeatDaily) {
+      // The next day after now (missed days are not shown one by one).
+      while (n.fireTime <= now)
+        n.fireTime += std::chrono::days{1};
+      ++it;
+    } else {
+      it = scheduled_.erase(it);
+    }
+  }
+  if (changed) {
+    displayed_.insert(displayed_.end(), due.begin(), due.end());
+    Save();
+  }
+  return due;
+}
+
+}  // namespace kavo

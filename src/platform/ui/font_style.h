@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kavo {
+
+enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+
+}  // namespace kavo

@@ -1,0 +1,267 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_input.h"
+#include "platform/world.h"
+
+namespace kavo {
+
+std::shared_ptr<UiSystem> UiSystem::Install(World& world) {
+  auto system = world.GetSystem<UiSystem>();
+  if (!system) {
+    system = std::make_shared<UiSystem>();
+    world.AddSystem(system);
+  }
+  std::weak_ptr<UiSystem> weak = system;
+  Input::SetPointerOverUiQuery([weak] {
+    auto s = weak.lock();
+    return s && s->IsPointerOverUi();
+  });
+  return system;
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::vector<Canvas*> out;
+  World* world = World::CurrentOrNull();
+  if (!world)
+    return out;
+  for (auto& h : world->FindComponents<Canvas>())
+    if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+      out.push_back(c);
+  auto rank = [](const Canvas* c) {
+    return c->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+    if (rank(a) != rank(b))
+      return rank(a) < rank(b);
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UiSystem::LayoutAll() {
+  for (Canvas* c : Canvases())
+    c->Layout();
+}
+
+namespace {
+bool CatchesPointer(const GameObject& o) {
+  for (auto& c : o.Components()) {
+    if (c->IsDestroyed() || !c->Enabled())
+      continue;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+      if (g->raycastTarget)
+        return true;
+    } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()) ||
+               dynamic_cast<const InputField*>(c.get()) ||
+               dynamic_cast<const ScrollView*>(c.get())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Collect(GameObject& o, std::vector<RectTransform*>& out) {
+  if (!o.ActiveInHierarchy())
+    return;
+  if (auto rt = o.GetComponent<RectTransform>(); rt && CatchesPointer(o))
+    out.push_back(rt.Get());
+  for (int i = 0; i < o.ChildCount(); ++i)
+    if (GameObject* child = o.Child(i))
+      Collect(*child, out);
+}
+
+// Inside the viewports of every scroll view above (content outside them is clipped).
+bool InsideClips(const RectTransform& rt, glm::vec2 p) {
+  for (GameObject* o = rt.gameObject().Parent(); o; o = o->Parent())
+    if (auto sv = o->GetComponent<ScrollView>(); sv && sv->Enabled())
+      if (RectTransform* view = sv->Viewport();
+          view && view != &rt && !view->ContainsScreenPoint(p))
+        return false;
+  return true;
+}
+}  // namespace
+
+std::vector<RectTransform*> UiSystem::Targets() const {
+  std::vector<RectTransform*> out;
+  for (Canvas* c : Canvases())
+    Collect(c->gameObject(), out);
+  return out;
+}
+
+RectTransform* UiSystem::HitTest(glm::vec2 screen) const {
+  auto targets = Targets();
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if ((*it)->ContainsScreenPoint(screen) && InsideClips(**it, screen))
+      return *it;
+  return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi() const {
+  return HitTest(Input::PointerPosition()) != nullptr;
+}
+
+UiSystem::Receivers UiSystem::Resolve(RectTransform* hit) {
+  Receivers r;
+  if (!hit)
+    return r;
+  bool selectableFound = false;
+  for (GameObject* o = &hit->gameObject(); o; o = o->Parent()) {
+    if (!selectableFound) {
+      auto b = o->GetComponent<Button>();
+      auto s = o->GetComponent<Slider>();
+      auto f = o->GetComponent<InputField>();
+      if (b || s || f) {
+        selectableFound = true;
+        r.button = b.Get();
+        r.slider = s.Get();
+        r.field = f.Get();
+      }
+    }
+    if (!r.scroll)
+      if (auto sv = o->GetComponent<ScrollView>(); sv && sv->Enabled())
+        r.scroll = sv.Get();
+    if (o->GetComponent<Canvas>() && o->GetComponent<Canvas>()->IsRootCanvas())
+      break;
+  }
+  return r;
+}
+
+namespace {
+void SlideTo(Slider& slider, glm::vec2 p) {
+  auto rt = slider.gameObject().GetComponent<RectTransform>();
+  if (!rt)
+    return;
+  Canvas* canvas = rt->RootCanvas();
+  std::optional<CameraView> view;
+  if (canvas)
+    view = canvas->View();
+  glm::vec2 local;
+  if (!rt->ScreenPointToLocalPoint(p, view ? &*view : nullptr, local))
+    return;
+  Rect r = rt->rect();
+  if (r.width <= 0)
+    return;
+  slider.SetNormalizedValue((local.x - r.x) / r.width);
+}
+
+bool LocalPoint(const RectTransform& rt, glm::vec2 p, glm::vec2& local) {
+  Canvas* canvas = rt.RootCanvas();
+  std::optional<CameraView> view;
+  if (canvas)
+    view = canvas->View();
+  return rt.ScreenPointToLocalPoint(p, view ? &*view : nullptr, local);
+}
+}  // namespace
+
+void UiSystem::Press(glm::vec2 p) {
+  Receivers r = Resolve(HitTest(p));
+  pressActive_ = true;
+  dragging_ = false;
+  pressPos_ = lastPos_ = p;
+  pressButton_ = r.button;
+  pressField_ = r.field;
+  pressScroll_ = r.scroll;
+  dragSlider_ = nullptr;
+  // A press anywhere else ends the edit of a focused field.
+  if (World* world = World::CurrentOrNull())
+    for (auto& f : world->FindComponents<InputField>())
+      if (f->IsFocused() && f.Get() != r.field)
+        f->DeactivateInputField();
+  if (r.slider && r.slider->IsInteractable()) {
+    dragSlider_ = r.slider;
+    SlideTo(*r.slider, p);
+  }
+}
+
+void UiSystem::Hold(glm::vec2 p) {
+  if (Slider* s = dragSlider_.Get()) {
+    if (s->IsInteractable())
+      SlideTo(*s, p);
+    return;
+  }
+  ScrollView* sv = pressScroll_.Get();
+  if (!sv || !sv->vertical || !sv->IsActiveAndEnabled())
+    return;
+  if (!dragging_) {
+    if (glm::length(p - pressPos_) < kDragThreshold)
+      return;
+    dragging_ = true;
+    pressButton_ = nullptr;  // a drag is no click
+    pressField_ = nullptr;
+  }
+  RectTransform* view = sv->Viewport();
+  glm::vec2 a, b;
+  if (view && LocalPoint(*view, lastPos_, a) && LocalPoint(*view, p, b))
+    sv->ScrollBy(b.y - a.y);
+  lastPos_ = p;
+}
+
+void UiSystem::Release(glm::vec2 p) {
+  if (!dragging_) {
+    Receivers r = Resolve(HitTest(p));
+    if (Button* b = pressButton_.Get(); b && b == r.button)
+      b->Click();
+    if (InputField* f = pressField_.Get(); f && f == r.field)
+      f->ActivateInputField();
+  }
+  pressActive_ = false;
+  dragging_ = false;
+  pressButton_ = nullptr;
+  pressField_ = nullptr;
+  pressScroll_ = nullptr;
+  dragSlider_ = nullptr;
+}
+
+void UiSystem::DeliverText() {
+  auto entries = TextInput::Take();
+  if (entries.empty())
+    return;
+  World* world = World::CurrentOrNull();
+  if (!world)
+    return;
+  for (auto& f : world->FindComponents<InputField>()) {
+    if (!f->IsFocused())
+      continue;
+    for (auto& e : entries) {
+      if (!f)
+        break;
+      switch (e.kind) {
+        case TextInput::Kind::Text:
+          f->Type(e.text);
+          break;
+        case TextInput::Kind::Backspace:
+          f->Backspace();
+          break;
+        case TextInput::Kind::Submit:
+          f->DeactivateInputField();
+          break;
+      }
+    }
+    break;
+  }
+}
+
+void UiSystem::OnPointerEvents() {
+  LayoutAll();
+  glm::vec2 p = Input::PointerPosition();
+  if (Input::PointerPressed())
+    Press(p);
+  else if (Input::PointerHeld() && pressActive_)
+    Hold(p);
+  if (Input::PointerReleased() && pressActive_)
+    Release(p);
+  DeliverText();
+}
+
+}  // namespace kavo
