@@ -67,7 +67,6 @@ void main() {
     return;
   }
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorldPos);
   float diffuse = max(dot(n, uLightDir), 0.0);
   float shadow = Shadow(n);

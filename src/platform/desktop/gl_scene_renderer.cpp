@@ -1,0 +1,566 @@
+#include "platform/desktop/gl_scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/desktop/gl_shaders.h"
+#include "platform/log.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/outline.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite.h"
+#include "platform/world.h"
+
+namespace kavo {
+
+namespace {
+
+// Towards the light: high, from the front left, so that studs throw a short shadow.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f));
+constexpr int kTransparentQueue = 2500;
+
+GLenum BlendFactor(int engineFactor, GLenum fallback) {
+  switch (engineFactor) {
+    case 0:
+      return GL_ZERO;
+    case 1:
+      return GL_ONE;
+    case 2:
+      return GL_DST_COLOR;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_SRC_ALPHA_SATURATE;
+    case 10:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+      return fallback;
+  }
+}
+
+struct QuadVertex {
+  float x, y, z, u, v, r, g, b, a;
+};
+
+void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const glm::vec2 uv[4],
+              const glm::vec4& c) {
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order)
+    out.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+}
+
+}  // namespace
+
+bool GlSceneRenderer::Start(SDL_Window*) {
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+      !depth_.Build("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !mask_.Build("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
+      !composite_.Build("outline", shaders::kScreenVertex, shaders::kOutlineCompositeFragment) ||
+      !quad_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment))
+    return false;
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffers(0, nullptr);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("No shadow map on this GPU; drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // A soft round spark for particles.
+  const int n = 64;
+  std::vector<unsigned char> px(static_cast<std::size_t>(n * n * 4));
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      a = a * a * (3.0f - 2.0f * a);
+      auto* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<unsigned char>(a * 255.0f);
+    }
+  }
+  glGenTextures(1, &particleTexture_);
+  glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return true;
+}
+
+void GlSceneRenderer::Stop() {
+  if (instanceBuffer_)
+    glDeleteBuffers(1, &instanceBuffer_);
+  if (emptyVao_)
+    glDeleteVertexArrays(1, &emptyVao_);
+  if (quadVbo_)
+    glDeleteBuffers(1, &quadVbo_);
+  if (quadVao_)
+    glDeleteVertexArrays(1, &quadVao_);
+  if (shadowFbo_)
+    glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_)
+    glDeleteTextures(1, &shadowMap_);
+  for (int i = 0; i < 3; ++i) {
+    if (outlineFbo_[i])
+      glDeleteFramebuffers(1, &outlineFbo_[i]);
+    if (outlineTex_[i])
+      glDeleteTextures(1, &outlineTex_[i]);
+  }
+  if (particleTexture_)
+    glDeleteTextures(1, &particleTexture_);
+  instanceBuffer_ = emptyVao_ = quadVbo_ = quadVao_ = shadowFbo_ = shadowMap_ = 0;
+  particleTexture_ = 0;
+}
+
+void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
+  stats_ = Stats{};
+  static int frames = 0;
+  if (++frames % 120 == 0) {
+    meshes_.Collect();
+    textures_.Collect();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  auto cameras = Camera::AllEnabled();
+  if (cameras.empty()) {
+    glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  for (Camera* camera : cameras) {
+    if (!camera)
+      continue;
+    ++stats_.cameras;
+    DrawCamera(world, *camera, drawableWidth, drawableHeight);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
+    const std::vector<const MeshDrawItem*>& items, bool sortByKey) {
+  std::vector<const MeshDrawItem*> sorted = items;
+  if (sortByKey) {
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
+      return std::tie(a->queue, a->material, a->mesh, a->subMesh) <
+             std::tie(b->queue, b->material, b->mesh, b->subMesh);
+    });
+  }
+  std::vector<Batch> batches;
+  for (const MeshDrawItem* item : sorted) {
+    const GlMeshCache::Entry* entry = meshes_.Get(item->mesh);
+    if (!entry || item->subMesh < 0 ||
+        item->subMesh >= static_cast<int>(entry->indexCount.size()) || !item->material)
+      continue;
+    if (!batches.empty() && batches.back().mesh == entry &&
+        batches.back().subMesh == item->subMesh &&
+        batches.back().material == item->material.get()) {
+      batches.back().models.push_back(item->model);
+      continue;
+    }
+    batches.push_back({entry, item->subMesh, item->material.get(), {item->model}});
+  }
+  return batches;
+}
+
+void GlSceneRenderer::ApplyMaterial(const Material& material) {
+  glm::vec4 color = material.FindColor("_Color").value_or(glm::vec4(1.0f));
+  glUniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(color));
+  glm::vec3 emission(0.0f);
+  if (material.IsKeywordEnabled("_EMISSION"))
+    emission = glm::vec3(material.FindColor("_EmissionColor").value_or(glm::vec4(0.0f)));
+  glUniform3fv(lit_.Uniform("uEmission"), 1, glm::value_ptr(emission));
+  const bool lit = !material.shader() || material.shader()->IsLit();
+  glUniform1i(lit_.Uniform("uLit"), lit ? 1 : 0);
+  auto texture = material.GetTexture("_MainTex");
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+  glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
+}
+
+void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program,
+                                  bool withMaterials) {
+  const bool transparentPass = withMaterials;
+  for (const Batch& b : batches) {
+    if (withMaterials) {
+      ApplyMaterial(*b.material);
+      if (transparentPass && b.material->RenderQueue() > kTransparentQueue) {
+        GLenum src = BlendFactor(b.material->GetInt("_SrcBlend"), GL_SRC_ALPHA);
+        GLenum dst = BlendFactor(b.material->GetInt("_DstBlend"), GL_ONE_MINUS_SRC_ALPHA);
+        if (src == GL_ONE && dst == GL_ZERO) {
+          src = GL_SRC_ALPHA;
+          dst = GL_ONE_MINUS_SRC_ALPHA;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(src, dst);
+        glDepthMask(b.material->HasProperty("_ZWrite") && b.material->GetInt("_ZWrite") == 1
+                        ? GL_TRUE
+                        : GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+    }
+    (void)program;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(glm::mat4)),
+                 b.models.data(), GL_STREAM_DRAW);
+    meshes_.BindInstanceBuffer(*b.mesh, instanceBuffer_);
+    const auto sub = static_cast<std::size_t>(b.subMesh);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indexCount[sub]), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(b.mesh->firstIndex[sub]) *
+                                      sizeof(std::uint32_t)),
+        static_cast<GLsizei>(b.models.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(b.models.size());
+  }
+}
+
+void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
+  std::vector<const MeshDrawItem*> casters;
+  for (const auto& item : list.meshes)
+    if (item.queue <= kTransparentQueue)
+      casters.push_back(&item);
+  auto batches = MakeBatches(casters, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  DrawBatches(batches, depth_, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, int drawableWidth,
+                                 int drawableHeight) {
+  Rect px = camera.PixelRect();
+  const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
+  const auto w = static_cast<GLsizei>(std::max(1.0f, px.width));
+  const auto h = static_cast<GLsizei>(std::max(1.0f, px.height));
+  (void)drawableWidth;
+  (void)drawableHeight;
+
+  RenderList list = RenderList::Build(camera);
+  const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+
+  // The light's view covers every opaque thing the camera draws.
+  bool haveBounds = false;
+  Bounds bounds;
+  for (const auto& item : list.meshes) {
+    if (item.queue > kTransparentQueue || !item.renderer)
+      continue;
+    Bounds b = item.renderer->WorldBounds();
+    if (!haveBounds) {
+      bounds = b;
+      haveBounds = true;
+    } else {
+      bounds.Encapsulate(b);
+    }
+  }
+  glm::mat4 lightViewProjection(1.0f);
+  const bool shadows = shadowFbo_ && haveBounds;
+  if (shadows) {
+    float radius = std::max(glm::length(bounds.extents), 0.5f);
+    glm::vec3 eye = bounds.center + kLightDirection * radius * 2.0f;
+    glm::mat4 view = glm::lookAt(eye, bounds.center, glm::vec3(0, 1, 0));
+    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    lightViewProjection = proj * view;
+    ShadowPass(list, lightViewProjection);
+  }
+
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glm::vec4 bg = camera.BackgroundColor();
+  switch (camera.ClearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, 1.0f);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  glm::vec3 cameraPos = camera.transform().Position();
+  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(kLightDirection));
+  glUniform1i(lit_.Uniform("uTexture"), 0);
+  glUniform1i(lit_.Uniform("uShadowMap"), 1);
+  glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
+  glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+              1.0f / static_cast<float>(shadowSize_));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
+
+  std::vector<const MeshDrawItem*> opaque, transparent;
+  for (const auto& item : list.meshes)
+    (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
+  DrawBatches(MakeBatches(opaque, true), lit_, true);
+
+  // Transparent things back to front, one by one.
+  std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {
+    if (a->queue != b->queue)
+      return a->queue < b->queue;
+    float da = glm::length(glm::vec3(a->model[3]) - cameraPos);
+    float db = glm::length(glm::vec3(b->model[3]) - cameraPos);
+    return da > db;
+  });
+  for (const MeshDrawItem* item : transparent)
+    DrawBatches(MakeBatches({item}, false), lit_, true);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+
+  DrawSprites(list, viewProjection);
+  DrawParticles(world, camera, viewProjection);
+  DrawOutlines(list, viewProjection, px);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::EnsureOutlineTargets(int width, int height) {
+  if (width == outlineW_ && height == outlineH_ && outlineFbo_[0])
+    return;
+  for (int i = 0; i < 3; ++i) {
+    if (!outlineTex_[i])
+      glGenTextures(1, &outlineTex_[i]);
+    glBindTexture(GL_TEXTURE_2D, outlineTex_[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!outlineFbo_[i])
+      glGenFramebuffers(1, &outlineFbo_[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outlineTex_[i], 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  outlineW_ = width;
+  outlineH_ = height;
+}
+
+void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& viewProjection,
+                                   const Rect& pixels) {
+  // Group the marked renderers by their outline effect.
+  std::vector<std::pair<const Outline*, std::vector<const MeshDrawItem*>>> groups;
+  for (const auto& item : list.meshes) {
+    if (!item.outline)
+      continue;
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](auto& g) { return g.first == item.outline; });
+    if (it == groups.end()) {
+      groups.push_back({item.outline, {}});
+      it = groups.end() - 1;
+    }
+    it->second.push_back(&item);
+  }
+  if (groups.empty())
+    return;
+  const int w = std::max(1, static_cast<int>(pixels.width));
+  const int h = std::max(1, static_cast<int>(pixels.height));
+  EnsureOutlineTargets(w, h);
+  glDisable(GL_SCISSOR_TEST);
+  for (auto& [outline, items] : groups) {
+    // 1. The silhouette, also where other geometry covers it.
+    glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[0]);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    mask_.Use();
+    glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    DrawBatches(MakeBatches(items, true), mask_, false);
+    // 2. Grow it by the width, across then up.
+    const int radius = std::clamp(static_cast<int>(std::lround(outline->OutlineWidth())), 1, 10);
+    glBindVertexArray(emptyVao_);
+    dilate_.Use();
+    glUniform1i(dilate_.Uniform("uMask"), 0);
+    glUniform1i(dilate_.Uniform("uRadius"), radius);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[1]);
+    glBindTexture(GL_TEXTURE_2D, outlineTex_[0]);
+    glUniform2f(dilate_.Uniform("uStep"), 1.0f / static_cast<float>(w), 0.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[2]);
+    glBindTexture(GL_TEXTURE_2D, outlineTex_[1]);
+    glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls += 2;
+    // 3. The ring between the grown silhouette and the silhouette goes on screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    composite_.Use();
+    glUniform1i(composite_.Uniform("uMask"), 0);
+    glUniform1i(composite_.Uniform("uGrown"), 1);
+    glm::vec4 c = outline->OutlineColor();
+    glUniform4fv(composite_.Uniform("uColor"), 1, glm::value_ptr(c));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, outlineTex_[2]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, outlineTex_[0]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+}
+
+void GlSceneRenderer::DrawSprites(const RenderList& list, const glm::mat4& viewProjection) {
+  if (list.sprites.empty())
+    return;
+  quad_.Use();
+  glUniformMatrix4fv(quad_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(quad_.Uniform("uTexture"), 0);
+  glUniform1i(quad_.Uniform("uMode"), 1);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quadVao_);
+  for (const auto& item : list.sprites) {
+    if (!item.sprite)
+      continue;
+    std::vector<QuadVertex> v;
+    glm::vec3 corners[4] = {glm::vec3(item.model * glm::vec4(0, 0, 0, 1)),
+                            glm::vec3(item.model * glm::vec4(1, 0, 0, 1)),
+                            glm::vec3(item.model * glm::vec4(1, 1, 0, 1)),
+                            glm::vec3(item.model * glm::vec4(0, 1, 0, 1))};
+    const auto& tex = item.sprite->texture;
+    float tw = tex && tex->width > 0 ? static_cast<float>(tex->width) : 1.0f;
+    float th = tex && tex->height > 0 ? static_cast<float>(tex->height) : 1.0f;
+    const Rect& r = item.sprite->rect;
+    glm::vec2 u0(r.x / tw, r.y / th), u1((r.x + r.width) / tw, (r.y + r.height) / th);
+    if (!tex || r.width <= 0 || r.height <= 0)
+      u0 = {0, 0}, u1 = {1, 1};
+    if (item.flipX)
+      std::swap(u0.x, u1.x);
+    if (item.flipY)
+      std::swap(u0.y, u1.y);
+    glm::vec2 uv[4] = {{u0.x, u0.y}, {u1.x, u0.y}, {u1.x, u1.y}, {u0.x, u1.y}};
+    PushQuad(v, corners, uv, item.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(tex));
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::DrawParticles(World& world, const Camera& camera,
+                                    const glm::mat4& viewProjection) {
+  std::vector<QuadVertex> v;
+  const glm::vec3 right = camera.transform().Right();
+  const glm::vec3 up = camera.transform().Up();
+  for (auto& handle : world.FindComponents<ParticleSystem>()) {
+    ParticleSystem* ps = handle.Get();
+    if (!ps || !ps->IsActiveAndEnabled())
+      continue;
+    for (const Particle& p : ps->Particles()) {
+      glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                              p.position - r + u};
+      glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      PushQuad(v, corners, uv, p.color);
+    }
+  }
+  if (v.empty())
+    return;
+  quad_.Use();
+  glUniformMatrix4fv(quad_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(quad_.Uniform("uTexture"), 0);
+  glUniform1i(quad_.Uniform("uMode"), 1);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // sparks add light
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quadVao_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace kavo

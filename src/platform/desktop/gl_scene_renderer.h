@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_mesh_cache.h"
+#include "platform/desktop/gl_program.h"
+#include "platform/desktop/gl_texture_cache.h"
+#include "platform/rect.h"
+#include "platform/render/render_list.h"
+
+namespace kavo {
+
+class Camera;
+class Outline;
+
+// Draws what the scene's cameras see: lit meshes with a soft shadow from one directional light,
+// transparent materials back to front, outlines around marked renderers (also through other
+// geometry), sprites and particles. Equal mesh + material pairs are drawn instanced.
+class GlSceneRenderer : public DesktopPass {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int instances = 0;
+    int cameras = 0;
+  };
+
+  bool Start(SDL_Window* window) override;
+  void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  void Stop() override;
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  struct Batch {
+    const GlMeshCache::Entry* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    std::vector<glm::mat4> models;
+  };
+
+  void DrawCamera(World& world, const Camera& camera, int drawableWidth, int drawableHeight);
+  void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
+  void DrawBatches(const std::vector<Batch>& batches, GlProgram& program, bool withMaterials);
+  void ApplyMaterial(const Material& material);
+  void DrawOutlines(const RenderList& list, const glm::mat4& viewProjection, const Rect& pixels);
+  void DrawSprites(const RenderList& list, const glm::mat4& viewProjection);
+  void DrawParticles(World& world, const Camera& camera, const glm::mat4& viewProjection);
+  void EnsureOutlineTargets(int width, int height);
+  std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey);
+
+  GlProgram lit_, depth_, mask_, dilate_, composite_, quad_;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GLuint instanceBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 2048;
+  GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
+  int outlineW_ = 0, outlineH_ = 0;
+  GLuint particleTexture_ = 0;
+  Stats stats_;
+};
+
+}  // namespace kavo

@@ -1,0 +1,81 @@
+#include "platform/desktop/gl_texture_cache.h"
+
+#include <stb_image.h>
+
+#include "platform/log.h"
+#include "platform/render/texture.h"
+
+namespace kavo {
+
+GlTextureCache::~GlTextureCache() {
+  for (auto& [key, e] : entries_)
+    if (e.id)
+      glDeleteTextures(1, &e.id);
+  if (white_)
+    glDeleteTextures(1, &white_);
+}
+
+GLuint GlTextureCache::Upload(int width, int height, const unsigned char* rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+GLuint GlTextureCache::White() {
+  if (!white_) {
+    const unsigned char px[4] = {255, 255, 255, 255};
+    white_ = Upload(1, 1, px);
+  }
+  return white_;
+}
+
+GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
+  if (!texture)
+    return White();
+  auto it = entries_.find(texture.get());
+  if (it != entries_.end() && !it->second.texture.expired())
+    return it->second.id;
+  Entry e;
+  e.texture = texture;
+  const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
+                               static_cast<std::size_t>(std::max(texture->height, 0)) * 4u;
+  if (!texture->rgba.empty() && texture->rgba.size() == expected && expected > 0) {
+    e.id = Upload(texture->width, texture->height, texture->rgba.data());
+  } else if (!texture->path.empty()) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as the engine keeps them
+    unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
+    if (data) {
+      e.id = Upload(w, h, data);
+      stbi_image_free(data);
+    } else {
+      Log::Warning("The picture " + texture->path + " could not be read; drawn white");
+    }
+  }
+  if (it != entries_.end() && it->second.id)
+    glDeleteTextures(1, &it->second.id);
+  entries_[texture.get()] = e;
+  return e.id ? e.id : White();
+}
+
+void GlTextureCache::Collect() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.texture.expired()) {
+      if (it->second.id)
+        glDeleteTextures(1, &it->second.id);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kavo

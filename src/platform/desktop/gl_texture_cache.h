@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace kavo {
+
+struct Texture;
+
+// GPU copies of textures: generated pixels are uploaded as they are, image files are read with
+// stb_image on first use. A file that cannot be read is logged once and drawn as white.
+class GlTextureCache {
+ public:
+  GlTextureCache() = default;
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+  ~GlTextureCache();
+
+  GLuint Get(const std::shared_ptr<Texture>& texture);
+  GLuint White();
+  void Collect();
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    std::weak_ptr<Texture> texture;
+  };
+  GLuint Upload(int width, int height, const unsigned char* rgba);
+  std::unordered_map<const Texture*, Entry> entries_;
+  GLuint white_ = 0;
+};
+
+}  // namespace kavo
