@@ -14,11 +14,15 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string LaunchUsage() {
-  return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N]\n"
-         "  --data-dir DIR  persistent data folder (also KAVO_DATA_DIR)\n"
-         "  --headless      run without a window at a fixed step\n"
-         "  --frames N      stop after N frames\n"
-         "  --seed N        seed of the random source\n";
+  return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
+         "            [--screenshot FILE] [--build-set ID]\n"
+         "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
+         "  --headless         run without a window at a fixed step\n"
+         "  --frames N         stop after N frames\n"
+         "  --seed N           seed of the random source\n"
+         "  --window WxH       window size in pixels (default 540x960)\n"
+         "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
+         "  --build-set ID     open the build scene with the set of this id\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -64,10 +68,43 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
         return false;
       }
       out.seed = n;
+    } else if (flag == "--screenshot") {
+      if (!value(v))
+        return false;
+      if (v.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
+      out.screenshot = v;
+    } else if (flag == "--build-set") {
+      int id = 0;
+      if (!value(v))
+        return false;
+      if (!ParseNumber(v, id) || id < 0 || id > 99) {
+        error = "--build-set takes a set id from 0 to 99, not '" + v + "'";
+        return false;
+      }
+      out.buildSet = id;
+    } else if (flag == "--window") {
+      if (!value(v))
+        return false;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--window takes a size like 540x960 (64 to 8192 pixels a side), not '" + v + "'";
+        return false;
+      }
+      out.windowWidth = w;
+      out.windowHeight = h;
     } else {
       error = "unknown flag '" + flag + "'";
       return false;
     }
+  }
+  if (out.screenshot && out.headless) {
+    error = "--screenshot needs a window; leave out --headless";
+    return false;
   }
   return true;
 }

@@ -13,6 +13,10 @@ struct LaunchOptions {
   bool headless = false;
   std::optional<std::uint64_t> frames;
   std::optional<std::uint32_t> seed;
+  std::optional<std::string> screenshot;
+  std::optional<int> buildSet;
+  int windowWidth = 540;
+  int windowHeight = 960;
   bool help = false;
 };
 

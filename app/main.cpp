@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "backend_factory.h"
 #include "launch_options.h"
 #include "platform/application.h"
 #include "platform/engine.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
@@ -36,16 +36,35 @@ int main(int argc, char** argv) {
   if (options.seed)
     Random::Seed(*options.seed);
 
-  // The window arrives with the desktop backend; until then every run is headless.
-  const std::uint64_t frames = options.frames.value_or(3);
-  Engine engine(std::make_unique<HeadlessBackend>());
-  SceneManager::Register(0, [] {});
-  SceneManager::Register(1, [] {});
-  if (!engine.Start(0)) {
+  auto backend = MakeBackend(options);
+  if (!backend) {
     PreferenceStore::Close();
     return 1;
   }
-  const std::uint64_t ran = engine.Run(frames);
+  // Headless runs end by themselves; a window runs until it is closed.
+  std::uint64_t frames = options.frames.value_or(options.headless ? 3 : 0);
+  if (options.screenshot && frames == 0)
+    frames = 60;
+  Engine engine(std::move(backend));
+  SceneManager::Register(0, [] {});
+  SceneManager::Register(1, [] {});
+  if (!engine.Start(0)) {
+    engine.Shutdown();
+    PreferenceStore::Close();
+    return 1;
+  }
+  std::uint64_t ran = 0;
+  if (frames > 0) {
+    ran = engine.Run(frames - 1);
+    if (!engine.QuitRequested()) {
+      if (options.screenshot)
+        CaptureNextFrame(engine.backend());
+      engine.RunFrame();
+      ++ran;
+    }
+  } else {
+    ran = engine.Run();
+  }
   engine.Shutdown();
   PreferenceStore::Close();
   Log::Info("Kavo Bricks ran " + std::to_string(ran) + " frames");

@@ -15,6 +15,15 @@ TEST(LaunchOptions, ParsesTheDocumentedFlags) {
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 12u);
   EXPECT_EQ(o.seed, 42u);
+
+  LaunchOptions w;
+  ASSERT_TRUE(ParseLaunchOptions(
+      {"--window", "720x1280", "--screenshot", "s.png", "--build-set", "7"}, w, error))
+      << error;
+  EXPECT_EQ(w.windowWidth, 720);
+  EXPECT_EQ(w.windowHeight, 1280);
+  EXPECT_EQ(w.screenshot, "s.png");
+  EXPECT_EQ(w.buildSet, 7);
 }
 
 TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {
@@ -30,6 +39,10 @@ TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {
       {{"--seed", "99999999999"}, "--seed takes a whole number"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--fly"}, "unknown flag '--fly'"},
+      {{"--window", "540"}, "--window takes a size like 540x960"},
+      {{"--window", "10x10"}, "--window takes a size like 540x960"},
+      {{"--build-set", "100"}, "--build-set takes a set id from 0 to 99"},
+      {{"--screenshot", "a.png", "--headless"}, "--screenshot needs a window"},
   };
   for (const auto& c : cases) {
     LaunchOptions o;

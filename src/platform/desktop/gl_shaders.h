@@ -71,11 +71,11 @@ void main() {
   float diffuse = max(dot(n, uLightDir), 0.0);
   float shadow = Shadow(n);
   // Sky above, warm floor bounce below: gentle shading that keeps colours saturated.
-  vec3 ambient = mix(vec3(0.50, 0.47, 0.44), vec3(0.62, 0.66, 0.74), n.y * 0.5 + 0.5);
+  vec3 ambient = mix(vec3(0.40, 0.38, 0.36), vec3(0.50, 0.53, 0.60), n.y * 0.5 + 0.5);
   vec3 h = normalize(uLightDir + v);
   float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * shadow;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.08;
-  vec3 lit = base.rgb * (ambient + vec3(0.62) * diffuse * shadow) + vec3(spec + rim);
+  vec3 lit = base.rgb * (ambient + vec3(0.56) * diffuse * shadow) + vec3(spec + rim);
   fragColor = vec4(lit + uEmission, base.a);
 }
 )";

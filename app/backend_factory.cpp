@@ -1,0 +1,47 @@
+#include "backend_factory.h"
+
+#include <cstdio>
+
+#include "platform/headless/headless_backend.h"
+#ifdef KAVO_HAVE_DESKTOP
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_scene_renderer.h"
+#endif
+
+namespace kavo {
+
+bool HaveDesktop() {
+#ifdef KAVO_HAVE_DESKTOP
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
+  if (options.headless)
+    return std::make_unique<HeadlessBackend>();
+#ifdef KAVO_HAVE_DESKTOP
+  DesktopOptions desktop;
+  desktop.width = options.windowWidth;
+  desktop.height = options.windowHeight;
+  desktop.screenshotPath = options.screenshot;
+  auto backend = std::make_unique<DesktopBackend>(desktop);
+  backend->AddPass(std::make_unique<GlSceneRenderer>());
+  return backend;
+#else
+  std::fprintf(stderr, "kavo: this build has no window; run with --headless\n");
+  return nullptr;
+#endif
+}
+
+void CaptureNextFrame(Backend& backend) {
+#ifdef KAVO_HAVE_DESKTOP
+  if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend))
+    desktop->CaptureNextFrame();
+#else
+  (void)backend;
+#endif
+}
+
+}  // namespace kavo
