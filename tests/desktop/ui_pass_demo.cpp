@@ -9,8 +9,11 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_imgui_pass.h"
 #include "platform/desktop/gl_ui_renderer.h"
@@ -163,17 +166,26 @@ void BuildScene() {
 
 int main(int argc, char** argv) {
   int frames = 30;
-  std::string screenshot;
-  bool ad = false, banner = false;
+  std::string screenshot, sound;
+  bool ad = false, banner = false, held = false;
+  std::optional<glm::vec2> pointer;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
       frames = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
       screenshot = argv[++i];
+    else if (!std::strcmp(argv[i], "--sound") && i + 1 < argc)
+      sound = argv[++i];
     else if (!std::strcmp(argv[i], "--ad"))
       ad = true;
     else if (!std::strcmp(argv[i], "--banner"))
       banner = true;
+    else if (!std::strcmp(argv[i], "--pointer") && i + 3 < argc) {
+      // x y held: where the pointer rests (screen pixels, y up) and whether it is down.
+      pointer = glm::vec2(std::atof(argv[i + 1]), std::atof(argv[i + 2]));
+      held = std::atoi(argv[i + 3]) != 0;
+      i += 3;
+    }
   }
   DesktopOptions options;
   if (!screenshot.empty())
@@ -191,12 +203,41 @@ int main(int argc, char** argv) {
   SceneManager::Register(0, BuildScene);
   if (!engine.Start(0))
     return 1;
+  if (!sound.empty()) {
+    auto player = GameObject::Create("Sound");
+    auto source = player->AddComponent<AudioSource>();
+    source->clip = AudioClip::Load(sound);
+    source->SetPitch(1.5f);
+    source->Play();
+    source->PlayOneShot(source->clip, 0.5f);
+  }
   ads->Initialize("demo", AdService::kInterstitial | AdService::kBanner);
   for (int f = 0; f < frames; ++f) {
     if (f == 2 && banner)
       ads->Show(AdService::kShowBannerBottom, "demo");
     if (f == 2 && ad)
       ads->Show(AdService::kShowInterstitial, "level_end");
+    if (pointer && f == 5) {
+      // Through the window system, as a real mouse would (window coordinates, y down).
+      int w = 0, h = 0;
+      SDL_GetWindowSize(desktop->Window(), &w, &h);
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = SDL_GetWindowID(desktop->Window());
+      e.motion.x = static_cast<int>(pointer->x);
+      e.motion.y = h - static_cast<int>(pointer->y);
+      SDL_PushEvent(&e);
+      if (held) {
+        SDL_Event b{};
+        b.type = SDL_MOUSEBUTTONDOWN;
+        b.button.windowID = e.motion.windowID;
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = SDL_PRESSED;
+        b.button.x = e.motion.x;
+        b.button.y = e.motion.y;
+        SDL_PushEvent(&b);
+      }
+    }
     if (f == frames - 1)
       desktop->CaptureNextFrame();
     engine.RunFrame();
