@@ -22,3 +22,10 @@ if(KAVO_SDL2_FOUND AND KAVO_SDL2_MIXER_FOUND AND KAVO_EPOXY_FOUND AND KAVO_IMGUI
 else()
   message(WARNING "Desktop backend: off (SDL2, SDL2_mixer, epoxy, imgui or stb missing)")
 endif()
+
+# A window program that draws a sample interface, for looking at the interface passes.
+if(KAVO_HAVE_DESKTOP AND KAVO_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/desktop/ui_pass_demo.cpp)
+  add_executable(kavo_ui_pass_demo tests/desktop/ui_pass_demo.cpp)
+  target_link_libraries(kavo_ui_pass_demo PRIVATE kavo_desktop PkgConfig::KAVO_SDL2
+                                                  PkgConfig::KAVO_EPOXY kavo_warnings)
+endif()

@@ -16,7 +16,7 @@ struct Range {
 };
 // Basic Latin, Latin-1 letters and signs, Cyrillic, general punctuation (dashes, quotes, ellipsis).
 constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x400, 0x100}, {0x2010, 0x30}};
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasSize = 2048;  // room for every letter of the ranges at the bake size
 }  // namespace
 
 FontAtlas::~FontAtlas() {

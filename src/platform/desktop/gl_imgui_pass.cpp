@@ -1,0 +1,290 @@
+#include "platform/desktop/gl_imgui_pass.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/gui/gui_element.h"
+#include "platform/gui/gui_layout.h"
+#include "platform/gui/gui_skin.h"
+#include "platform/log.h"
+
+namespace kavo {
+
+namespace {
+
+std::string FontPath(const char* file) {
+#ifdef KAVO_FONT_DIR
+  return std::string(KAVO_FONT_DIR) + "/" + file;
+#else
+  return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+#endif
+}
+
+ImVec4 ToIm(const glm::vec4& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+// Horizontal and vertical place of a text in a box: 0 start, 0.5 middle, 1 end.
+ImVec2 AlignOf(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+      return {0, 0};
+    case TextAnchor::UpperCenter:
+      return {0.5f, 0};
+    case TextAnchor::UpperRight:
+      return {1, 0};
+    case TextAnchor::MiddleLeft:
+      return {0, 0.5f};
+    case TextAnchor::MiddleCenter:
+      return {0.5f, 0.5f};
+    case TextAnchor::MiddleRight:
+      return {1, 0.5f};
+    case TextAnchor::LowerLeft:
+      return {0, 1};
+    case TextAnchor::LowerCenter:
+      return {0.5f, 1};
+    case TextAnchor::LowerRight:
+      return {1, 1};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+GlImguiPass::~GlImguiPass() {
+  Stop();
+}
+
+bool GlImguiPass::Start(SDL_Window* window) {
+  window_ = window;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the layout comes from the game, nothing to remember
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowPadding = {0, 0};
+  style.WindowRounding = 4.0f;
+  style.FrameRounding = 3.0f;
+  style.WindowBorderSize = 0.0f;
+
+  static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0};
+  const std::string regular = FontPath("DejaVuSans.ttf"), bold = FontPath("DejaVuSans-Bold.ttf");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(regular, ec))
+    regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), fontBase_, nullptr, kRanges);
+  if (std::filesystem::is_regular_file(bold, ec))
+    bold_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), fontBase_, nullptr, kRanges);
+  if (!regular_) {
+    Log::Warning("The debug GUI font is missing; the built-in one is used");
+    regular_ = io.Fonts->AddFontDefault();
+  }
+  if (!bold_)
+    bold_ = regular_;
+
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    Log::Error("The debug GUI could not start");
+    ImGui::DestroyContext();
+    return false;
+  }
+  started_ = true;
+  return true;
+}
+
+void GlImguiPass::Stop() {
+  if (!started_)
+    return;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  started_ = false;
+}
+
+bool GlImguiPass::OnEvent(const void* sdlEvent) {
+  if (!started_)
+    return false;
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  // Only presses over a visible panel or a widget of it are the GUI's.
+  auto over = [&](float x, float y) {
+    if (overItem_)
+      return true;
+    for (const Rect& r : solidAreas_)
+      if (r.Contains({x, y}))
+        return true;
+    return false;
+  };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      return over(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      return over(static_cast<float>(x), static_cast<float>(y));
+    }
+    default:
+      return false;
+  }
+}
+
+void GlImguiPass::Draw(World&, int drawableWidth, int) {
+  if (!started_)
+    return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  solidAreas_.clear();
+  const std::vector<GuiElement> elements = GuiLayout::Elements();
+  int index = 0;
+  for (std::size_t i = 0; i < elements.size();) {
+    std::size_t end = i + 1;
+    while (end < elements.size() && elements[end].kind != GuiElement::Kind::Area)
+      ++end;
+    if (elements[i].kind == GuiElement::Kind::Area)
+      DrawArea(elements, i, end, index++);
+    i = end;
+  }
+  overItem_ = ImGui::IsAnyItemHovered();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GlImguiPass::DrawArea(const std::vector<GuiElement>& elements, std::size_t first,
+                           std::size_t end, int index) {
+  const GuiElement& area = elements[first];
+  const float k = 1.0f / pixelScale_;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImVec2 pos{area.rect.x * k, area.rect.y * k};
+  // An area without bounds (elements drawn outside any area) covers the window.
+  ImVec2 size{std::min(area.rect.width * k, display.x - pos.x),
+              std::min(area.rect.height * k, display.y - pos.y)};
+  size.x = std::max(size.x, 1.0f);
+  size.y = std::max(size.y, 1.0f);
+  const bool solid = area.style.background.a > 0.0f;
+  ImGuiWindowFlags flags =
+      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus;
+  if (!solid)
+    flags |= ImGuiWindowFlags_NoBackground;
+  else
+    solidAreas_.push_back({pos.x, pos.y, size.x, size.y});
+  ImGui::SetNextWindowPos(pos);
+  ImGui::SetNextWindowSize(size);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ToIm(area.style.background));
+  const std::string id = area.text + "##gui-area-" + std::to_string(index);
+  ImGui::Begin(id.c_str(), nullptr, flags);
+  ImGui::PopStyleColor();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+
+  auto fontScale = [&](const GuiStyle& s) {
+    const float px = static_cast<float>(s.fontSize > 0 ? s.fontSize : GuiSkin::kDefaultFontSize);
+    return px * k / fontBase_;
+  };
+  auto textIn = [&](const std::string& text, const GuiStyle& s, ImVec2 min, ImVec2 max) {
+    ImFont* font =
+        s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldItalic ? bold_ : regular_;
+    const float px = fontScale(s) * fontBase_;
+    const ImVec2 padMin{min.x + static_cast<float>(s.padding.left) * k,
+                        min.y + static_cast<float>(s.padding.top) * k};
+    const ImVec2 padMax{max.x - static_cast<float>(s.padding.right) * k,
+                        max.y - static_cast<float>(s.padding.bottom) * k};
+    const float wrap = s.wordWrap ? std::max(1.0f, padMax.x - padMin.x) : 0.0f;
+    const ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, wrap, text.c_str());
+    const ImVec2 a = AlignOf(s.alignment);
+    const ImVec2 at{padMin.x + (padMax.x - padMin.x - ts.x) * a.x,
+                    padMin.y + (padMax.y - padMin.y - ts.y) * a.y};
+    draw->AddText(font, px, at, ImGui::ColorConvertFloat4ToU32(ToIm(s.textColor)), text.c_str(),
+                  nullptr, wrap);
+  };
+
+  if (!area.text.empty()) {
+    GuiStyle title = area.style;
+    title.padding = {};
+    textIn(area.text, title, pos,
+           {pos.x + size.x, pos.y + static_cast<float>(area.style.padding.top) * k});
+  }
+
+  // Scroll views clip what follows them at a deeper level.
+  struct Clip {
+    int depth;
+  };
+  std::vector<Clip> clips;
+  for (std::size_t i = first + 1; i < end; ++i) {
+    const GuiElement& e = elements[i];
+    while (!clips.empty() && e.depth <= clips.back().depth) {
+      ImGui::PopClipRect();
+      clips.pop_back();
+    }
+    const ImVec2 min{e.rect.x * k, e.rect.y * k};
+    const ImVec2 max{(e.rect.x + e.rect.width) * k, (e.rect.y + e.rect.height) * k};
+    switch (e.kind) {
+      case GuiElement::Kind::Button: {
+        ImGui::SetCursorScreenPos(min);
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));  // drawn below, styled
+        if (e.style.background.a > 0.0f) {
+          glm::vec4 b = e.style.background;
+          ImGui::PushStyleColor(ImGuiCol_Button, ToIm(b));
+          ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
+                                ToIm(glm::vec4(glm::min(glm::vec3(b) * 1.35f + 0.05f, 1.0f), b.a)));
+          ImGui::PushStyleColor(ImGuiCol_ButtonActive, ToIm(glm::vec4(glm::vec3(b) * 0.7f, b.a)));
+        } else {
+          ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_Button));
+          ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
+                                ImGui::GetStyleColorVec4(ImGuiCol_ButtonHovered));
+          ImGui::PushStyleColor(ImGuiCol_ButtonActive,
+                                ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        }
+        const std::string bid = "##gui-button-" + std::to_string(i);
+        const bool pressed = ImGui::Button(
+            bid.c_str(), {std::max(max.x - min.x, 1.0f), std::max(max.y - min.y, 1.0f)});
+        ImGui::PopStyleColor(4);
+        textIn(e.text, e.style, min, max);
+        if (pressed)
+          GuiLayout::PressButton(e.text);
+        break;
+      }
+      case GuiElement::Kind::Label:
+        if (e.style.background.a > 0.0f)
+          draw->AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(ToIm(e.style.background)));
+        textIn(e.text, e.style, min, max);
+        break;
+      case GuiElement::Kind::ScrollView: {
+        ImGui::PushClipRect(min, max, true);
+        clips.push_back({e.depth});
+        if (ImGui::IsMouseHoveringRect(min, max) && ImGui::GetIO().MouseWheel != 0.0f) {
+          // One wheel step moves three lines of the default size.
+          const float step = static_cast<float>(GuiSkin::kDefaultFontSize) * 1.25f * 3.0f;
+          glm::vec2 next = e.scroll;
+          next.y = std::max(0.0f, next.y - ImGui::GetIO().MouseWheel * step);
+          GuiLayout::ScrollTo(area.text, next);
+        }
+        break;
+      }
+      case GuiElement::Kind::Area:
+      case GuiElement::Kind::Space:
+      case GuiElement::Kind::FlexibleSpace:
+      case GuiElement::Kind::Horizontal:
+        break;
+    }
+  }
+  while (!clips.empty()) {
+    ImGui::PopClipRect();
+    clips.pop_back();
+  }
+  ImGui::End();
+}
+
+}  // namespace kavo

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/font_atlas.h"
+#include "platform/desktop/gl_program.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/rect.h"
+#include "platform/ui/text_anchor.h"
+#include "platform/ui/text_layout.h"
+
+namespace kavo {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class Image;
+class InputField;
+class Slider;
+class SimulatedAdService;
+class FileNotificationService;
+struct Sprite;
+struct Texture;
+
+// Draws the interface: every enabled root canvas in the UI system's order (camera and
+// world-space canvases through their camera, overlays on top), with images, plain and styled
+// text, buttons tinted by their state, sliders, scroll views clipped to their viewport and input
+// fields with a caret. Feeds typed text to the focused field, scrolls scroll views with the
+// mouse wheel, and shows the simulated ad service's cards and banner and the notifications that
+// fall due as toasts.
+class GlUiRenderer : public DesktopPass {
+ public:
+  // How a selectable element looks; its graphics are multiplied by the state's tint.
+  enum class SelectableState { Normal, Highlighted, Pressed, Disabled };
+  static glm::vec4 Tint(SelectableState state);
+
+  // Seconds a notification toast stays in the window.
+  static constexpr float kToastSeconds = 4.0f;
+
+  GlUiRenderer();
+  ~GlUiRenderer() override;
+
+  bool Start(SDL_Window* window) override;
+  bool OnEvent(const void* sdlEvent) override;
+  void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  void Stop() override;
+
+  // Quads drawn in the last frame and the draw calls they took.
+  int LastQuadCount() const { return lastQuads_; }
+  int LastDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  struct TextureEntry {
+    GLuint id = 0;
+    std::weak_ptr<Texture> texture;
+    int width = 0, height = 0;
+  };
+  struct Toast {
+    std::string title, text;
+    float remaining;
+  };
+
+  // --- batching ---
+  void SetState(GLuint texture, int mode);
+  void Flush();
+  void SetMatrix(const glm::mat4& viewProjection);
+  void PushScissor(const Rect& screen);
+  void PopScissor();
+  void ApplyScissor();
+  void Quad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+            glm::vec4 color, float shear = 0.0f, float shearBase = 0.0f);
+
+  // --- the interface tree ---
+  void DrawCanvas(Canvas& canvas, int width, int height);
+  void DrawObject(GameObject& object, const glm::vec4& inheritedTint);
+  void DrawImage(const Image& image, const glm::mat4& model, const Rect& rect, glm::vec4 tint);
+  void DrawText(std::string_view text, const glm::mat4& model, const Rect& rect,
+                TextLayout::Settings settings, glm::vec4 tint, float outlineWidth,
+                glm::vec4 outlineColor);
+  void DrawSlider(const Slider& slider, const glm::mat4& model, const Rect& rect, glm::vec4 tint);
+  void DrawInputField(const InputField& field, const glm::mat4& model, const Rect& rect,
+                      glm::vec4 tint);
+  SelectableState StateOf(const GameObject& object) const;
+  void UpdatePointerTargets(World& world);
+
+  // --- desktop extras, in screen pixels ---
+  void DrawAds(World& world, int width, int height);
+  void DrawToasts(int width, int height);
+  void PollNotifications(World& world);
+  void ScreenRect(const Rect& r, glm::vec4 color);
+  void ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
+                  TextAnchor anchor, bool bold = false);
+
+  // --- resources ---
+  const FontAtlas& Font(bool bold) const;
+  TextLayout::Settings BaseSettings(bool bold) const;
+  GLuint TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2& uvMax);
+  GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps);
+  void CollectTextures();
+
+  GlProgram program_;
+  GLint uViewProjection_ = -1, uMode_ = -1, uTexture_ = -1;
+  GLuint vao_ = 0, vbo_ = 0;
+  FontAtlas regular_, bold_;
+  GLuint circle_ = 0;  // a round spot for slider handles and the caret
+  std::unordered_map<const Texture*, TextureEntry> textures_;
+  std::unordered_map<std::string, bool> failedFiles_;
+
+  std::vector<Vertex> vertices_;
+  GLuint batchTexture_ = 0;
+  int batchMode_ = 0;
+  std::vector<Rect> scissors_;
+  int drawCalls_ = 0, quads_ = 0;
+  int lastDrawCalls_ = 0, lastQuads_ = 0;
+  int width_ = 0, height_ = 0;
+  float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
+  SDL_Window* window_ = nullptr;
+  bool textInputOn_ = false;
+
+  // Which selectable the pointer is over, and which one the current press began on.
+  Handle<GameObject> hovered_;
+  Handle<GameObject> pressed_;
+
+  // Ad card geometry of the last frame, for the close button.
+  Rect closeButton_{};
+  bool cardShown_ = false;
+  std::deque<Toast> toasts_;
+  double nextNotificationPoll_ = 0.0;
+};
+
+}  // namespace kavo
