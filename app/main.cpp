@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend_factory.h"
+#include "game_services.h"
 #include "launch_options.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   if (options.screenshot && frames == 0)
     frames = 60;
   Engine engine(std::move(backend));
+  InstallGameServices(engine.world(), engine.backend(), options);
   SceneManager::Register(0, [] {});
   SceneManager::Register(1, [] {});
   if (!engine.Start(0)) {

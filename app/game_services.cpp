@@ -1,0 +1,44 @@
+#include "game_services.h"
+
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/audio/recording_audio_mixer.h"
+#include "platform/scene_services.h"
+#include "platform/services/file_notification_service.h"
+#include "platform/services/simulated_ad_service.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#ifdef KAVO_HAVE_DESKTOP
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_imgui_pass.h"
+#include "platform/desktop/gl_ui_renderer.h"
+#include "platform/desktop/sdl_audio_mixer.h"
+#endif
+
+namespace kavo {
+
+void InstallGameServices(World& world, Backend& backend, const LaunchOptions& options) {
+  InstallSceneServices(world);
+  UiSystem::Install(world);
+  world.AddSystem(std::make_shared<FileNotificationService>(Application::PersistentDataPath()));
+  SimulatedAdService::Settings ads;
+  bool mixerInstalled = false;
+#ifdef KAVO_HAVE_DESKTOP
+  if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {
+    desktop->AddPass(std::make_unique<GlUiRenderer>());
+    desktop->AddPass(std::make_unique<GlImguiPass>());
+    world.AddSystem(std::make_shared<SdlAudioMixer>());
+    mixerInstalled = true;
+    ads.autoClose = false;  // the player closes the card
+  }
+#else
+  (void)backend;
+#endif
+  (void)options;
+  if (!mixerInstalled)
+    world.AddSystem(std::make_shared<RecordingAudioMixer>());
+  world.AddSystem(std::make_shared<SimulatedAdService>(ads));
+}
+
+}  // namespace kavo
