@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "building/brick_catalog.h"
+#include "building/brick_constructor_manager.h"
+#include "content/build_scene_builder.h"
+#include "content/menu_scene_builder.h"
 #include "launch_options.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -39,12 +43,19 @@ int main(int argc, char** argv) {
   // The window arrives with the desktop backend; until then every run is headless.
   const std::uint64_t frames = options.frames.value_or(3);
   Engine engine(std::make_unique<HeadlessBackend>());
-  SceneManager::Register(0, [] {});
-  SceneManager::Register(1, [] {});
+  SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+  SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
   if (!engine.Start(0)) {
     PreferenceStore::Close();
     return 1;
   }
+  // Until the menu's collection browser exists, a run goes from the menu scene straight to
+  // building the set selected there.
+  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(BrickCatalog::SelectedId);
+  if (BrickConstructorManager::SelectedSet)
+    SceneManager::LoadScene(1);
+  else
+    Log::Error("Kavo Bricks: the catalog has no set to build");
   const std::uint64_t ran = engine.Run(frames);
   engine.Shutdown();
   PreferenceStore::Close();
