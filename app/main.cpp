@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "backend_factory.h"
+#include "building/brick_catalog.h"
+#include "building/brick_constructor_manager.h"
+#include "content/build_scene_builder.h"
+#include "content/menu_scene_builder.h"
 #include "game_services.h"
 #include "launch_options.h"
 #include "platform/application.h"
@@ -48,12 +52,26 @@ int main(int argc, char** argv) {
     frames = 60;
   Engine engine(std::move(backend));
   InstallGameServices(engine.world(), engine.backend(), options);
-  SceneManager::Register(0, [] {});
-  SceneManager::Register(1, [] {});
+  SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+  SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
   if (!engine.Start(0)) {
     engine.Shutdown();
     PreferenceStore::Close();
     return 1;
+  }
+  // Until the menu's collection browser exists, a run goes from the menu scene straight to
+  // building a set: the one asked for on the command line, else the one selected last.
+  const int setId = options.buildSet.value_or(BrickCatalog::SelectedId);
+  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(setId);
+  if (BrickConstructorManager::SelectedSet) {
+    SceneManager::LoadScene(1);
+  } else if (options.buildSet) {
+    std::fprintf(stderr, "kavo: the catalog has no set %d\n", setId);
+    engine.Shutdown();
+    PreferenceStore::Close();
+    return 2;
+  } else {
+    Log::Error("Kavo Bricks: the catalog has no set to build");
   }
   std::uint64_t ran = 0;
   if (frames > 0) {

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
 #include "building/brick_progress_manager.h"
 #include "platform/log.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "profile/event_saving_system.h"
 
 namespace kavo {
@@ -35,6 +43,32 @@ bool Contains(const std::vector<Handle<GameObject>>& list, const GameObject* obj
     if (h.Get() == object)
       return true;
   return false;
+}
+
+// Squared length below which a box size counts as zero.
+constexpr float kZeroSizeSquared = 9.9999994e-11f;
+
+// A group being opened while the alias groups are built: its first brick stands for it.
+struct CandidateGroup {
+  std::shared_ptr<Mesh> representative;
+  std::string materialKey;
+  std::vector<std::int32_t> members;
+};
+
+// The shallowest mesh filter below `object` (depth first, sibling order) that has a mesh and a
+// mesh renderer beside it.
+void FindShallowestMesh(const GameObject& object, int depth, int& bestDepth,
+                        const GameObject*& best) {
+  if (depth < bestDepth) {
+    auto filter = object.GetComponent<MeshFilter>();
+    if (filter && filter->SharedMesh() && object.GetComponent<MeshRenderer>()) {
+      bestDepth = depth;
+      best = &object;
+    }
+  }
+  for (int i = 0; i < object.ChildCount(); ++i)
+    if (const GameObject* child = object.Child(i))
+      FindShallowestMesh(*child, depth + 1, bestDepth, best);
 }
 
 void HighestYBelow(const GameObject& object, float& highest) {
@@ -89,7 +123,8 @@ void BrickSetArray::OnEnable() {
 void BrickSetArray::OnFirstFrame() {
   BuildOrder();
   MakeWorkingCopies();
-  // The alias groups are built and logged here once the piece comparison is in the game.
+  BuildAliasGroups();
+  PrintAliasGroups();
   if (OnBrickArrayReady.HasSubscribers())
     OnBrickArrayReady.Raise();
 }
@@ -166,6 +201,201 @@ void BrickSetArray::MakeWorkingCopies() {
 void BrickSetArray::OnDestroy() {
   Destroy(cleanParent);
   BrickAliasGroups.clear();
+}
+
+void BrickSetArray::BuildAliasGroups() {
+  BrickAliasGroups.clear();
+  if (BrickArr.empty())
+    return;
+
+  std::vector<CandidateGroup> groups;
+  groups.reserve(128);
+  // The groups of each material key, in opening order: a brick is only ever compared with the
+  // representatives of its own key, so the walk skips the others without comparing strings.
+  std::unordered_map<std::string, std::vector<std::size_t>> groupsByKey;
+  for (std::size_t i = 0; i < BrickArr.size(); ++i) {
+    const GameObject* brick = BrickArr[i].Get();
+    if (!brick)
+      continue;
+    MeshAndMaterial found = ExtractPrimaryMeshAndMaterial(brick);
+    if (!found.mesh || !found.material)
+      continue;
+    std::string key = NormalizeMaterialKey(found.material.get());
+    const auto index = static_cast<std::int32_t>(i);
+    std::vector<std::size_t>& sameKey = groupsByKey[key];
+    bool taken = false;
+    for (const std::size_t g : sameKey) {
+      CandidateGroup& group = groups[g];
+      const Mesh* rep = group.representative.get();
+      if (ApproximatelyEqualMesh_Strict(rep, found.mesh.get(), kAliasTolerancePercent) ||
+          ApproximatelyEqualMesh_Loose(rep, found.mesh.get(), kAliasTolerancePercent)) {
+        group.members.push_back(index);
+        taken = true;
+        break;
+      }
+    }
+    if (!taken) {
+      sameKey.push_back(groups.size());
+      groups.push_back({found.mesh, std::move(key), {index}});
+    }
+  }
+
+  for (CandidateGroup& group : groups)
+    BrickAliasGroups.push_back(std::move(group.members));
+  Log::Info("📦 Alias-группы (≈mesh±3% + material, strict→loose): " +
+            std::to_string(BrickAliasGroups.size()));
+}
+
+void BrickSetArray::PrintAliasGroups() {
+  if (BrickAliasGroups.empty()) {
+    Log::Info("❗ Нет сгруппированных alias-деталей. Сначала вызови BuildAliasGroups().");
+    return;
+  }
+  for (std::size_t g = 0; g < BrickAliasGroups.size(); ++g) {
+    const auto& group = BrickAliasGroups[g];
+    std::string members;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      if (k > 0)
+        members += ", ";
+      const std::int32_t index = group[k];
+      members += "(id" + std::to_string(index) + ")";
+      if (index >= 0 && static_cast<std::size_t>(index) < BrickArr.size())
+        if (const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get())
+          members += brick->Name();
+    }
+    Log::Info("Group " + std::to_string(g) + " (" + std::to_string(group.size()) +
+              " items): " + members);
+  }
+}
+
+void BrickSetArray::SplitAliasGroupsByMaterial() {
+  std::vector<std::vector<std::int32_t>> split;
+  for (const auto& group : BrickAliasGroups) {
+    // Materials in the order they were first met, with their members.
+    std::vector<std::pair<const Material*, std::vector<std::int32_t>>> byMaterial;
+    for (const std::int32_t index : group) {
+      if (index < 0 || static_cast<std::size_t>(index) >= BrickArr.size())
+        continue;
+      const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get();
+      if (!brick)
+        continue;
+      Handle<Renderer> renderer = brick->GetComponent<Renderer>();
+      if (!renderer)
+        renderer = brick->GetComponentInChildren<Renderer>(false);
+      if (!renderer || !renderer->SharedMaterial())
+        continue;
+      const Material* material = renderer->SharedMaterial().get();
+      auto it = std::find_if(byMaterial.begin(), byMaterial.end(),
+                             [material](const auto& entry) { return entry.first == material; });
+      if (it == byMaterial.end())
+        byMaterial.push_back({material, {index}});
+      else
+        it->second.push_back(index);
+    }
+    for (auto& entry : byMaterial)
+      if (!entry.second.empty())
+        split.push_back(std::move(entry.second));
+  }
+  BrickAliasGroups = std::move(split);
+  Log::Info("🎨 Итоговых alias-групп после разделения по материалам: " +
+            std::to_string(BrickAliasGroups.size()));
+}
+
+BrickSetArray::MeshAndMaterial BrickSetArray::ExtractPrimaryMeshAndMaterial(const GameObject* go) {
+  if (!go || go->IsDestroyed())
+    return {};
+
+  // A level-of-detail model is represented by the first renderer of its finest level.
+  if (Handle<LODGroup> lod = go->GetComponentInChildren<LODGroup>(true)) {
+    const auto& lods = lod->GetLODs();
+    if (!lods.empty() && !lods.front().renderers.empty()) {
+      if (auto* renderer = dynamic_cast<MeshRenderer*>(lods.front().renderers.front().Get())) {
+        auto filter = renderer->gameObject().GetComponent<MeshFilter>();
+        if (filter && filter->SharedMesh())
+          return {filter->SharedMesh(), renderer->SharedMaterial()};
+      }
+    }
+  }
+
+  int bestDepth = std::numeric_limits<int>::max();
+  const GameObject* best = nullptr;
+  FindShallowestMesh(*go, 0, bestDepth, best);
+  if (!best)
+    return {};
+  return {best->GetComponent<MeshFilter>()->SharedMesh(),
+          best->GetComponent<MeshRenderer>()->SharedMaterial()};
+}
+
+std::string BrickSetArray::NormalizeMaterialKey(const Material* m) {
+  if (!m)
+    return "null";
+  static const std::string kInstanceSuffix = " (Instance)";
+  std::string name = m->Name();
+  if (name.size() >= kInstanceSuffix.size() &&
+      name.compare(name.size() - kInstanceSuffix.size(), kInstanceSuffix.size(), kInstanceSuffix) ==
+          0)
+    name.resize(name.size() - kInstanceSuffix.size());
+  const std::string shader = m->shader() ? m->shader()->Name() : std::string("nullShader");
+  return name + "|" + shader;
+}
+
+bool BrickSetArray::ApproximatelyEqualMesh_Strict(const Mesh* a, const Mesh* b,
+                                                  float percentTolerance) {
+  if (!a || !b)
+    return false;
+  return a->VertexCount() == b->VertexCount() && a->SubMeshCount() == b->SubMeshCount() &&
+         a->TotalIndexCount() == b->TotalIndexCount() &&
+         BoundsWithinPercent(a->GetBounds(), b->GetBounds(), percentTolerance);
+}
+
+bool BrickSetArray::ApproximatelyEqualMesh_Loose(const Mesh* a, const Mesh* b,
+                                                 float percentTolerance) {
+  if (!a || !b)
+    return false;
+  return a->SubMeshCount() == b->SubMeshCount() &&
+         BoundsWithinPercent(a->GetBounds(), b->GetBounds(), percentTolerance);
+}
+
+bool BrickSetArray::BoundsWithinPercent(const Bounds& a, const Bounds& b, float percentTolerance) {
+  const glm::vec3 sa = a.Size();
+  const glm::vec3 sb = b.Size();
+  const auto squared = [](const glm::vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+  if (squared(sa) < kZeroSizeSquared || squared(sb) < kZeroSizeSquared)
+    return squared(sa - sb) < kZeroSizeSquared;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float ratio = std::fabs(sa[axis] - sb[axis]) / std::max(sa[axis], sb[axis]) * 100.0f;
+    // A flat axis gives 0/0: not a number, which fails.
+    if (!(ratio <= percentTolerance))
+      return false;
+  }
+  return true;
+}
+
+bool BrickSetArray::AreMeshesAliases(const MeshFilter* reference, const GameObject* candidate,
+                                     const glm::vec3& /*unused*/) {
+  if (!reference || !candidate)
+    return false;
+  Handle<MeshFilter> filter = candidate->GetComponentInChildren<MeshFilter>(false);
+  if (!filter || !filter->SharedMesh() || !reference->SharedMesh())
+    return false;
+  return filter->SharedMesh() == reference->SharedMesh();
+}
+
+glm::vec3 BrickSetArray::GetWorldSize(const MeshFilter& mf) {
+  if (!mf.SharedMesh() || !mf.HasOwner())
+    return glm::vec3(0.0f);
+  return mf.SharedMesh()->GetBounds().Size() * mf.transform().LossyScale();
+}
+
+bool BrickSetArray::ApproximatelyEqualSize(const glm::vec3& a, const glm::vec3& b,
+                                           float tolerance) {
+  return AreNearlyEqual(a.x, b.x, tolerance) && AreNearlyEqual(a.y, b.y, tolerance) &&
+         AreNearlyEqual(a.z, b.z, tolerance);
+}
+
+bool BrickSetArray::AreNearlyEqual(float a, float b, float tolerance) {
+  const float scale = std::max({std::fabs(a), std::fabs(b), 0.0001f});
+  return std::fabs(a - b) / scale <= tolerance;
 }
 
 }  // namespace kavo

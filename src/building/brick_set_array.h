@@ -2,14 +2,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "building/kavo_set.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/render/bounds.h"
 
 namespace kavo {
+
+class Material;
+class Mesh;
+class MeshFilter;
 
 // Sits on the root of every set's model. When a clone of the model is made it turns the model
 // into the build's shared state: the bricks in building order, a hidden clean working copy of
@@ -55,12 +63,36 @@ class BrickSetArray : public ComponentT<BrickSetArray> {
   static void LoadProgress();
   static void ResetProgress();
 
+  // Interchangeable bricks: same material key (name and shader) and meshes with as many
+  // sub-meshes and bounds within 3 percent on every axis. Rebuilt once per model clone.
+  static constexpr float kAliasTolerancePercent = 3.0f;
+  static void BuildAliasGroups();
+  static void PrintAliasGroups();
+  // A refinement that splits every group by material object; the group build does not use it.
+  static void SplitAliasGroupsByMaterial();
+
   void OnCreate() override;
   void OnEnable() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
 
  private:
+  struct MeshAndMaterial {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+  };
+  static MeshAndMaterial ExtractPrimaryMeshAndMaterial(const GameObject* go);
+  static std::string NormalizeMaterialKey(const Material* m);
+  static bool ApproximatelyEqualMesh_Strict(const Mesh* a, const Mesh* b, float percentTolerance);
+  static bool ApproximatelyEqualMesh_Loose(const Mesh* a, const Mesh* b, float percentTolerance);
+  static bool BoundsWithinPercent(const Bounds& a, const Bounds& b, float percentTolerance);
+  // Older comparisons, kept for tools; the group build does not use them.
+  static bool AreMeshesAliases(const MeshFilter* reference, const GameObject* candidate,
+                               const glm::vec3& unused);
+  static glm::vec3 GetWorldSize(const MeshFilter& mf);
+  static bool ApproximatelyEqualSize(const glm::vec3& a, const glm::vec3& b, float tolerance);
+  static bool AreNearlyEqual(float a, float b, float tolerance);
+
   void BuildOrder();
   void MakeWorkingCopies();
 };

@@ -75,10 +75,19 @@ TEST_F(PointerInputTest, PressOnNothingCallsNobodyAndGoneTargetsAreSkipped) {
   Script({{onPiece, false}});
   EXPECT_EQ(journal, (std::vector<std::string>{"Piece.pressed"}));
 
-  // Without a main camera presses go nowhere.
+  // A camera tagged otherwise (the build scene's "PieceCamera") still takes the presses...
   journal.clear();
   piece->SetActive(true);
-  camera->gameObject().SetTag("Untagged");
+  camera->gameObject().SetTag("PieceCamera");
+  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::PointerCamera(), camera.Get());
+  Script({{onPiece, true}, {onPiece, false}});
+  EXPECT_EQ(journal, (std::vector<std::string>{"Piece.pressed", "Piece.released"}));
+
+  // ...and without any enabled camera presses go nowhere.
+  journal.clear();
+  camera->SetEnabled(false);
+  EXPECT_EQ(Camera::PointerCamera(), nullptr);
   Script({{onPiece, true}, {onPiece, false}});
   EXPECT_TRUE(journal.empty());
 }

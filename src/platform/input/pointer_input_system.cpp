@@ -14,7 +14,7 @@ void PointerInputSystem::OnPointerEvents() {
   if (Input::PointerPressed()) {
     // A press without the release of the one before ends that one first.
     Release();
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::PointerCamera();
     PhysicsWorld* physics = PhysicsWorld::Current();
     RaycastHit hit;
     if (camera && physics &&

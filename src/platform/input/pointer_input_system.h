@@ -6,7 +6,8 @@
 
 namespace kavo {
 
-// Turns pointer presses into component hooks: a press whose ray from the main camera meets a
+// Turns pointer presses into component hooks: a press whose ray from the pointer camera (the
+// main camera, else the first enabled one, Camera::PointerCamera) meets a
 // collider calls OnPointerPressed on the components of that collider's object; the release
 // calls OnPointerReleased on the same object's components, wherever the pointer is by then.
 class PointerInputSystem : public EngineSystem {

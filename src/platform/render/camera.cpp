@@ -22,6 +22,13 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
+Camera* Camera::PointerCamera() {
+  if (Camera* main = Main())
+    return main;
+  auto all = AllEnabled();
+  return all.empty() ? nullptr : all.front();
+}
+
 std::vector<Camera*> Camera::AllEnabled() {
   std::vector<Camera*> out;
   World* world = World::CurrentOrNull();

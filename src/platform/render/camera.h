@@ -22,6 +22,9 @@ class Camera : public ComponentT<Camera>, public UiCamera {
  public:
   // The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* Main();
+  // The camera presses and pointer rays go through: the main camera, or, in a scene whose
+  // camera carries another tag, the first enabled camera by depth. Null without cameras.
+  static Camera* PointerCamera();
   // Enabled cameras on active objects, by ascending depth (the order they draw in).
   static std::vector<Camera*> AllEnabled();
 

@@ -1,0 +1,482 @@
+#include "building/brick_constructor_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "building/brick_set_array.h"
+#include "building/piece.h"
+#include "building/search_hint_ui.h"
+#include "engagement/daily_quest_manager.h"
+#include "platform/log.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/outline.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader.h"
+#include "platform/services/ad_service.h"
+#include "platform/ui/image.h"
+#include "profile/event_saving_system.h"
+#include "shell/audio_system.h"
+#include "shell/object_rotator_local.h"
+#include "shell/options.h"
+#include "shell/particle_manager.h"
+
+namespace kavo {
+namespace {
+
+constexpr int kSpawnSound = 3;
+constexpr int kCompletionSound = 4;
+
+// Element `index` of a list of objects, or null when the index is outside it or the slot is empty.
+GameObject* At(const std::vector<Handle<GameObject>>& list, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+    return nullptr;
+  return list[static_cast<std::size_t>(index)].Get();
+}
+
+// Random Euler angles for a scattered piece: turned freely about z, tilted by at most 10 degrees
+// about x and y (drawn in that order).
+glm::vec3 RandomTilt() {
+  const float z = Random::Range(0.0f, 360.0f);
+  const float x = Random::Range(-10.0f, 10.0f);
+  const float y = Random::Range(-10.0f, 10.0f);
+  return {x, y, z};
+}
+
+void ApplyPieceBodySettings(Rigidbody& body) {
+  body.SetUseGravity(true);
+  body.SetMass(10.0f);
+  body.SetDrag(1.0f);
+  body.SetAngularDrag(1.0f);
+  body.SetInterpolation(RigidbodyInterpolation::Interpolate);
+  body.SetCollisionDetection(CollisionDetectionMode::Continuous);
+}
+
+// Gives the object a convex collider of `mesh` (reusing a collider it has).
+void AddConvexCollider(GameObject& object, const std::shared_ptr<Mesh>& mesh) {
+  Handle<MeshCollider> collider = object.GetComponent<MeshCollider>();
+  if (!collider)
+    collider = object.AddComponent<MeshCollider>();
+  collider->SetSharedMesh(mesh);
+  collider->SetConvex(true);
+}
+
+std::string TwoDigits(std::int32_t value) {
+  // As a "D2" format: at least two digits, a minus sign in front of them.
+  const long long v = value;
+  std::string digits = std::to_string(std::llabs(v));
+  if (digits.size() < 2)
+    digits.insert(0, 2 - digits.size(), '0');
+  return (v < 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void BrickConstructorManager::OnCreate() {
+  originalMaterial.reset();
+  _highlightMaterial.reset();
+  _instance = Handle<BrickConstructorManager>(this);
+  if (!MainMenuMode)
+    SpawnRotateSet();
+  _ColorPiece = ColorPiece;
+  _highlightMaterial = highlightMaterial;
+  Handle<BrickConstructorManager> self(this);
+  readySubscription_ = BrickSetArray::SubscribeOnBrickArrayReady([self] {
+    if (BrickConstructorManager* controller = self.Get())
+      controller->StartConfiguringSet();
+  });
+}
+
+void BrickConstructorManager::OnFirstFrame() {
+  RenderTheme();
+  RenderTextFields();
+  RenderTimer();
+  ShowBanner();
+}
+
+void BrickConstructorManager::OnDestroy() {
+  BrickSetArray::UnsubscribeOnBrickArrayReady(readySubscription_);
+  readySubscription_ = 0;
+  HideBanner();
+  StopAllRoutines();
+  timerRunning_ = false;
+}
+
+void BrickConstructorManager::ShowBanner() {
+  if (AdService* ads = AdService::Current())
+    ads->Show(AdService::kShowBannerBottom, "banner");
+}
+
+void BrickConstructorManager::HideBanner() {
+  if (AdService* ads = AdService::Current())
+    ads->Hide(AdService::kBanner);
+}
+
+// ---------------------------------------------------------------- set-up and spawning
+
+void BrickConstructorManager::SpawnRotateSet() {
+  GameObject* model = SelectedSet ? SelectedSet->modelPrefab.Get() : nullptr;
+  if (!model) {
+    Log::Error("BrickConstructorManager: no set selected, or the set has no model");
+    return;
+  }
+  GameObject* turntable = RotationPoint.Get();
+  if (!turntable)
+    Log::Warning("BrickConstructorManager: RotationPoint is not set; the model stands free");
+  // The model keeps, relative to the turntable, the placement its template has in the world.
+  const glm::vec3 position = model->transform().Position();
+  const glm::quat rotation = model->transform().Rotation();
+  Handle<GameObject> copy = GameObject::Clone(*model, turntable, false);
+  if (!copy)
+    return;
+  copy->transform().SetLocalPosition(position);
+  copy->transform().SetLocalRotation(rotation);
+}
+
+void BrickConstructorManager::StartConfiguringSet() {
+  Log::Info("Brick Array Ready (первый и единственный вызов)");
+  BrickSetArray::LoadProgress();
+  SpawnPiecesPublic(spawnBatchSize);
+  DisableBricksFromEndToIndex(BrickSetArray::currentPieceIndex);
+  RenderTextFields();
+  // One timer per controller: a reset restarts it from the set's current time.
+  if (timerRunning_)
+    StopRoutine(timerRoutine_);
+  timerRunning_ = false;
+  if (SelectedSet) {
+    timerRoutine_ = StartRoutine(SetTimer(SelectedSet->currentTime));
+    timerRunning_ = true;
+  }
+}
+
+void BrickConstructorManager::SpawnPiecesPublic(std::int32_t countToSpawn) {
+  StartRoutine(SpawnPieces(BrickSetArray::BrickArrLocal, countToSpawn));
+}
+
+Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> BrickArrLocal,
+                                             std::int32_t countToSpawn) {
+  if (!SpawnPoint || BrickArrLocal.empty()) {
+    Log::Info("❗ SpawnPoint или детали не заданы!");
+    co_return;
+  }
+  const auto length = static_cast<std::int64_t>(BrickArrLocal.size());
+  // The batch takes its copies at once: a refill asked for while it is still running starts
+  // after them, so no copy is taken twice and the index ends advanced by every copy taken.
+  const std::int64_t start = BrickSetArray::currentSpawnIndex;
+  const std::int64_t spawnCount =
+      std::max<std::int64_t>(0, std::min<std::int64_t>(countToSpawn, length - start));
+  BrickSetArray::currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
+
+  AudioSystem::_CallSound(kSpawnSound);
+  for (std::int64_t i = 0; i < spawnCount; ++i) {
+    const std::int64_t index = start + i;
+    if (index >= length)
+      break;
+    GameObject* piece = BrickArrLocal[static_cast<std::size_t>(index)].Get();
+    if (!piece)
+      continue;
+    piece->SetParent(nullptr, true);
+    const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
+    const glm::vec3 s = SpawnPoint ? SpawnPoint->transform().Position() : glm::vec3(0.0f);
+    const glm::vec3 scatter = GetRandomOffsetInRadius(scatterRadius);
+    piece->transform().SetPosition(
+        {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});
+    GetRandomRotation(*piece);
+    AddMeshColliderAndRigidbody(*piece, static_cast<std::int32_t>(index));
+    piece->SetActive(true);
+    co_await WaitSeconds{kSpawnInterval};
+  }
+}
+
+glm::vec3 BrickConstructorManager::GetRandomOffsetInRadius(float radius) {
+  const glm::vec2 u = Random::InsideUnitCircle();
+  return {u.x * radius, 0.0f, u.y * radius};
+}
+
+std::pair<glm::vec3, glm::vec3> BrickConstructorManager::GetRendererCenterOffsetAndSize(
+    const GameObject& obj) {
+  const auto renderers = obj.GetComponentsInChildren<Renderer>(false);
+  if (renderers.empty())
+    return {glm::vec3(0.0f), glm::vec3(0.0f)};
+  Bounds box = renderers.front()->WorldBounds();
+  for (const auto& renderer : renderers)
+    if (renderer)
+      box.Encapsulate(renderer->WorldBounds());
+  return {box.center - obj.transform().Position(), box.Size()};
+}
+
+void BrickConstructorManager::GetRandomRotation(GameObject& piece) {
+  if (piece.GetComponent<MeshFilter>())
+    piece.transform().SetLocalEulerAngles(RandomTilt());
+  for (const auto& filter : piece.GetComponentsInChildren<MeshFilter>(true)) {
+    if (!filter || &filter->gameObject() == &piece)
+      continue;
+    filter->transform().SetLocalEulerAngles(RandomTilt());
+  }
+}
+
+void BrickConstructorManager::AddMeshColliderAndRigidbody(GameObject& piece, std::int32_t id) {
+  if (Handle<MeshFilter> own = piece.GetComponent<MeshFilter>()) {
+    AddConvexCollider(piece, own->SharedMesh());
+  } else {
+    Handle<MeshFilter> found;
+    for (const auto& filter : piece.GetComponentsInChildren<MeshFilter>(false))
+      if (filter && &filter->gameObject() != &piece) {
+        found = filter;
+        break;
+      }
+    if (found) {
+      GameObject& holder = found->gameObject();
+      AddConvexCollider(holder, found->SharedMesh());
+      if (!holder.GetComponent<Rigidbody>())
+        ApplyPieceBodySettings(*holder.AddComponent<Rigidbody>());
+      if (!holder.GetComponent<Piece>())
+        holder.AddComponent<Piece>()->PieceId = id;
+    } else {
+      Log::Warning("❗ MeshFilter не найден у детали " + piece.Name() +
+                   " (ни у объекта, ни у детей)");
+    }
+  }
+  Handle<Rigidbody> body = piece.GetComponent<Rigidbody>();
+  if (!body)
+    body = piece.AddComponent<Rigidbody>();
+  ApplyPieceBodySettings(*body);
+  if (!piece.GetComponent<Piece>())
+    piece.AddComponent<Piece>()->PieceId = id;
+}
+
+std::int32_t BrickConstructorManager::CountRemainingBricks() {
+  std::int32_t count = 0;
+  for (const auto& copy : BrickSetArray::BrickArrLocal)
+    if (const GameObject* o = copy.Get(); o && o->ActiveInHierarchy())
+      ++count;
+  return count;
+}
+
+void BrickConstructorManager::SetCompleted() {
+  ShowOverlay();
+  if (DailyQuestManager* quests = DailyQuestManager::Instance())
+    quests->UpdateSets();
+  if (const auto& set = BrickSetArray::selectedSet) {
+    EventSavingSystem::UpdateCoins(set->rewardPoints);
+    EventSavingSystem::UpdateGamePassExperience(set->lvlExperience);
+  } else {
+    Log::Error("BrickConstructorManager: the completed model has no set; no reward granted");
+  }
+}
+
+void BrickConstructorManager::ResetSet() {
+  BrickSetArray::ResetProgress();
+  StartConfiguringSet();
+}
+
+// ---------------------------------------------------------------- next-piece highlight
+
+void BrickConstructorManager::DisableBricksFromEndToIndex(std::int32_t currentPieceIndex) {
+  const auto& bricks = BrickSetArray::BrickArr;
+  if (bricks.empty())
+    return;
+  const auto count = static_cast<std::int64_t>(bricks.size());
+  for (std::int64_t j = count - 1; j >= static_cast<std::int64_t>(currentPieceIndex) + 1; --j)
+    if (GameObject* brick = bricks[static_cast<std::size_t>(j)].Get())
+      brick->SetActive(false);
+  if (GameObject* next = At(bricks, currentPieceIndex))
+    HighlightPiece(next);
+}
+
+void BrickConstructorManager::HighlightPiece(GameObject* piece) {
+  if (!piece)
+    return;
+  Handle<Renderer> renderer = piece->GetComponent<Renderer>();
+  piece->AddComponent<Outline>();
+  if (renderer) {
+    if (Image* image = _ColorPiece.Get()) {
+      // A material without a main colour leaves the colour image as it was.
+      if (const auto& material = renderer->SharedMaterial())
+        if (auto color = material->FindColor("_Color"))
+          image->color = *color;
+    }
+    originalMaterial = renderer->SharedMaterial();
+    renderer->SetSharedMaterial(_highlightMaterial);
+  }
+  piece->SetActive(true);
+}
+
+void BrickConstructorManager::HighlightNextPiece() {
+  const auto& bricks = BrickSetArray::BrickArr;
+  if (bricks.empty())
+    return;
+  const std::int32_t i = BrickSetArray::currentPieceIndex;
+  if (i < 0 || static_cast<std::size_t>(i) >= bricks.size()) {
+    Log::Error("HighlightNextPiece: piece index " + std::to_string(i) + " is outside the model");
+    return;
+  }
+  GameObject* brick = bricks[static_cast<std::size_t>(i)].Get();
+  GameObject* twin = At(BrickSetArray::BrickArrLocal, i);
+  if (brick) {
+    // Every outline this brick was given goes (a reset highlights the same brick again).
+    for (const auto& outline : brick->GetComponents<Outline>())
+      Destroy(outline);
+    Handle<Renderer> renderer = brick->GetComponent<Renderer>();
+    Handle<Renderer> twinRenderer = twin ? twin->GetComponent<Renderer>() : Handle<Renderer>();
+    if (renderer && twinRenderer)
+      renderer->SetSharedMaterial(twinRenderer->SharedMaterial());
+    brick->SetActive(true);
+  }
+  BrickSetArray::currentPieceIndex = i + 1;
+
+  BrickConstructorManager* controller = _instance.Get();
+  if (controller && CountRemainingBricks() <= controller->refillThreshold &&
+      static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)) <
+          BrickSetArray::BrickArrLocal.size())
+    controller->SpawnPiecesPublic(controller->spawnBatchSize);
+
+  if (GameObject* next = At(bricks, BrickSetArray::currentPieceIndex))
+    HighlightPiece(next);
+  BrickSetArray::SaveProgress();
+  if (static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size() && controller)
+    controller->SetCompleted();
+  RenderTextFields();
+}
+
+void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {
+  if (!piece)
+    return;
+  const std::shared_ptr<Shader> standard = Shader::Find("Standard");
+  for (const auto& renderer : piece->GetComponentsInChildren<Renderer>(false)) {
+    if (!renderer)
+      continue;
+    for (const auto& material : renderer->GetMaterials()) {
+      if (!material)
+        continue;
+      material->SetShader(standard);
+      material->SetFloat("_Mode", 0.0f);
+      material->SetInt("_SrcBlend", 1);
+      material->SetInt("_DstBlend", 0);
+      material->SetInt("_ZWrite", 1);
+      material->DisableKeyword("_ALPHATEST_ON");
+      material->DisableKeyword("_ALPHABLEND_ON");
+      material->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+      material->SetRenderQueue(2000);
+      material->SetColor(glm::vec4(1.0f));
+      material->DisableKeyword("_EMISSION");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- heads-up display
+
+void BrickConstructorManager::RenderTheme() {
+  // Drawn step by step; a missing object or camera ends the drawing there.
+  try {
+    const bool dark = Options::DarkTheme;
+    const glm::vec4 color = dark ? Options::DarkThemeColor : Options::LightThemeColor;
+    (dark ? DarkThemeObject : LightThemeObject)->SetActive(true);
+    (dark ? LightThemeObject : DarkThemeObject)->SetActive(false);
+    camera1->SetBackgroundColor(color);
+    camera2->SetBackgroundColor(color);
+    camera3->SetBackgroundColor(color);
+  } catch (const MissingObjectError&) {
+  }
+}
+
+void BrickConstructorManager::ChangeTheme() {
+  Options::ChangeTheme();
+  RenderTheme();
+}
+
+void BrickConstructorManager::RenderTextFields() {
+  // Before the first model has its piece arrays the counters keep what they show.
+  try {
+    BrickConstructorManager& controller = *_instance;
+    if (BrickSetArray::BrickArr.empty())
+      return;
+    controller.PieceTextField->RenderTexts(std::to_string(BrickSetArray::currentPieceIndex) + "/" +
+                                           std::to_string(BrickSetArray::BrickArr.size()));
+    if (!BrickSetArray::selectedSet)
+      return;
+    controller.RewardTexField->RenderTexts(
+        "+" + std::to_string(BrickSetArray::selectedSet->rewardPoints));
+  } catch (const MissingObjectError&) {
+  }
+}
+
+std::string BrickConstructorManager::FormatTime(std::int32_t seconds) {
+  return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+void BrickConstructorManager::RenderTimer() {
+  try {
+    if (!SelectedSet)
+      return;
+    _instance->TimerTextField->RenderTexts(FormatTime(SelectedSet->currentTime));
+  } catch (const MissingObjectError&) {
+  }
+}
+
+void BrickConstructorManager::ShowOverlay() {
+  AudioSystem::_CallSound(kCompletionSound);
+  if (GameObject* point = RotationPoint.Get())
+    ParticleManager::Play("cool2", point->transform().Position(), 0.0f, true);
+  if (ObjectRotatorLocal* rotator = RotatorObject.Get()) {
+    rotator->autoRotate = true;
+    rotator->rotationSpeed = kCompletedRotationSpeed;
+  }
+  HideBanner();
+  for (const auto& o : ObjectsToDisableOverlay)
+    if (GameObject* object = o.Get())
+      object->SetActive(false);
+  for (const auto& o : ObjectsToEnableOverlay)
+    if (GameObject* object = o.Get())
+      object->SetActive(true);
+}
+
+void BrickConstructorManager::HideOverlay() {
+  for (const auto& o : ObjectsToDisableOverlay)
+    if (GameObject* object = o.Get())
+      object->SetActive(true);
+  for (const auto& o : ObjectsToEnableOverlay)
+    if (GameObject* object = o.Get())
+      object->SetActive(false);
+}
+
+Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
+  std::int32_t totalSeconds = startTime;
+  for (;;) {
+    co_await WaitSeconds{1.0f};
+    if (totalSeconds < std::numeric_limits<std::int32_t>::max())
+      ++totalSeconds;
+    if (SelectedSet)
+      SelectedSet->currentTime = totalSeconds;
+    RenderTimer();
+  }
+}
+
+// ---------------------------------------------------------------- search hint
+
+void BrickConstructorManager::SearchHint() {
+  const std::int32_t index = BrickSetArray::currentPieceIndex;
+  SearchHintUI* hint = SearchHintUI::Instance();
+  if (!hint || index < 0 || static_cast<std::size_t>(index) >= BrickSetArray::BrickArrLocal.size())
+    return;
+  hint->Show(At(BrickSetArray::BrickArrLocal, index));
+}
+
+void BrickConstructorManager::ResetStaticState() {
+  _highlightMaterial.reset();
+  originalMaterial.reset();
+  _ColorPiece = {};
+  SelectedSet.reset();
+  previousPiece = {};
+  _instance = {};
+}
+
+}  // namespace kavo

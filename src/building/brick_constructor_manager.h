@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "building/count_text_field.h"
+#include "building/kavo_set.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace kavo {
+
+class Camera;
+class Image;
+class Material;
+class ObjectRotatorLocal;
+
+// Runs the build scene: puts a copy of the selected set's model on the turntable, waits for its
+// piece arrays, restores the progress, scatters the working copies on the floor in batches,
+// gives each scattered piece physics and a Piece, refills the floor as pieces are used, keeps
+// the model's view on the next brick, draws the heads-up display and completes the set.
+class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
+ public:
+  // --- spawning ---
+  std::int32_t spawnBatchSize = 10;
+  // A refill starts when this many pieces or fewer remain on the floor.
+  std::int32_t refillThreshold = 5;
+  // In the menu the controller makes no model copy.
+  bool MainMenuMode = false;
+  std::shared_ptr<Material> highlightMaterial;
+  // Shows the colour of the next brick.
+  Handle<Image> ColorPiece;
+  float areaShrinkFactor = 0.5f;  // unused
+  Handle<GameObject> SpawnPoint;
+  // Parent of the model copy; the completion effect plays here.
+  Handle<GameObject> RotationPoint;
+  Handle<ObjectRotatorLocal> RotatorObject;
+  float scatterRadius = 2.0f;
+  float spawnYOffset = 0.5f;
+  float spawnHeight = 0.0f;            // unused
+  Handle<GameObject> BrickTimerField;  // unused
+  // --- heads-up display ---
+  Handle<CountTextField> TimerTextField;
+  Handle<CountTextField> PieceTextField;
+  Handle<CountTextField> RewardTexField;
+  std::vector<Handle<GameObject>> ObjectsToDisableOverlay;
+  std::vector<Handle<GameObject>> ObjectsToEnableOverlay;
+  Handle<GameObject> LightThemeObject;
+  Handle<GameObject> DarkThemeObject;
+  Handle<Camera> camera1, camera2, camera3;
+
+  static inline std::shared_ptr<Material> _highlightMaterial;
+  static inline std::shared_ptr<Material> originalMaterial;
+  static inline Handle<Image> _ColorPiece;
+  // The set to build, written by the menu before the build scene loads.
+  static inline std::shared_ptr<KavoSet> SelectedSet;
+  static inline Handle<GameObject> previousPiece;  // unused
+  // The live controller.
+  static inline Handle<BrickConstructorManager> _instance;
+
+  // Density used for the tap test on screens that do not report theirs.
+  static constexpr float kFallbackDpi = 160.0f;
+  // Seconds between two pieces of a spawn batch.
+  static constexpr float kSpawnInterval = 0.05f;
+  // Drag speed of the turntable once the set is complete.
+  static constexpr float kCompletedRotationSpeed = 0.4f;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+  // --- set-up and spawning ---
+  void StartConfiguringSet();
+  void SpawnRotateSet();
+  void SpawnPiecesPublic(std::int32_t countToSpawn);
+  Routine SpawnPieces(std::vector<Handle<GameObject>> BrickArrLocal, std::int32_t countToSpawn);
+  static glm::vec3 GetRandomOffsetInRadius(float radius);
+  // Centre of the renderers' world box relative to the object, and the box's size.
+  static std::pair<glm::vec3, glm::vec3> GetRendererCenterOffsetAndSize(const GameObject& obj);
+  static void AddMeshColliderAndRigidbody(GameObject& piece, std::int32_t id);
+  static void GetRandomRotation(GameObject& piece);
+  // Working copies that exist and are active in the scene.
+  static std::int32_t CountRemainingBricks();
+  void SetCompleted();
+  void ResetSet();
+
+  // --- next-piece highlight ---
+  void DisableBricksFromEndToIndex(std::int32_t currentPieceIndex);
+  static void HighlightPiece(GameObject* piece);
+  static void HighlightNextPiece();
+  static void SetPieceToDefaultMaterial(GameObject* piece);
+
+  // --- heads-up display ---
+  void RenderTheme();
+  void ChangeTheme();
+  static void RenderTextFields();
+  static void RenderTimer();
+  void ShowOverlay();
+  void HideOverlay();
+  Routine SetTimer(std::int32_t startTime);
+  // "{0:D2}:{1:D2}" of minutes and seconds.
+  static std::string FormatTime(std::int32_t seconds);
+
+  // --- search hint ---
+  void SearchHint();
+
+  static void ResetStaticState();
+
+ private:
+  static void ShowBanner();
+  static void HideBanner();
+
+  SubscriptionId readySubscription_ = 0;
+  RoutineId timerRoutine_ = 0;
+  bool timerRunning_ = false;
+};
+
+}  // namespace kavo

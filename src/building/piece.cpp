@@ -1,0 +1,130 @@
+#include "building/piece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "building/search_hint_ui.h"
+#include "engagement/daily_quest_manager.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/time.h"
+#include "shell/audio_system.h"
+#include "shell/particle_manager.h"
+
+namespace kavo {
+namespace {
+
+constexpr int kPickUpSound = 1;
+constexpr int kPlaceSound = 4;
+
+}  // namespace
+
+void Piece::OnFirstFrame() {
+  rb = gameObject().GetComponent<Rigidbody>();
+  if (!pieceCamera)
+    if (Handle<GameObject> holder = GameObject::FindWithTag("PieceCamera"))
+      pieceCamera = holder->GetComponent<Camera>();
+}
+
+void Piece::OnPointerPressed() {
+  // A press on a button or panel over the floor is the interface's.
+  if (Input::IsPointerOverUi())
+    return;
+  isDragging = true;
+  isPotentialTap = true;
+  pointerDownPos = glm::vec3(Input::PointerPosition(), 0.0f);
+  if (Rigidbody* body = rb.Get())
+    body->SetUseGravity(false);
+  AudioSystem::_CallSound(kPickUpSound);
+}
+
+void Piece::OnFrame() {
+  if (!isDragging)
+    return;
+  Camera* camera = pieceCamera.Get();
+  if (!camera)
+    return;
+  const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
+  // The horizontal drag plane through (0, dragHeight, 0), facing up.
+  const float denominator = ray.direction.y;
+  if (std::fabs(denominator) < 8.0f * std::numeric_limits<float>::denorm_min())
+    return;
+  const float distance = (dragHeight - ray.origin.y) / denominator;
+  if (!(distance > 0.0f))
+    return;
+  targetPosition = ray.GetPoint(distance);
+}
+
+void Piece::OnPhysicsStep() {
+  if (!isDragging)
+    return;
+  Rigidbody* body = rb.Get();
+  if (!body)
+    return;
+  const float t = std::clamp(moveSmoothness * Time::FixedDeltaTime(), 0.0f, 1.0f);
+  const glm::vec3 p = body->Position();
+  body->MovePosition(p + (targetPosition - p) * t);
+}
+
+float Piece::TapDistancePixels() const {
+  const float dpi = Input::Dpi();
+  return tapThreshold * (dpi > 0.0f ? dpi : BrickConstructorManager::kFallbackDpi);
+}
+
+void Piece::ActivatePiece() {
+  isDragging = false;
+  if (Rigidbody* body = rb.Get()) {
+    body->SetUseGravity(true);
+    body->SetConstraints(kConstraintsNone);
+  }
+
+  const glm::vec3 releasePos(Input::PointerPosition(), 0.0f);
+  if (!(glm::distance(releasePos, pointerDownPos) < TapDistancePixels()))
+    return;
+  if (!IsAliasOfCurrent(BrickSetArray::currentPieceIndex, PieceId))
+    return;
+
+  BrickConstructorManager::HighlightNextPiece();
+  BrickConstructorManager::RenderTextFields();
+  if (SearchHintUI* hint = SearchHintUI::Instance())
+    hint->Hide();
+  if (DailyQuestManager* quests = DailyQuestManager::Instance())
+    quests->UpdatePieces();
+  AudioSystem::_CallSound(kPlaceSound);
+  ParticleManager::Play("stars2", transform().Position(), 0.0f, true);
+  gameObject().SetActive(false);
+}
+
+void Piece::OnContactBegin(const Contact& contact) {
+  if (!isDragging || !contact.gameObject || !contact.gameObject->CompareTag("Wall"))
+    return;
+  isDragging = false;
+  glm::vec3 sum(0.0f);
+  for (const auto& point : contact.contacts)
+    sum += point.normal;
+  const float length = glm::length(sum);
+  const glm::vec3 away = length > 0.00001f ? sum / length : glm::vec3(0.0f);
+  if (Rigidbody* body = rb.Get()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->AddForce(away * bounceForce, ForceMode::VelocityChange);
+  }
+}
+
+bool Piece::IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId) {
+  for (const auto& group : BrickSetArray::BrickAliasGroups) {
+    const bool hasCurrent = std::find(group.begin(), group.end(), currentId) != group.end();
+    if (hasCurrent && std::find(group.begin(), group.end(), testId) != group.end())
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kavo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace kavo {
+
+class Camera;
+class Rigidbody;
+struct Contact;
+
+// A piece on the floor. A press picks it up and it follows the pointer along a horizontal
+// plane; a release drops it. A press and release close together on screen are a tap, and a tap
+// on the piece the model needs next (or on one interchangeable with it) places that brick.
+// A dragged piece that hits a wall bounces back.
+class Piece : public ComponentT<Piece> {
+ public:
+  // Index of this piece among the working copies (and of its brick in the model).
+  std::int32_t PieceId = 0;
+  // The camera pieces are seen and dragged through (tagged "PieceCamera"), shared by all.
+  static inline Handle<Camera> pieceCamera;
+  Handle<Rigidbody> rb;
+  bool isDragging = false;
+  glm::vec3 targetPosition{0.0f};
+  // World height of the drag plane.
+  float dragHeight = 0.2f;
+  // Share of the remaining distance closed per second while dragged.
+  float moveSmoothness = 10.0f;
+  // Inches of screen between press and release below which a release is a tap.
+  float tapThreshold = 0.1f;
+  glm::vec3 pointerDownPos{0.0f};
+  bool isPotentialTap = false;
+  // Speed a dragged piece bounces off a wall with.
+  float bounceForce = 2.0f;
+
+  void OnFirstFrame() override;
+  void OnPointerPressed() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnPointerReleased() override { ActivatePiece(); }
+  void OnContactBegin(const Contact& contact) override;
+
+  // Drops the piece and, for a tap on a matching piece, places the next brick.
+  void ActivatePiece();
+  // Whether some alias group holds both indexes (an index in no group never matches).
+  static bool IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId);
+  // Pixels the pointer may move between press and release for a tap on this screen.
+  float TapDistancePixels() const;
+};
+
+}  // namespace kavo

@@ -1,0 +1,132 @@
+#include "content/brick_mesh_generator.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/log.h"
+
+namespace kavo {
+namespace {
+
+struct Builder {
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec3> normals;
+  std::vector<std::uint32_t> indices;
+
+  std::uint32_t Add(const glm::vec3& p, const glm::vec3& n) {
+    vertices.push_back(p);
+    normals.push_back(n);
+    return static_cast<std::uint32_t>(vertices.size() - 1);
+  }
+  // A triangle facing along n: its outward normal cross(b - a, c - a) points the way n does.
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& n) {
+    const glm::vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    if (glm::dot(face, n) < 0.0f)
+      std::swap(b, c);
+    indices.insert(indices.end(), {a, b, c});
+  }
+  // A flat quad p0 p1 p2 p3 (in order round its edge) facing along n.
+  void Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+            const glm::vec3& n) {
+    const std::uint32_t a = Add(p0, n), b = Add(p1, n), c = Add(p2, n), d = Add(p3, n);
+    Triangle(a, b, c, n);
+    Triangle(a, c, d, n);
+  }
+};
+
+void AddStud(Builder& b, float cx, float cz, float baseY) {
+  constexpr int n = BrickMeshGenerator::kStudSegments;
+  constexpr float r = BrickMeshGenerator::kStudRadius;
+  const float topY = baseY + BrickMeshGenerator::kStudHeight;
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const std::uint32_t centre = b.Add({cx, topY, cz}, up);
+  for (int i = 0; i < n; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / n;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / n;
+    const glm::vec3 d0(std::cos(a0), 0.0f, std::sin(a0));
+    const glm::vec3 d1(std::cos(a1), 0.0f, std::sin(a1));
+    const glm::vec3 p0(cx + r * d0.x, baseY, cz + r * d0.z);
+    const glm::vec3 p1(cx + r * d1.x, baseY, cz + r * d1.z);
+    const glm::vec3 q0(p0.x, topY, p0.z);
+    const glm::vec3 q1(p1.x, topY, p1.z);
+    // Side: smooth normals pointing away from the stud's axis.
+    const std::uint32_t s0 = b.Add(p0, d0), s1 = b.Add(p1, d1), t1 = b.Add(q1, d1),
+                        t0 = b.Add(q0, d0);
+    const glm::vec3 mid = glm::normalize(d0 + d1);
+    b.Triangle(s0, s1, t1, mid);
+    b.Triangle(s0, t1, t0, mid);
+    // Cap.
+    const std::uint32_t c0 = b.Add(q0, up), c1 = b.Add(q1, up);
+    b.Triangle(centre, c0, c1, up);
+  }
+}
+
+}  // namespace
+
+std::string BrickMeshGenerator::ShapeName(int width, int depth, BrickKind kind) {
+  return std::string(kind == BrickKind::Brick ? "Brick " : "Plate ") + std::to_string(width) + "x" +
+         std::to_string(depth);
+}
+
+std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind kind) {
+  if (width < 1 || depth < 1 || width > kMaxStuds || depth > kMaxStuds) {
+    Log::Warning("[Bricks] a brick of " + std::to_string(width) + "x" + std::to_string(depth) +
+                 " studs cannot be made (1 to " + std::to_string(kMaxStuds) + " per side)");
+    return nullptr;
+  }
+  const float hx = 0.5f * kCell * static_cast<float>(width);
+  const float hz = 0.5f * kCell * static_cast<float>(depth);
+  const float h = BodyHeight(kind);
+
+  Builder b;
+  const std::size_t studs = static_cast<std::size_t>(width * depth);
+  b.vertices.reserve(24 + studs * (1 + kStudSegments * 6));
+  b.normals.reserve(b.vertices.capacity());
+  // Body: six faces.
+  b.Quad({-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}, {0, 1, 0});
+  b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}, {0, -1, 0});
+  b.Quad({hx, 0, -hz}, {hx, h, -hz}, {hx, h, hz}, {hx, 0, hz}, {1, 0, 0});
+  b.Quad({-hx, 0, -hz}, {-hx, h, -hz}, {-hx, h, hz}, {-hx, 0, hz}, {-1, 0, 0});
+  b.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}, {0, 0, 1});
+  b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}, {0, 0, -1});
+  // Studs, one per cell.
+  for (int x = 0; x < width; ++x)
+    for (int z = 0; z < depth; ++z)
+      AddStud(b, -hx + kCell * (static_cast<float>(x) + 0.5f),
+              -hz + kCell * (static_cast<float>(z) + 0.5f), h);
+
+  auto mesh = std::make_shared<Mesh>(ShapeName(width, depth, kind));
+  mesh->SetVertices(std::move(b.vertices));
+  mesh->SetNormals(std::move(b.normals));
+  mesh->SetIndices(0, std::move(b.indices));
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+namespace {
+std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>>& Cache() {
+  static std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> BrickMeshGenerator::Shared(int width, int depth, BrickKind kind) {
+  auto key = std::make_tuple(width, depth, static_cast<int>(kind));
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end())
+    return it->second;
+  auto mesh = Create(width, depth, kind);
+  if (mesh)
+    cache[key] = mesh;
+  return mesh;
+}
+
+void BrickMeshGenerator::ClearCache() {
+  Cache().clear();
+}
+
+}  // namespace kavo

@@ -1,0 +1,406 @@
+#include "content/content_loader.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "building/brick_set_array.h"
+#include "content/brick_mesh_generator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/world.h"
+#include "shell/audio_system.h"
+#include "shell/particle_manager.h"
+
+#ifndef KAVO_SOURCE_ASSETS_DIR
+#define KAVO_SOURCE_ASSETS_DIR "assets"
+#endif
+
+namespace kavo {
+namespace {
+
+using nlohmann::json;
+
+std::optional<std::string>& AssetsOverride() {
+  static std::optional<std::string> dir;
+  return dir;
+}
+
+// What was loaded, for the world it was loaded in.
+struct Cache {
+  World* world = nullptr;
+  Handle<GameObject> sentinel;  // reads absent once that world is gone
+  bool loaded = false;
+  std::vector<std::shared_ptr<KavoSet>> sets;
+  std::vector<ParticleEntry> particles;
+  std::map<std::string, std::shared_ptr<Material>> materials;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+Cache& CurrentCache() {
+  Cache& cache = TheCache();
+  World* world = World::CurrentOrNull();
+  if (cache.world != world || (cache.loaded && !cache.sentinel)) {
+    cache = Cache{};
+    cache.world = world;
+  }
+  return cache;
+}
+
+void Error(const std::string& file, const std::string& what) {
+  Log::Error("[Content] " + file + ": " + what);
+}
+
+KavoCategory ParseCategory(const std::string& s, const std::string& file) {
+  static const std::map<std::string, KavoCategory> names{{"Food", KavoCategory::Food},
+                                                         {"Tech", KavoCategory::Tech},
+                                                         {"Pop", KavoCategory::Pop},
+                                                         {"Animals", KavoCategory::Animals},
+                                                         {"Plants", KavoCategory::Plants}};
+  auto it = names.find(s);
+  if (it != names.end())
+    return it->second;
+  Error(file, "unknown category '" + s + "' (Food is used)");
+  return KavoCategory::Food;
+}
+
+KavoQuality ParseQuality(const std::string& s, const std::string& file) {
+  static const std::map<std::string, KavoQuality> names{{"Common", KavoQuality::Common},
+                                                        {"Rare", KavoQuality::Rare},
+                                                        {"Epic", KavoQuality::Epic},
+                                                        {"Legendary", KavoQuality::Legendary}};
+  auto it = names.find(s);
+  if (it != names.end())
+    return it->second;
+  Error(file, "unknown quality '" + s + "' (Common is used)");
+  return KavoQuality::Common;
+}
+
+std::shared_ptr<Mesh> BoxMesh() {
+  static std::shared_ptr<Mesh> mesh = Mesh::CreateBox({0.8f, 0.8f, 0.8f}, "Set Box");
+  return mesh;
+}
+
+Handle<GameObject> BuildBoxTemplate(const KavoSet& set, const std::shared_ptr<Material>& material) {
+  auto box = GameObject::CreateTemplate(set.setName + " Box");
+  box->AddComponent<MeshFilter>()->SetSharedMesh(BoxMesh());
+  auto renderer = box->AddComponent<MeshRenderer>();
+  if (material)
+    renderer->SetSharedMaterial(material);
+  return box;
+}
+
+Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& file) {
+  auto object = GameObject::CreateTemplate("Effect " + e.value("key", std::string("?")));
+  auto ps = object->AddComponent<ParticleSystem>();
+  ps->main.duration = e.value("duration", 0.3f);
+  ps->main.looping = false;
+  ps->main.startLifetime = e.value("lifetime", 0.6f);
+  ps->main.startSpeed = e.value("speed", 2.0f);
+  ps->main.startSize = e.value("size", 0.1f);
+  ps->main.startColor = ContentLoader::Vec4(e, "color", glm::vec4(1.0f), file);
+  ps->main.playOnAwake = false;
+  ps->emission.rateOverTime = 0.0f;
+  ps->emission.bursts = {{0.0f, e.value("burst", 20)}};
+  ps->shape.angle = e.value("angle", 45.0f);
+  ps->colorOverLifetime.enabled = true;
+  ps->sizeOverLifetime.enabled = true;
+  return ps;
+}
+
+}  // namespace
+
+std::string ContentLoader::AssetsDir() {
+  if (AssetsOverride())
+    return *AssetsOverride();
+  if (const char* env = std::getenv("KAVO_ASSETS_DIR"); env && *env)
+    return env;
+  return KAVO_SOURCE_ASSETS_DIR;
+}
+
+void ContentLoader::SetAssetsDirForTests(std::optional<std::string> dir) {
+  AssetsOverride() = std::move(dir);
+  ResetCache();
+}
+
+std::string ContentLoader::AssetPath(const std::string& relative) {
+  return AssetsDir() + "/" + relative;
+}
+
+bool ContentLoader::ReadJson(const std::string& relative, json& out) {
+  const std::string path = AssetPath(relative);
+  std::string text;
+  if (!Files::ReadAllText(path, text)) {
+    Log::Error("[Content] cannot read '" + path + "'");
+    return false;
+  }
+  out = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (out.is_discarded()) {
+    Log::Error("[Content] '" + path + "' is not valid JSON");
+    return false;
+  }
+  return true;
+}
+
+glm::vec3 ContentLoader::Vec3(const json& j, const char* key, glm::vec3 fallback,
+                              const std::string& file) {
+  auto it = j.find(key);
+  if (it == j.end())
+    return fallback;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+      !(*it)[2].is_number()) {
+    Error(file, std::string("'") + key + "' must be a list of 3 numbers");
+    return fallback;
+  }
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+glm::vec4 ContentLoader::Vec4(const json& j, const char* key, glm::vec4 fallback,
+                              const std::string& file) {
+  auto it = j.find(key);
+  if (it == j.end())
+    return fallback;
+  if (!it->is_array() || it->size() != 4) {
+    Error(file, std::string("'") + key + "' must be a list of 4 numbers");
+    return fallback;
+  }
+  glm::vec4 v;
+  for (int i = 0; i < 4; ++i) {
+    if (!(*it)[i].is_number()) {
+      Error(file, std::string("'") + key + "' must be a list of 4 numbers");
+      return fallback;
+    }
+    v[i] = (*it)[i].get<float>();
+  }
+  return v;
+}
+
+std::shared_ptr<Material> ContentLoader::ColorMaterial(const std::string& name,
+                                                       const glm::vec4& color) {
+  Cache& cache = CurrentCache();
+  auto& slot = cache.materials[name];
+  if (!slot) {
+    slot = std::make_shared<Material>(name, Shader::Find("Standard"));
+    slot->SetColor(color);
+  }
+  return slot;
+}
+
+Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
+                                                     const std::shared_ptr<KavoSet>& set,
+                                                     const std::string& file) {
+  if (!model.is_object() || !model.contains("bricks") || !model["bricks"].is_array()) {
+    Error(file, "a model needs a list \"bricks\"");
+    return {};
+  }
+  json catalog;
+  std::map<std::string, glm::vec4> colors;
+  if (ReadJson("sets/catalog.json", catalog) && catalog.contains("colors") &&
+      catalog["colors"].is_object()) {
+    for (auto& [name, value] : catalog["colors"].items())
+      colors[name] = Vec4(catalog["colors"], name.c_str(), glm::vec4(1.0f), "sets/catalog.json");
+  }
+
+  auto root = GameObject::CreateTemplate(model.value("name", set ? set->setName : "Model"));
+  auto array = root->AddComponent<BrickSetArray>();
+  array->currentSet = set;
+  const json& bricks = model["bricks"];
+  std::vector<Handle<GameObject>> made(bricks.size());
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    const json& b = bricks[i];
+    const std::string where = file + " brick " + std::to_string(i);
+    if (!b.is_object() || !b.contains("size") || !b["size"].is_array() || b["size"].size() != 2 ||
+        !b["size"][0].is_number_integer() || !b["size"][1].is_number_integer()) {
+      Error(where, "\"size\" must be two whole numbers of studs; brick left out");
+      continue;
+    }
+    const std::string kindName = b.value("kind", std::string("brick"));
+    if (kindName != "brick" && kindName != "plate") {
+      Error(where, "\"kind\" must be \"brick\" or \"plate\"; brick left out");
+      continue;
+    }
+    const BrickKind kind = kindName == "brick" ? BrickKind::Brick : BrickKind::Plate;
+    const int w = b["size"][0].get<int>(), d = b["size"][1].get<int>();
+    auto mesh = BrickMeshGenerator::Shared(w, d, kind);
+    if (!mesh) {
+      Error(where, "no such shape; brick left out");
+      continue;
+    }
+    const std::string colorName = b.value("color", std::string());
+    auto color = colors.find(colorName);
+    if (color == colors.end()) {
+      Error(where, "unknown colour '" + colorName + "'; brick left out");
+      continue;
+    }
+    const glm::vec3 grid = Vec3(b, "position", glm::vec3(0.0f), where);
+    auto brick =
+        GameObject::Create(std::to_string(i) + " " + mesh->Name() + " " + colorName, root.Get());
+    brick->transform().SetLocalPosition({grid.x * BrickMeshGenerator::kCell,
+                                         grid.y * BrickMeshGenerator::kPlateHeight,
+                                         grid.z * BrickMeshGenerator::kCell});
+    brick->transform().SetLocalEulerAngles(Vec3(b, "rotation", glm::vec3(0.0f), where));
+    brick->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    brick->AddComponent<MeshRenderer>()->SetSharedMaterial(ColorMaterial(colorName, color->second));
+    made[i] = brick;
+  }
+  auto pick = [&](const char* key, std::vector<Handle<GameObject>>& out) {
+    if (!model.contains(key))
+      return;
+    if (!model[key].is_array()) {
+      Error(file, std::string("\"") + key + "\" must be a list of brick numbers");
+      return;
+    }
+    for (auto& v : model[key]) {
+      if (v.is_number_integer() && v.get<long long>() >= 0 &&
+          static_cast<std::size_t>(v.get<long long>()) < made.size() &&
+          made[static_cast<std::size_t>(v.get<long long>())])
+        out.push_back(made[static_cast<std::size_t>(v.get<long long>())]);
+      else
+        Error(file, std::string("\"") + key + "\" names a brick that does not exist");
+    }
+  };
+  pick("firstBrick", array->FirstBrick);
+  pick("lastBrick", array->LastBrick);
+  return root;
+}
+
+const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
+  Cache& cache = CurrentCache();
+  if (cache.loaded)
+    return cache.sets;
+  cache.loaded = true;
+  cache.sentinel = GameObject::CreateTemplate("Content");
+  json catalog;
+  const std::string file = "sets/catalog.json";
+  if (!ReadJson(file, catalog))
+    return cache.sets;
+  if (!catalog.is_object() || !catalog.contains("sets") || !catalog["sets"].is_array()) {
+    Error(file, "the catalog needs a list \"sets\"");
+    return cache.sets;
+  }
+  for (const json& s : catalog["sets"]) {
+    if (!s.is_object() || !s.contains("id") || !s["id"].is_number_integer()) {
+      Error(file, "a set needs a whole-number \"id\"; set left out");
+      continue;
+    }
+    auto set = std::make_shared<KavoSet>();
+    set->id = s["id"].get<int>();
+    if (set->id < 0 || set->id >= 100) {
+      Error(file, "set id " + std::to_string(set->id) + " is outside 0 to 99; set left out");
+      continue;
+    }
+    if (SetById(set->id)) {
+      Error(file, "set id " + std::to_string(set->id) + " appears twice; the second is left out");
+      continue;
+    }
+    try {
+      set->setName = s.value("setName", "Set " + std::to_string(set->id));
+      set->rewardPoints = s.value("rewardPoints", 0);
+      set->rewardPointsNext = s.value("rewardPointsNext", 0);
+      set->duplicateBoxCoinReward = s.value("duplicateBoxCoinReward", 0);
+      set->lvlExperience = s.value("lvlExperience", 0);
+      set->category = ParseCategory(s.value("category", std::string("Food")), file);
+      set->quality = ParseQuality(s.value("quality", std::string("Common")), file);
+    } catch (const json::exception& e) {
+      Error(file, "set " + std::to_string(set->id) + ": " + e.what() + "; set left out");
+      continue;
+    }
+    const std::string modelFile = s.value("model", std::string());
+    json model;
+    if (modelFile.empty() || !ReadJson(modelFile, model)) {
+      Error(file, "set " + std::to_string(set->id) + " has no readable model; set left out");
+      continue;
+    }
+    set->modelPrefab = BuildModelTemplate(model, set, modelFile);
+    if (!set->modelPrefab)
+      continue;
+    set->totalPieces = set->modelPrefab->ChildCount();
+    const std::string boxColor = s.value("boxColor", std::string());
+    glm::vec4 rgba(1.0f);
+    if (catalog.contains("colors") && catalog["colors"].contains(boxColor))
+      rgba = Vec4(catalog["colors"], boxColor.c_str(), rgba, file);
+    set->boxPrefab =
+        BuildBoxTemplate(*set, ColorMaterial(boxColor.empty() ? "Box" : boxColor, rgba));
+    set->FindThisSet();
+    cache.sets.push_back(set);
+  }
+  // Catalog order is id order: position i holds set i.
+  for (std::size_t i = 0; i < cache.sets.size(); ++i)
+    if (cache.sets[i]->id != static_cast<int>(i))
+      Error(file, "set at position " + std::to_string(i) + " has id " +
+                      std::to_string(cache.sets[i]->id) + "; ids must count up from 0");
+  return cache.sets;
+}
+
+std::shared_ptr<KavoSet> ContentLoader::SetById(int id) {
+  Cache& cache = CurrentCache();
+  for (auto& set : cache.sets)
+    if (set->id == id)
+      return set;
+  return nullptr;
+}
+
+void ContentLoader::CreatePersistentServices() {
+  json services;
+  const std::string file = "scenes/services.json";
+  if (!ReadJson(file, services) || !services.is_object())
+    return;
+  Cache& cache = CurrentCache();
+  if (!cache.sentinel)
+    cache.sentinel = GameObject::CreateTemplate("Content");
+
+  // Audio: clips by number.
+  auto audioObject = GameObject::Create("AudioSystem");
+  audioObject->SetActive(false);
+  auto mass = audioObject->AddComponent<AudioMass>();
+  auto loadList = [&](const char* key, AudioMass::ClipList& out) {
+    if (!services.contains("audio") || !services["audio"].contains(key))
+      return;
+    const json& list = services["audio"][key];
+    if (!list.is_array()) {
+      Error(file, std::string("audio \"") + key + "\" must be a list of files");
+      return;
+    }
+    for (const json& p : list)
+      out.push_back(p.is_string() ? AudioClip::Load(AssetPath(p.get<std::string>())) : nullptr);
+  };
+  loadList("music", mass->Audiomass);
+  loadList("sounds", mass->Soundmass);
+  audioObject->AddComponent<AudioSystem>()->Mass = mass;
+  audioObject->SetActive(true);
+
+  // Particle effects by key; templates once per world.
+  if (cache.particles.empty() && services.contains("particles") &&
+      services["particles"].is_array()) {
+    for (const json& e : services["particles"]) {
+      if (!e.is_object() || !e.contains("key") || !e["key"].is_string()) {
+        Error(file, "a particle entry needs a \"key\"");
+        continue;
+      }
+      try {
+        cache.particles.push_back(
+            {e["key"].get<std::string>(), BuildEffectTemplate(e, file), e.value("preload", 1)});
+      } catch (const json::exception& ex) {
+        Error(file, std::string("particle entry: ") + ex.what());
+      }
+    }
+  }
+  auto particleObject = GameObject::Create("ParticleManager");
+  particleObject->SetActive(false);
+  particleObject->AddComponent<ParticleManager>()->entries = cache.particles;
+  particleObject->SetActive(true);
+}
+
+void ContentLoader::ResetCache() {
+  TheCache() = Cache{};
+}
+
+}  // namespace kavo

@@ -1,0 +1,171 @@
+#include "shell/audio_system.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/log.h"
+#include "platform/time.h"
+#include "shell/options.h"
+
+namespace kavo {
+
+std::string AudioSystem::FloatText(float value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (result.ec != std::errc())
+    return "0";
+  return std::string(buffer, result.ptr);
+}
+
+AudioSource* AudioSystem::SourceAt(std::size_t index) {
+  if (!instance || index >= audiosources.size())
+    return nullptr;
+  return audiosources[index].Get();
+}
+
+void AudioSystem::OnCreate() {
+  if (instance && instance.Get() != this) {
+    GameObject::Destroy(&gameObject());
+    return;
+  }
+  instance = Handle<AudioSystem>(this);
+  GameObject::KeepAcrossLoads(&gameObject());
+  _Mass = Mass;
+  for (int i = 0; i < channels; ++i) {
+    auto source = gameObject().AddComponent<AudioSource>();
+    source->playOnAwake = false;
+  }
+  audiosources = gameObject().GetComponents<AudioSource>();
+  if (audiosources.size() >= 3) {
+    audiosources[0]->SetPriority(0);
+    audiosources[1]->SetPriority(128);
+    audiosources[2]->SetPriority(128);
+  }
+}
+
+void AudioSystem::_CallSound(std::int32_t index) {
+  if (!enabled1)
+    return;
+  const float now = Time::TimeSinceStart();
+  if (auto it = lastPlayedTimes.find(index);
+      it != lastPlayedTimes.end() && now - it->second < kSoundRepeatSeconds)
+    return;
+  AudioSource* source = SourceAt(1);
+  AudioMass* mass = _Mass.Get();
+  if (!source || !mass)
+    return;  // no audio system in this run: silence
+  if (index < 0 || static_cast<std::size_t>(index) >= mass->Soundmass.size() ||
+      !mass->Soundmass[static_cast<std::size_t>(index)]) {
+    Log::Warning("[AudioSystem] no sound clip at index " + std::to_string(index));
+    return;
+  }
+  source->PlayOneShot(mass->Soundmass[static_cast<std::size_t>(index)],
+                      Options::SoundVolume / 100.0f);
+  lastPlayedTimes[index] = now;
+}
+
+bool AudioSystem::_CallMusic(std::int32_t index, float /*volume*/, float StartWith, float speed) {
+  if (index == indexMusicNow)
+    return false;
+  if (!enabled1)
+    return false;
+  AudioSource* source = SourceAt(0);
+  AudioMass* mass = _Mass.Get();
+  if (!source || !mass)
+    return false;
+  if (index < 0 || static_cast<std::size_t>(index) >= mass->Audiomass.size() ||
+      !mass->Audiomass[static_cast<std::size_t>(index)]) {
+    Log::Warning("[AudioSystem] no music clip at index " + std::to_string(index));
+    return false;
+  }
+  PrevMusic = index;
+  ThisMusic = index;
+  source->clip = mass->Audiomass[static_cast<std::size_t>(index)];
+  source->playOnAwake = false;
+  source->SetLoop(loop);
+  source->SetPitch(speed);
+  source->Play();
+  source->SetVolume(Options::MusicVolume / 100.0f);
+  source->SetTime(StartWith);
+  indexMusicNow = index;
+  return true;
+}
+
+void AudioSystem::_StopMusic() {
+  AudioSource* source = SourceAt(0);
+  if (!source)
+    return;
+  source->Stop();
+  indexMusicNow = -1;
+}
+
+void AudioSystem::_ResumeMusic() {
+  _CallMusic(ThisMusic, 0.0f, 0.0f, 1.0f);
+}
+
+void AudioSystem::_UpdateVolumeFromOptions() {
+  if (!GameObject::Find("AudioSystem"))
+    return;
+  const float music = Options::MusicVolume / 100.0f;
+  const float sound = Options::SoundVolume / 100.0f;
+  Log::Info("M: " + FloatText(music));
+  Log::Info("S: " + FloatText(sound));
+  if (AudioSource* s = SourceAt(0))
+    s->SetVolume(music);
+  if (AudioSource* s = SourceAt(1))
+    s->SetVolume(sound);
+  if (AudioSource* s = SourceAt(2))
+    s->SetVolume(sound);
+}
+
+void AudioSystem::ChangeVolume(float newVolume, std::int32_t Source, bool Smooth) {
+  if (Source < 0 || !SourceAt(static_cast<std::size_t>(Source))) {
+    Log::Warning("[AudioSystem] no audio source " + std::to_string(Source));
+    return;
+  }
+  if (Smooth)
+    StartRoutine(timer(newVolume, Source));
+  else
+    SourceAt(static_cast<std::size_t>(Source))->SetVolume(newVolume);
+}
+
+Routine AudioSystem::timer(float nv, std::int32_t s) {
+  Log::Info("im i in");
+  // A volume is 0..1: a target beyond that would never be reached in 0.01 steps.
+  nv = std::clamp(nv, 0.0f, 1.0f);
+  if (!SourceAt(static_cast<std::size_t>(s)))
+    co_return;
+  Handle<AudioSource> src = audiosources[static_cast<std::size_t>(s)];
+  float v = src->Volume();
+  if (v < nv) {
+    while (v < nv) {
+      co_await WaitSeconds{0.01f};
+      if (!src)
+        co_return;
+      src->SetVolume(v);
+      v += 0.01f;
+    }
+  } else {
+    while (v > nv) {
+      co_await WaitSeconds{0.01f};
+      if (!src)
+        co_return;
+      src->SetVolume(v);
+      v -= 0.01f;
+    }
+  }
+}
+
+void AudioSystem::ResetStaticState() {
+  _Mass = {};
+  audiosources.clear();
+  enabled1 = true;
+  PrevMusic = -1;
+  ThisMusic = -1;
+  indexMusicNow = -1;
+  pausedMusicindex = 0;
+  instance = {};
+  lastPlayedTimes.clear();
+}
+
+}  // namespace kavo

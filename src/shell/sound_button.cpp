@@ -1,0 +1,14 @@
+#include "shell/sound_button.h"
+
+#include "shell/options.h"
+
+namespace kavo {
+
+void SoundButton::CheckSound() {
+  Image* image = img.Get();
+  if (!image)
+    return;
+  image->color.a = Options::SoundVolume > 0.0f ? 1.0f : 0.5f;
+}
+
+}  // namespace kavo

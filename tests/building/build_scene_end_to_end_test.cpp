@@ -1,0 +1,130 @@
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "building/piece.h"
+#include "building/search_hint_ui.h"
+#include "content/build_scene_builder.h"
+#include "content/content_loader.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "profile/game_data_fixture.h"
+#include "shell/audio_system.h"
+#include "shell/options.h"
+#include "shell/particle_manager.h"
+
+namespace kavo {
+namespace {
+
+// The demo scene from assets/, played to the end by taps through the piece camera.
+class BuildSceneEndToEndTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    ResetScene();
+    Input::SetScreen(1080, 1920, 420.0f);
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    backend_->SetInputScript([this](std::uint64_t) {
+      if (!pointer_.empty()) {
+        Input::ScriptPointer(pointer_.front().first, pointer_.front().second);
+        pointer_.pop_front();
+      }
+    });
+  }
+  void TearDown() override {
+    backend_->SetInputScript({});
+    ResetScene();
+    GameDataTest::TearDown();
+  }
+  static void ResetScene() {
+    BrickConstructorManager::ResetStaticState();
+    Piece::pieceCamera = {};
+    SearchHintUI::ResetStaticState();
+    AudioSystem::ResetStaticState();
+    ParticleManager::ResetStaticState();
+    Options::ResetStaticState();
+    ContentLoader::ResetCache();
+  }
+  static Camera* PieceCamera() {
+    auto holder = GameObject::FindWithTag("PieceCamera");
+    return holder ? holder->GetComponent<Camera>().Get() : nullptr;
+  }
+  // A copy that may be placed now and that the camera's ray meets first at its screen point.
+  static GameObject* TappablePiece(Camera& camera, glm::vec2& at) {
+    const int current = BrickSetArray::currentPieceIndex;
+    for (const auto& group : BrickSetArray::BrickAliasGroups) {
+      if (std::find(group.begin(), group.end(), current) == group.end())
+        continue;
+      for (int index : group) {
+        GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
+        if (!piece || !piece->ActiveInHierarchy())
+          continue;
+        const glm::vec3 s = camera.WorldToScreenPoint(piece->transform().Position());
+        RaycastHit hit;
+        if (s.z > 0.0f && Physics::Raycast(camera.ScreenPointToRay({s.x, s.y}), hit) &&
+            hit.gameObject.Get() == piece) {
+          at = {s.x, s.y};
+          return piece;
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  std::deque<std::pair<glm::vec2, bool>> pointer_;
+};
+
+TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
+  ContentLoader::Sets();  // reads the catalog
+  auto set = ContentLoader::SetById(1);
+  ASSERT_TRUE(set);
+  EventSavingSystem::LoadAll();
+  const int coinsBefore = EventSavingSystem::Coins;
+  BrickConstructorManager::SelectedSet = set;
+  world().LoadSceneNow(1);
+  RunFrames(2);
+  ASSERT_EQ(BrickSetArray::BrickArr.size(), 60u);
+  ASSERT_LT(BrickSetArray::BrickAliasGroups.size(), 60u) << "repeated bricks share groups";
+
+  Camera* camera = PieceCamera();
+  ASSERT_NE(camera, nullptr);
+  int frames = 0;
+  while (BrickSetArray::currentPieceIndex < 60 && frames < 6000) {
+    glm::vec2 at;
+    if (TappablePiece(*camera, at)) {
+      pointer_.push_back({at, true});
+      pointer_.push_back({at, false});
+      RunFrames(2);
+      frames += 2;
+    } else {
+      RunFrames(1);  // the piece is still being spawned, or lies under another one
+      ++frames;
+      if (frames % 60 == 0)  // shake the pile: anything wanted that is covered comes free
+        for (const auto& h : BrickSetArray::BrickArrLocal)
+          if (GameObject* p = h.Get(); p && p->ActiveInHierarchy())
+            if (auto body = p->GetComponent<Rigidbody>())
+              body->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    }
+  }
+  ASSERT_EQ(BrickSetArray::currentPieceIndex, 60);
+  EXPECT_NE(ReadText(ProgressFile(1)).find("\"currentPieceIndex\":60"), std::string::npos);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + set->rewardPoints);
+
+  // Opened again, the complete set spawns nothing and pays nothing.
+  world().LoadSceneNow(0);
+  BrickConstructorManager::SelectedSet = set;
+  world().LoadSceneNow(1);
+  RunFrames(60);
+  EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + set->rewardPoints);
+}
+
+}  // namespace
+}  // namespace kavo

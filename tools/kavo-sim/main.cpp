@@ -1,0 +1,280 @@
+// kavo-sim: builds one set in the build scene, headless, the way a player who always finds the
+// right piece would.
+//
+//   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]
+//
+// Opens the build scene with set ID (progress and profile in DIR), and whenever a piece of the
+// required brick (or an interchangeable one) lies still on the floor, presses and releases the
+// pointer on its screen point, through the camera, as a tap. A piece covered by another is
+// freed by dragging the covering one aside. When the set is complete (or already was) it
+// prints one line:
+//
+//   set=ID bricks=N placed=N frames=F seconds=S coins_before=A coins_after=B
+//
+// with S in seconds of game time. Status 0 on completion; 1 when the set was not completed
+// within the time limit (the line is still printed); 2 for bad arguments or a missing set.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "content/build_scene_builder.h"
+#include "content/content_loader.h"
+#include "content/menu_scene_builder.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/time.h"
+#include "profile/event_saving_system.h"
+
+namespace {
+
+using namespace kavo;
+
+constexpr const char* kUsage =
+    "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "kavo-sim: %s\n%s\n", message.c_str(), kUsage);
+  return 2;
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+  if (text.empty())
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi)
+    return false;
+  out = v;
+  return true;
+}
+
+// The player: one decision per frame, written into the pointer before the frame runs.
+class Player {
+ public:
+  enum class Phase { Looking, Pressed, Dragging };
+
+  // True once the set is complete (or was complete when it opened).
+  bool Done() const { return done_; }
+  int StartIndex() const { return startIndex_; }
+
+  void Step() {
+    const auto& bricks = BrickSetArray::BrickArr;
+    if (bricks.empty())
+      return;  // the model is not ready yet
+    if (startIndex_ < 0)
+      startIndex_ = BrickSetArray::currentPieceIndex;
+    if (BrickSetArray::currentPieceIndex >= static_cast<int>(bricks.size())) {
+      Input::ScriptPointer(pointer_, false);
+      done_ = true;
+      return;
+    }
+    switch (phase_) {
+      case Phase::Pressed:
+        Input::ScriptPointer(pointer_, false);  // release where pressed: a tap
+        phase_ = Phase::Looking;
+        return;
+      case Phase::Dragging:
+        if (++dragFrame_ < 12) {
+          pointer_ += dragStep_;
+          Input::ScriptPointer(pointer_, true);
+        } else {
+          Input::ScriptPointer(pointer_, false);
+          phase_ = Phase::Looking;
+        }
+        return;
+      case Phase::Looking:
+        break;
+    }
+    Input::ScriptPointer(pointer_, false);
+    Camera* camera = PieceCamera();
+    if (!camera)
+      return;
+    GameObject* blocker = nullptr;
+    for (int index : Candidates()) {
+      GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
+      if (!piece || !piece->ActiveInHierarchy() || !OnTheFloor(*piece))
+        continue;
+      const glm::vec3 screen = camera->WorldToScreenPoint(piece->transform().Position());
+      if (screen.z <= 0.0f)
+        continue;
+      const glm::vec2 at(screen.x, screen.y);
+      RaycastHit hit;
+      if (!Physics::Raycast(camera->ScreenPointToRay(at), hit) || !hit.gameObject)
+        continue;
+      if (hit.gameObject.Get() == piece || hit.gameObject->IsChildOf(*piece)) {
+        pointer_ = at;
+        Input::ScriptPointer(pointer_, true);
+        phase_ = Phase::Pressed;
+        waiting_ = 0;
+        return;
+      }
+      if (hit.gameObject->GetComponent<Rigidbody>())
+        blocker = hit.gameObject.Get();
+      pointer_ = at;
+    }
+    // Everything wanted is covered: after a moment, drag the covering piece aside.
+    if (blocker && ++waiting_ > 30) {
+      waiting_ = 0;
+      phase_ = Phase::Dragging;
+      dragFrame_ = 0;
+      const float side = Random::Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+      dragStep_ = glm::vec2(side * 25.0f, 0.0f);
+      Input::ScriptPointer(pointer_, true);
+    }
+  }
+
+ private:
+  static Camera* PieceCamera() {
+    Handle<GameObject> holder = GameObject::FindWithTag("PieceCamera");
+    if (holder)
+      if (auto camera = holder->GetComponent<Camera>())
+        return camera.Get();
+    return Camera::PointerCamera();
+  }
+  // The copies that would place the current brick: its alias group in the group's order.
+  static std::vector<int> Candidates() {
+    const int current = BrickSetArray::currentPieceIndex;
+    const int copies = static_cast<int>(BrickSetArray::BrickArrLocal.size());
+    std::vector<int> out;
+    for (const auto& group : BrickSetArray::BrickAliasGroups) {
+      bool mine = false;
+      for (int i : group)
+        mine = mine || i == current;
+      if (!mine)
+        continue;
+      for (int i : group)
+        if (i >= 0 && i < copies)
+          out.push_back(i);
+      break;
+    }
+    return out;
+  }
+  static bool OnTheFloor(const GameObject& piece) {
+    auto body = piece.GetComponent<Rigidbody>();
+    return body && glm::length(body->Velocity()) < 0.05f && piece.transform().Position().y < 1.0f;
+  }
+
+  Phase phase_ = Phase::Looking;
+  glm::vec2 pointer_{0.0f};
+  glm::vec2 dragStep_{0.0f};
+  int dragFrame_ = 0;
+  int waiting_ = 0;
+  int startIndex_ = -1;
+  bool done_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> dataDir;
+  long long setId = -1, seed = 1, maxSeconds = 1800;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      std::printf("%s\n", kUsage);
+      return 0;
+    }
+    if (i + 1 >= argc)
+      return Usage("missing value after " + flag);
+    const std::string value = argv[++i];
+    if (flag == "--data-dir")
+      dataDir = value;
+    else if (flag == "--set") {
+      if (!ParseInt(value, 0, 99, setId))
+        return Usage("--set takes a set id from 0 to 99");
+    } else if (flag == "--seed") {
+      if (!ParseInt(value, 0, 0xffffffffLL, seed))
+        return Usage("--seed takes a whole number");
+    } else if (flag == "--max-seconds") {
+      if (!ParseInt(value, 1, 86400, maxSeconds))
+        return Usage("--max-seconds takes 1 to 86400");
+    } else {
+      return Usage("unknown flag " + flag);
+    }
+  }
+  if (!dataDir)
+    return Usage("--data-dir is required");
+  if (setId < 0)
+    return Usage("--set is required");
+
+  using namespace kavo;
+  Log::SetEcho(false);
+  if (!Application::SetPersistentDataPath(*dataDir)) {
+    std::fprintf(stderr, "kavo-sim: cannot use the data folder '%s'\n", dataDir->c_str());
+    return 2;
+  }
+  PreferenceStore::Open(Application::PersistentDataPath());
+  Random::Seed(static_cast<std::uint32_t>(seed));
+
+  auto backendOwner = std::make_unique<HeadlessBackend>(1.0 / 60.0);
+  HeadlessBackend* backend = backendOwner.get();
+  Engine engine(std::move(backendOwner));
+  SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+  SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+  if (!engine.Start(0)) {
+    PreferenceStore::Close();
+    return 2;
+  }
+  auto set = ContentLoader::SetById(static_cast<int>(setId));
+  if (!set) {
+    std::fprintf(stderr, "kavo-sim: the catalog has no set %lld\n", setId);
+    engine.Shutdown();
+    PreferenceStore::Close();
+    return 2;
+  }
+  EventSavingSystem::LoadAll();
+  const std::int32_t coinsBefore = EventSavingSystem::Coins;
+
+  Player player;
+  backend->SetInputScript([&player](std::uint64_t) { player.Step(); });
+  BrickConstructorManager::SelectedSet = set;
+  SceneManager::LoadScene(1);
+
+  const std::uint64_t startFrame = Time::FrameCount();
+  const double startTime = Time::TimeSinceStartExact();
+  const std::uint64_t limit = static_cast<std::uint64_t>(maxSeconds) * 60;
+  int settle = 0;
+  while (Time::FrameCount() - startFrame < limit) {
+    engine.RunFrame();
+    if (player.Done() && ++settle >= 2)
+      break;
+  }
+  const std::uint64_t frames = Time::FrameCount() - startFrame;
+  const double seconds = Time::TimeSinceStartExact() - startTime;
+  const int bricks = static_cast<int>(BrickSetArray::BrickArr.size());
+  const int placed =
+      player.StartIndex() < 0 ? 0 : BrickSetArray::currentPieceIndex - player.StartIndex();
+  std::printf(
+      "set=%lld bricks=%d placed=%d frames=%llu seconds=%.2f coins_before=%d "
+      "coins_after=%d\n",
+      setId, bricks, placed, static_cast<unsigned long long>(frames), seconds, coinsBefore,
+      EventSavingSystem::Coins);
+  const bool complete = player.Done();
+  engine.Shutdown();
+  PreferenceStore::Close();
+  if (!complete) {
+    std::fprintf(stderr, "kavo-sim: set %lld was not completed within %lld seconds\n", setId,
+                 maxSeconds);
+    for (const auto& e : Log::Entries())
+      if (e.level == LogLevel::Error)
+        std::fprintf(stderr, "  %s\n", e.text.c_str());
+    return 1;
+  }
+  return 0;
+}
