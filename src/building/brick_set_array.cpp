@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -209,6 +210,9 @@ void BrickSetArray::BuildAliasGroups() {
 
   std::vector<CandidateGroup> groups;
   groups.reserve(128);
+  // The groups of each material key, in opening order: a brick is only ever compared with the
+  // representatives of its own key, so the walk skips the others without comparing strings.
+  std::unordered_map<std::string, std::vector<std::size_t>> groupsByKey;
   for (std::size_t i = 0; i < BrickArr.size(); ++i) {
     const GameObject* brick = BrickArr[i].Get();
     if (!brick)
@@ -216,12 +220,12 @@ void BrickSetArray::BuildAliasGroups() {
     MeshAndMaterial found = ExtractPrimaryMeshAndMaterial(brick);
     if (!found.mesh || !found.material)
       continue;
-    const std::string key = NormalizeMaterialKey(found.material.get());
+    std::string key = NormalizeMaterialKey(found.material.get());
     const auto index = static_cast<std::int32_t>(i);
+    std::vector<std::size_t>& sameKey = groupsByKey[key];
     bool taken = false;
-    for (CandidateGroup& group : groups) {
-      if (group.materialKey != key)
-        continue;
+    for (const std::size_t g : sameKey) {
+      CandidateGroup& group = groups[g];
       const Mesh* rep = group.representative.get();
       if (ApproximatelyEqualMesh_Strict(rep, found.mesh.get(), kAliasTolerancePercent) ||
           ApproximatelyEqualMesh_Loose(rep, found.mesh.get(), kAliasTolerancePercent)) {
@@ -230,8 +234,10 @@ void BrickSetArray::BuildAliasGroups() {
         break;
       }
     }
-    if (!taken)
-      groups.push_back({found.mesh, key, {index}});
+    if (!taken) {
+      sameKey.push_back(groups.size());
+      groups.push_back({found.mesh, std::move(key), {index}});
+    }
   }
 
   for (CandidateGroup& group : groups)

@@ -148,6 +148,23 @@ TEST_F(RenderDataTest, EnabledRenderersFollowActivationAndDestruction) {
   EXPECT_EQ(Renderer::EnabledRenderers()[0]->SharedMaterial(), red);
 }
 
+TEST_F(RenderDataTest, EnabledRenderersKeepTheOrderOfEnablingThroughManySwitches) {
+  auto a = Brick("A");
+  auto b = Brick("B");
+  auto c = Brick("C");
+  for (int i = 0; i < 500; ++i) {  // many switches of one renderer leave one entry for it
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+  }
+  b->gameObject().SetActive(false);
+  b->gameObject().SetActive(true);
+  auto all = Renderer::EnabledRenderers();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], c.Get());
+  EXPECT_EQ(all[1], a.Get());
+  EXPECT_EQ(all[2], b.Get());
+}
+
 TEST_F(RenderDataTest, OutlineMarksEveryRendererUnderItsObject) {
   auto root = Brick("Root");
   auto child = Brick("Child", &root->gameObject());

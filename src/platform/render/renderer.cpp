@@ -14,10 +14,9 @@ Renderer::Renderer(const Renderer& other)
       sortingOrder_(other.sortingOrder_) {}
 
 Renderer::~Renderer() {
-  auto& reg = Registry();
-  reg.erase(std::remove_if(reg.begin(), reg.end(),
-                           [this](const Handle<Renderer>& h) { return !h || h.Get() == this; }),
-            reg.end());
+  // The entry reads as absent from now on and is dropped at the next compaction.
+  if (listed_)
+    --ListedCount();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
@@ -76,32 +75,55 @@ Outline* Renderer::ActiveOutline() const {
   return nullptr;
 }
 
-std::vector<Handle<Renderer>>& Renderer::Registry() {
-  static std::vector<Handle<Renderer>> registry;
+std::vector<Renderer::RegistryEntry>& Renderer::Registry() {
+  static std::vector<RegistryEntry> registry;
   return registry;
 }
 
-std::vector<Renderer*> Renderer::EnabledRenderers() {
+std::size_t& Renderer::ListedCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+void Renderer::CompactRegistry() {
   auto& reg = Registry();
-  reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Handle<Renderer>& h) { return !h; }),
+  reg.erase(std::remove_if(reg.begin(), reg.end(),
+                           [](const RegistryEntry& e) {
+                             Renderer* r = e.renderer.Get();
+                             return !r || !r->IsCurrent(e);
+                           }),
             reg.end());
+}
+
+std::vector<Renderer*> Renderer::EnabledRenderers() {
+  CompactRegistry();
+  auto& reg = Registry();
   std::vector<Renderer*> out;
   out.reserve(reg.size());
-  for (auto& h : reg)
-    if (h->IsVisible())
-      out.push_back(h.Get());
+  for (auto& e : reg)
+    if (e.renderer->IsVisible())
+      out.push_back(e.renderer.Get());
   return out;
 }
 
 void Renderer::OnEnable() {
+  if (listed_)
+    return;
+  listed_ = true;
+  ++generation_;
+  ++ListedCount();
   auto& reg = Registry();
-  if (std::find(reg.begin(), reg.end(), Handle<Renderer>(this)) == reg.end())
-    reg.emplace_back(this);
+  reg.push_back({Handle<Renderer>(this), generation_});
+  if (reg.size() > 2 * ListedCount() + 64)
+    CompactRegistry();
 }
 
 void Renderer::OnDisable() {
-  auto& reg = Registry();
-  reg.erase(std::remove(reg.begin(), reg.end(), Handle<Renderer>(this)), reg.end());
+  if (!listed_)
+    return;
+  listed_ = false;
+  ++generation_;
+  --ListedCount();
 }
 
 }  // namespace kavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,11 +60,25 @@ class Renderer : public Component {
 
  private:
   std::shared_ptr<Material> OwnCopy(std::size_t slot);
-  static std::vector<Handle<Renderer>>& Registry();
+  // Enabled renderers in the order they were enabled. Enabling appends and disabling only
+  // retires the renderer's entry (its generation moves on), so both cost the same however many
+  // renderers there are; retired entries are dropped when the list is read or grows.
+  struct RegistryEntry {
+    Handle<Renderer> renderer;
+    std::uint64_t generation;
+  };
+  static std::vector<RegistryEntry>& Registry();
+  static std::size_t& ListedCount();
+  static void CompactRegistry();
+  bool IsCurrent(const RegistryEntry& entry) const {
+    return listed_ && entry.generation == generation_;
+  }
 
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
   int sortingOrder_ = 0;
+  bool listed_ = false;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace kavo

@@ -1,0 +1,190 @@
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "building/piece.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/scene_services.h"
+#include "profile/event_saving_system.h"
+
+namespace {
+
+using namespace kavo;
+
+// A fresh data folder for one benchmark, removed at the end.
+class DataFolder {
+ public:
+  DataFolder() {
+    path_ = (std::filesystem::temp_directory_path() / "kavo-bench-XXXXXX").string();
+    if (::mkdtemp(path_.data()) == nullptr)
+      path_.clear();
+    Log::SetEcho(false);
+    if (!path_.empty()) {
+      Application::SetPersistentDataPath(path_);
+      PreferenceStore::Open(path_);
+    }
+  }
+  ~DataFolder() {
+    PreferenceStore::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  bool Ok() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
+// A model of `count` bricks drawn from `shapes` box sizes in `colours` materials, every brick a
+// mesh and a material on its own object, as the content authors them.
+std::shared_ptr<KavoSet> MakeModel(int count, int shapes, int colours) {
+  auto set = std::make_shared<KavoSet>();
+  set->id = 1;
+  set->setName = "Bench";
+  set->modelPrefab = GameObject::CreateTemplate("Bench");
+  auto component = set->modelPrefab->AddComponent<BrickSetArray>();
+  component->currentSet = set;
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (int s = 0; s < shapes; ++s)
+    meshes.push_back(Mesh::CreateBox(
+        {0.4f * static_cast<float>(1 + s % 4), 0.2f * static_cast<float>(1 + s / 4 % 3),
+         0.4f * static_cast<float>(1 + s / 12 % 4)},
+        "Shape" + std::to_string(s)));
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int c = 0; c < colours; ++c)
+    materials.push_back(
+        std::make_shared<Material>("Colour" + std::to_string(c), Shader::Find("Standard")));
+  for (int i = 0; i < count; ++i) {
+    auto brick = GameObject::Create("brick" + std::to_string(i), set->modelPrefab.Get());
+    brick->transform().SetLocalPosition({static_cast<float>(i % 20),
+                                         static_cast<float>((i * 7) % 50) * 0.2f,
+                                         static_cast<float>(i / 100)});
+    brick->AddComponent<MeshFilter>()->SetSharedMesh(meshes[static_cast<std::size_t>(i % shapes)]);
+    brick->AddComponent<MeshRenderer>()->SetSharedMaterial(
+        materials[static_cast<std::size_t>(i / shapes % colours)]);
+  }
+  return set;
+}
+
+// The model's whole first frame for 2,000 bricks: building order, working copies and alias
+// groups (40 shapes in 12 colours: 480 groups).
+void BM_ModelFirstFrameWithAliasGroups2000(benchmark::State& state) {
+  DataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  engine.Start(0);
+  auto set = MakeModel(2000, 40, 12);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clone = GameObject::Clone(*set->modelPrefab);
+    state.ResumeTiming();
+    engine.RunFrame();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+    GameObject::Destroy(clone.Get());
+    engine.RunFrame();
+    state.ResumeTiming();
+  }
+  state.counters["groups"] = 480;
+}
+BENCHMARK(BM_ModelFirstFrameWithAliasGroups2000)->Unit(benchmark::kMillisecond);
+
+// The alias groups alone over the same 2,000 bricks.
+void BM_BuildAliasGroups2000(benchmark::State& state) {
+  DataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  engine.Start(0);
+  auto set = MakeModel(2000, 40, 12);
+  auto clone = GameObject::Clone(*set->modelPrefab);
+  engine.RunFrame();
+  for (auto _ : state) {
+    BrickSetArray::BuildAliasGroups();
+    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+  }
+}
+BENCHMARK(BM_BuildAliasGroups2000)->Unit(benchmark::kMillisecond);
+
+// One frame of the build scene with 15 pieces lying on the floor inside the walls (headless:
+// hooks, routines, physics and pointer dispatch; nothing is drawn).
+void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
+  DataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Random::Seed(7);
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  engine.Start(0);
+  InstallSceneServices(engine.world());
+  auto camera = GameObject::Create("PieceCamera");
+  camera->SetTag("PieceCamera");
+  camera->transform().SetPosition({0, 9, -7});
+  camera->transform().LookAt({0, 0, 0});
+  camera->AddComponent<Camera>();
+  auto floor = GameObject::Create("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({30, 1, 30});
+  for (int side = 0; side < 4; ++side) {
+    auto wall = GameObject::Create("Wall");
+    wall->SetTag("Wall");
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    wall->transform().SetPosition(side < 2 ? glm::vec3(4.25f * sign, 1, 0)
+                                           : glm::vec3(0, 1, 4.25f * sign));
+    wall->AddComponent<BoxCollider>()->SetSize(side < 2 ? glm::vec3(0.5f, 2, 9)
+                                                        : glm::vec3(9, 2, 0.5f));
+  }
+  auto spawn = GameObject::Create("SpawnPoint");
+  auto turntable = GameObject::Create("RotationPoint");
+  turntable->transform().SetPosition({0, 0, 12});
+
+  auto set = MakeModel(40, 6, 3);
+  BrickConstructorManager::SelectedSet = set;
+  auto object = GameObject::Create("BrickConstructor");
+  object->SetActive(false);
+  auto controller = object->AddComponent<BrickConstructorManager>();
+  controller->spawnBatchSize = 15;
+  controller->SpawnPoint = spawn;
+  controller->RotationPoint = turntable;
+  object->SetActive(true);
+  for (int i = 0; i < 120; ++i)  // the batch lands and the pieces come to rest
+    engine.RunFrame();
+  int onFloor = BrickConstructorManager::CountRemainingBricks();
+  for (auto _ : state)
+    engine.RunFrame();
+  state.counters["pieces"] = onFloor;
+  BrickConstructorManager::ResetStaticState();
+  Piece::pieceCamera = {};
+}
+BENCHMARK(BM_BuildSceneFrame15Pieces)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
