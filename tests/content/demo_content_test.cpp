@@ -20,7 +20,7 @@ namespace kavo {
 namespace {
 
 // The real content: the menu scene, then the build scene with one of the demo sets.
-class BuildSceneTest : public testing::GameDataTest {
+class DemoContentTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
@@ -59,7 +59,7 @@ class BuildSceneTest : public testing::GameDataTest {
   }
 };
 
-TEST_F(BuildSceneTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
+TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   const auto& sets = ContentLoader::Sets();
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0]->totalPieces, 12);
@@ -77,7 +77,7 @@ TEST_F(BuildSceneTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   EXPECT_GE(largest, 24u) << "24 blue and 24 white 2x2 bricks";
 }
 
-TEST_F(BuildSceneTest, TheSceneHasItsWallsCameraTurntableAndServices) {
+TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   OpenSet(0);
   EXPECT_EQ(GameObject::FindAllWithTag("Wall").size(), 4u);
   auto cameraObject = GameObject::FindWithTag("PieceCamera");
@@ -104,7 +104,7 @@ TEST_F(BuildSceneTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
 
-TEST_F(BuildSceneTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
+TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   const int coinsBefore = EventSavingSystem::Coins;
   OpenSet(1);
   ScriptedPlayer player;
