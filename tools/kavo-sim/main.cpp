@@ -25,6 +25,7 @@
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
 #include "content/menu_scene_builder.h"
+#include "content/scripted_player.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -63,121 +64,6 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
   out = v;
   return true;
 }
-
-// The player: one decision per frame, written into the pointer before the frame runs.
-class Player {
- public:
-  enum class Phase { Looking, Pressed, Dragging };
-
-  // True once the set is complete (or was complete when it opened).
-  bool Done() const { return done_; }
-  int StartIndex() const { return startIndex_; }
-
-  void Step() {
-    const auto& bricks = BrickSetArray::BrickArr;
-    if (bricks.empty())
-      return;  // the model is not ready yet
-    if (startIndex_ < 0)
-      startIndex_ = BrickSetArray::currentPieceIndex;
-    if (BrickSetArray::currentPieceIndex >= static_cast<int>(bricks.size())) {
-      Input::ScriptPointer(pointer_, false);
-      done_ = true;
-      return;
-    }
-    switch (phase_) {
-      case Phase::Pressed:
-        Input::ScriptPointer(pointer_, false);  // release where pressed: a tap
-        phase_ = Phase::Looking;
-        return;
-      case Phase::Dragging:
-        if (++dragFrame_ < 12) {
-          pointer_ += dragStep_;
-          Input::ScriptPointer(pointer_, true);
-        } else {
-          Input::ScriptPointer(pointer_, false);
-          phase_ = Phase::Looking;
-        }
-        return;
-      case Phase::Looking:
-        break;
-    }
-    Input::ScriptPointer(pointer_, false);
-    Camera* camera = PieceCamera();
-    if (!camera)
-      return;
-    GameObject* blocker = nullptr;
-    for (int index : Candidates()) {
-      GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
-      if (!piece || !piece->ActiveInHierarchy() || !OnTheFloor(*piece))
-        continue;
-      const glm::vec3 screen = camera->WorldToScreenPoint(piece->transform().Position());
-      if (screen.z <= 0.0f)
-        continue;
-      const glm::vec2 at(screen.x, screen.y);
-      RaycastHit hit;
-      if (!Physics::Raycast(camera->ScreenPointToRay(at), hit) || !hit.gameObject)
-        continue;
-      if (hit.gameObject.Get() == piece || hit.gameObject->IsChildOf(*piece)) {
-        pointer_ = at;
-        Input::ScriptPointer(pointer_, true);
-        phase_ = Phase::Pressed;
-        waiting_ = 0;
-        return;
-      }
-      if (hit.gameObject->GetComponent<Rigidbody>())
-        blocker = hit.gameObject.Get();
-      pointer_ = at;
-    }
-    // Everything wanted is covered: after a moment, drag the covering piece aside.
-    if (blocker && ++waiting_ > 30) {
-      waiting_ = 0;
-      phase_ = Phase::Dragging;
-      dragFrame_ = 0;
-      const float side = Random::Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
-      dragStep_ = glm::vec2(side * 25.0f, 0.0f);
-      Input::ScriptPointer(pointer_, true);
-    }
-  }
-
- private:
-  static Camera* PieceCamera() {
-    Handle<GameObject> holder = GameObject::FindWithTag("PieceCamera");
-    if (holder)
-      if (auto camera = holder->GetComponent<Camera>())
-        return camera.Get();
-    return Camera::PointerCamera();
-  }
-  // The copies that would place the current brick: its alias group in the group's order.
-  static std::vector<int> Candidates() {
-    const int current = BrickSetArray::currentPieceIndex;
-    const int copies = static_cast<int>(BrickSetArray::BrickArrLocal.size());
-    std::vector<int> out;
-    for (const auto& group : BrickSetArray::BrickAliasGroups) {
-      bool mine = false;
-      for (int i : group)
-        mine = mine || i == current;
-      if (!mine)
-        continue;
-      for (int i : group)
-        if (i >= 0 && i < copies)
-          out.push_back(i);
-      break;
-    }
-    return out;
-  }
-  static bool OnTheFloor(const GameObject& piece) {
-    auto body = piece.GetComponent<Rigidbody>();
-    return body && glm::length(body->Velocity()) < 0.05f && piece.transform().Position().y < 1.0f;
-  }
-
-  Phase phase_ = Phase::Looking;
-  glm::vec2 pointer_{0.0f};
-  glm::vec2 dragStep_{0.0f};
-  int dragFrame_ = 0;
-  int waiting_ = 0;
-  int startIndex_ = -1;
-  bool done_ = false;
-};
 
 }  // namespace
 
@@ -241,7 +127,7 @@ int main(int argc, char** argv) {
   EventSavingSystem::LoadAll();
   const std::int32_t coinsBefore = EventSavingSystem::Coins;
 
-  Player player;
+  ScriptedPlayer player;
   backend->SetInputScript([&player](std::uint64_t) { player.Step(); });
   BrickConstructorManager::SelectedSet = set;
   SceneManager::LoadScene(1);

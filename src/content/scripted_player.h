@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace kavo {
+
+class GameObject;
+
+// A player who always finds the right piece, for headless runs (kavo-sim, tests). One decision
+// per frame, written into the scripted pointer before the frame runs: whenever a copy of the
+// required brick (or an interchangeable one) lies still on the floor and is not covered, it
+// presses the pointer on its screen point, seen through the pieces' camera, and releases it
+// there in the next frame: a tap. When every wanted copy stays covered by another piece, it
+// drags the covering piece aside.
+class ScriptedPlayer {
+ public:
+  // Call at the start of every frame (a headless backend's input script).
+  void Step();
+  // True once the set is complete, or was complete when it opened.
+  bool Done() const { return done_; }
+  // Bricks placed when the model became ready (-1 until then).
+  int StartIndex() const { return startIndex_; }
+  int Taps() const { return taps_; }
+  int Drags() const { return drags_; }
+
+ private:
+  enum class Phase { Looking, Pressed, Dragging };
+  static std::vector<int> Candidates();
+  static bool OnTheFloor(const GameObject& piece);
+
+  Phase phase_ = Phase::Looking;
+  glm::vec2 pointer_{0.0f};
+  glm::vec2 dragStep_{0.0f};
+  int dragFrame_ = 0;
+  int waiting_ = 0;
+  int startIndex_ = -1;
+  int taps_ = 0;
+  int drags_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace kavo

@@ -1,0 +1,192 @@
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "building/brick_constructor_manager.h"
+#include "building/search_hint_ui.h"
+#include "content/build_scene_builder.h"
+#include "content/content_loader.h"
+#include "content/menu_scene_builder.h"
+#include "content/scripted_player.h"
+#include "platform/render/camera.h"
+#include "profile/game_data_fixture.h"
+#include "shell/audio_system.h"
+#include "shell/object_rotator_local.h"
+#include "shell/options.h"
+#include "shell/particle_manager.h"
+
+namespace kavo {
+namespace {
+
+// The real content: the menu scene, then the build scene with one of the demo sets.
+class DemoContentTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    ResetGameStatics();
+    SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    SceneManager::LoadScene(0);
+    RunFrames(1);
+    EventSavingSystem::LoadAll();
+  }
+  void TearDown() override {
+    ResetGameStatics();
+    GameDataTest::TearDown();
+  }
+  static void ResetGameStatics() {
+    ContentLoader::ResetCache();
+    AudioSystem::ResetStaticState();
+    ParticleManager::ResetStaticState();
+    SearchHintUI::ResetStaticState();
+    BrickConstructorManager::ResetStaticState();
+    Options::ResetStaticState();
+  }
+  void OpenSet(int id) {
+    BrickConstructorManager::SelectedSet = ContentLoader::SetById(id);
+    ASSERT_TRUE(BrickConstructorManager::SelectedSet);
+    SceneManager::LoadScene(1);
+    RunFrames(2);
+  }
+  // Runs the scripted player until the set is complete; false after `maxFrames`.
+  bool BuildThroughTaps(ScriptedPlayer& player, int maxFrames) {
+    backend_->SetInputScript([&player](std::uint64_t) { player.Step(); });
+    for (int i = 0; i < maxFrames && !player.Done(); ++i)
+      RunFrames(1);
+    backend_->SetInputScript({});
+    return player.Done();
+  }
+};
+
+TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
+  const auto& sets = ContentLoader::Sets();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0]->totalPieces, 12);
+  EXPECT_EQ(sets[1]->totalPieces, 60);
+  EXPECT_TRUE(sets[1]->boxPrefab);
+  ASSERT_TRUE(sets[1]->set) << "the model root carries the set's component";
+  EXPECT_EQ(BrickCatalog::GetById(1), sets[1]) << "the menu published the catalog";
+
+  OpenSet(1);
+  ASSERT_EQ(BrickSetArray::BrickArr.size(), 60u);
+  std::size_t largest = 0;
+  for (const auto& group : BrickSetArray::BrickAliasGroups)
+    largest = std::max(largest, group.size());
+  EXPECT_LT(BrickSetArray::BrickAliasGroups.size(), 10u);
+  EXPECT_GE(largest, 24u) << "24 blue and 24 white 2x2 bricks";
+}
+
+TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
+  OpenSet(0);
+  EXPECT_EQ(GameObject::FindAllWithTag("Wall").size(), 4u);
+  auto cameraObject = GameObject::FindWithTag("PieceCamera");
+  ASSERT_TRUE(cameraObject);
+  EXPECT_EQ(Camera::Main(), nullptr) << "one tag per object: the pieces' one";
+  EXPECT_EQ(Camera::PointerCamera(), cameraObject->GetComponent<Camera>().Get());
+  auto rotation = GameObject::Find("RotationPoint");
+  ASSERT_TRUE(rotation);
+  EXPECT_TRUE(rotation->GetComponent<ObjectRotatorLocal>());
+  EXPECT_EQ(rotation->ChildCount(), 1) << "the model copy";
+  EXPECT_TRUE(GameObject::Find("SpawnPoint"));
+
+  ASSERT_TRUE(AudioSystem::_Mass);
+  for (int i = 1; i <= 4; ++i) {
+    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Soundmass.size());
+    ASSERT_TRUE(AudioSystem::_Mass->Soundmass[i]) << "sound " << i;
+    EXPECT_GT(AudioSystem::_Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
+  }
+  ASSERT_TRUE(ParticleManager::Instance());
+  for (const char* key : {"stars2", "cool1", "cool2"})
+    EXPECT_GE(ParticleManager::Instance()->PooledCount(key), 0) << key;
+  EXPECT_EQ(world().FindComponents<AudioSystem>().size(), 1u)
+      << "the build scene's copy removed itself";
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
+  const int coinsBefore = EventSavingSystem::Coins;
+  OpenSet(1);
+  ScriptedPlayer player;
+  ASSERT_TRUE(BuildThroughTaps(player, 60 * 120));
+  RunFrames(2);
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 60);
+  EXPECT_EQ(player.StartIndex(), 0);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 120);
+
+  auto progress = nlohmann::json::parse(ReadText(ProgressFile(1)), nullptr, false);
+  ASSERT_TRUE(progress.is_object()) << ReadText(ProgressFile(1));
+  EXPECT_EQ(progress["currentPieceIndex"], 60);
+  EXPECT_EQ(progress["currentPieces"], 60);
+  EXPECT_GT(progress["currentTime"].get<int>(), 0);
+  auto overlay = world().FindComponents<ObjectRotatorLocal>();
+  ASSERT_EQ(overlay.size(), 1u);
+  EXPECT_TRUE(overlay[0]->autoRotate) << "the completed model turns by itself";
+
+  // Opened again: nothing spawns, no second reward.
+  SceneManager::LoadScene(1);
+  RunFrames(30);
+  EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 120);
+}
+
+// Content read from a folder of the test's own.
+class ContentFilesTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    Files::CreateDirectory(folder_.File("assets"));
+    Files::CreateDirectory(folder_.File("assets/sets"));
+    Files::CreateDirectory(folder_.File("assets/models"));
+    ContentLoader::SetAssetsDirForTests(folder_.File("assets"));
+  }
+  void TearDown() override {
+    ContentLoader::SetAssetsDirForTests(std::nullopt);
+    GameDataTest::TearDown();
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    ASSERT_TRUE(Files::WriteAllText(folder_.File("assets/" + relative), text));
+  }
+};
+
+TEST_F(ContentFilesTest, MissingAndMalformedFilesAreNamedInTheLog) {
+  EXPECT_TRUE(ContentLoader::Sets().empty());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot read"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "sets/catalog.json"));
+
+  ContentLoader::ResetCache();
+  Log::Clear();
+  Write("sets/catalog.json", "{\"sets\": [ {\"id\": 0, ");
+  EXPECT_TRUE(ContentLoader::Sets().empty());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "is not valid JSON"));
+
+  // A readable catalog with one good set, one without its model and one bad brick.
+  ContentLoader::ResetCache();
+  Log::Clear();
+  Write("sets/catalog.json",
+        R"({"colors": {"Red": [1, 0, 0, 1]},
+            "sets": [{"id": 0, "setName": "Good", "model": "models/good.json"},
+                     {"id": 1, "setName": "Lost", "model": "models/lost.json"}]})");
+  Write("models/good.json",
+        R"({"bricks": [{"size": [2, 2], "kind": "brick", "color": "Red", "position": [0, 0, 0]},
+                       {"size": [2, 2], "kind": "brick", "color": "Teal", "position": [0, 3, 0]},
+                       {"size": [2], "color": "Red"},
+                       {"size": [1, 1], "kind": "plate", "color": "Red", "position": [0, 3, 0]}],
+            "lastBrick": [9]})");
+  const auto& sets = ContentLoader::Sets();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->setName, "Good");
+  EXPECT_EQ(sets[0]->totalPieces, 2);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "unknown colour 'Teal'"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"size\" must be two whole numbers"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"lastBrick\" names a brick that does not exist"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "models/lost.json"));
+
+  // The build scene without its file: an error, and no crash.
+  Log::Clear();
+  BuildSceneBuilder::Build();
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "scenes/build.json"));
+}
+
+}  // namespace
+}  // namespace kavo

@@ -1,0 +1,63 @@
+// The kavo-sim tool, run as a program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/serial/test_support.h"
+
+namespace kavo {
+namespace {
+
+using namespace serial::testing;
+
+class KavoSimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tools = std::getenv("KAVO_TOOLS_DIR");
+    if (tools == nullptr)
+      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
+    tool_ = std::string(tools) + "/kavo-sim";
+    if (!std::filesystem::exists(tool_))
+      GTEST_SKIP() << tool_ << " is not built";
+  }
+  int Sim(const std::string& args) {
+    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
+                                  Quote(dir_ / "err"));
+    out_ = ReadText(dir_ / "out");
+    err_ = ReadText(dir_ / "err");
+    return status;
+  }
+  std::string DataArgs(int set) const {
+    return "--data-dir " + Quote(dir_ / "data") + " --set " + std::to_string(set);
+  }
+
+  std::string tool_;
+  TempDir dir_;
+  std::string out_, err_;
+};
+
+TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
+  std::filesystem::create_directories(dir_ / "data");
+  ASSERT_EQ(Sim(DataArgs(0)), 0) << err_;
+  EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=12 frames=", 0), 0u) << out_;
+  EXPECT_NE(out_.find("coins_after="), std::string::npos) << out_;
+  EXPECT_NE(ReadText(dir_ / "data/BrickSaves/0.json").find("\"currentPieceIndex\":12"),
+            std::string::npos);
+
+  ASSERT_EQ(Sim(DataArgs(0)), 0) << err_;
+  EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=0 ", 0), 0u) << out_;
+}
+
+TEST_F(KavoSimTest, BadArgumentsAndUnknownSetsAreRefused) {
+  EXPECT_EQ(Sim("--set 0"), 2);
+  EXPECT_NE(err_.find("--data-dir is required"), std::string::npos) << err_;
+  EXPECT_EQ(Sim("--data-dir " + Quote(dir_ / "data") + " --set 100"), 2);
+  std::filesystem::create_directories(dir_ / "data");
+  EXPECT_EQ(Sim(DataArgs(42)), 2);
+  EXPECT_NE(err_.find("no set 42"), std::string::npos) << err_;
+}
+
+}  // namespace
+}  // namespace kavo
