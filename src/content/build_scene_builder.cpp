@@ -166,6 +166,11 @@ void BuildSceneBuilder::Build() {
   auto table = rotationPoint->AddComponent<BoxCollider>();
   table->SetSize(tableSize);
   table->SetCenter({0, tableSize.y * 0.5f, 0});
+  // A low disc-like stand under the model, turning with it.
+  const glm::vec3 standSize = V3(rp, "standSize", {3.2f, 0.08f, 3.2f});
+  auto stand = GameObject::Create("Turntable", rotationPoint.Get());
+  stand->transform().SetLocalPosition({0, -standSize.y * 0.5f, 0});
+  AddBoxVisual(*stand, standSize, "Turntable", V4(rp, "standColor", {0.32f, 0.35f, 0.4f, 1}));
   auto rotator = rotationPoint->AddComponent<ObjectRotatorLocal>();
   rotator->startRotation = rp.value("startRotation", -38.0f);
   rotator->idleRotationSpeed = rp.value("idleRotationSpeed", 10.0f);
@@ -224,6 +229,13 @@ void BuildSceneBuilder::Build() {
   auto highlight = std::make_shared<Material>(highlightSpec.value("name", std::string("Highlight")),
                                               Shader::Find("Standard"));
   highlight->SetColor(V4(highlightSpec, "color", {0.3f, 1.0f, 0.4f, 0.6f}));
+  // A see-through ghost: blended over what lies behind it, drawn after the solid bricks.
+  highlight->SetFloat("_Mode", 3);
+  highlight->SetInt("_SrcBlend", 5);
+  highlight->SetInt("_DstBlend", 10);
+  highlight->SetInt("_ZWrite", 0);
+  highlight->EnableKeyword("_ALPHABLEND_ON");
+  highlight->SetRenderQueue(3000);
   Options::LightThemeColor = lightColor;
   Options::DarkThemeColor = darkColor;
 

@@ -87,7 +87,8 @@ TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   auto rotation = GameObject::Find("RotationPoint");
   ASSERT_TRUE(rotation);
   EXPECT_TRUE(rotation->GetComponent<ObjectRotatorLocal>());
-  EXPECT_EQ(rotation->ChildCount(), 1) << "the model copy";
+  EXPECT_EQ(rotation->ChildCount(), 2) << "the stand and the model copy";
+  EXPECT_TRUE(rotation->FindChild("Turntable"));
   EXPECT_TRUE(GameObject::Find("SpawnPoint"));
 
   ASSERT_TRUE(AudioSystem::_Mass);
