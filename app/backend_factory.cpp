@@ -26,6 +26,9 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
   desktop.width = options.windowWidth;
   desktop.height = options.windowHeight;
   desktop.screenshotPath = options.screenshot;
+  // A screenshot run steps at 60 frames a second, so the same flags give the same picture.
+  if (options.screenshot)
+    desktop.fixedFrameSeconds = 1.0 / 60.0;
   auto backend = std::make_unique<DesktopBackend>(desktop);
   backend->AddPass(std::make_unique<GlSceneRenderer>());
   return backend;

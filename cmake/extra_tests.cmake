@@ -2,4 +2,21 @@
 if(KAVO_HAVE_DESKTOP)
   add_executable(kavo_render_preview tests/desktop/render_preview.cpp)
   target_link_libraries(kavo_render_preview PRIVATE kavo_desktop kavo_game kavo_warnings)
+  add_executable(kavo_display_smoke tests/desktop/display_smoke.cpp)
+  target_link_libraries(kavo_display_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_STB
+                                                   kavo_warnings)
+  find_program(KAVO_XVFB_RUN xvfb-run)
+  if(KAVO_XVFB_RUN)
+    # The game in a window under a virtual display with software OpenGL: 120 frames of the build
+    # scene with scripted taps, then the screenshot is checked.
+    add_test(NAME DisplaySmoke.BuildSceneInAWindow
+             COMMAND ${KAVO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     $<TARGET_FILE:kavo_display_smoke> ${CMAKE_BINARY_DIR}/display-smoke.png
+                     ${CMAKE_BINARY_DIR}/display-smoke-data)
+    set_tests_properties(DisplaySmoke.BuildSceneInAWindow PROPERTIES
+      TIMEOUT 300 RUN_SERIAL ON
+      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  else()
+    message(STATUS "xvfb-run not found: the display smoke test is left out")
+  endif()
 endif()

@@ -162,6 +162,8 @@ void BuildSceneBuilder::Build() {
   auto rotationPoint = GameObject::Create("RotationPoint");
   rotationPoint->SetActive(false);
   rotationPoint->transform().SetPosition(V3(rp, "position", {0, 0, 4.4f}));
+  // Scaling the turntable scales the model and, through it, the pieces taken from it.
+  rotationPoint->transform().SetLocalScale(V3(rp, "scale", {1, 1, 1}));
   const glm::vec3 tableSize = V3(rp, "turntableSize", {2.4f, 3.4f, 2.4f});
   auto table = rotationPoint->AddComponent<BoxCollider>();
   table->SetSize(tableSize);

@@ -84,6 +84,8 @@ double DesktopBackend::FrameSeconds() {
   const double seconds =
       static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
+  if (options_.fixedFrameSeconds)
+    return *options_.fixedFrameSeconds;
   return std::clamp(seconds, 0.0, 0.25);
 }
 

@@ -19,6 +19,9 @@ struct DesktopOptions {
   bool vsync = true;
   // Written after the last frame when set (a PNG of what the window showed).
   std::optional<std::string> screenshotPath;
+  // When set, every frame counts this many seconds whatever the clock says (repeatable
+  // screenshots and smoke tests).
+  std::optional<double> fixedFrameSeconds;
 };
 
 // Something the desktop backend draws each frame, in order (the scene, the interface, the debug

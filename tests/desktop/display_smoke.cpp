@@ -1,0 +1,145 @@
+// Display smoke test: opens the game in a real window (under a virtual display in CI), builds the
+// first set through scripted taps for 120 frames, writes a screenshot and checks that the model's
+// part of the picture holds more than the background colour.
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backend_factory.h"
+#include "building/brick_catalog.h"
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "content/build_scene_builder.h"
+#include "content/menu_scene_builder.h"
+#include "content/scripted_player.h"
+#include "game_services.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+
+using namespace kavo;
+
+namespace {
+
+// Plays like a person who always finds the piece: one decision at the start of each frame,
+// after the window's own input was read.
+class PlayerSystem : public EngineSystem {
+ public:
+  ScriptedPlayer player;
+  void OnFrameBegin() override { player.Step(); }
+};
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "display smoke: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3)
+    return Fail("usage: kavo_display_smoke SCREENSHOT.png DATA_DIR");
+  const std::string shot = argv[1];
+  const std::string dataDir = argv[2];
+  Files::Delete(shot);
+  // A fresh profile every run, so the set always starts from its first brick.
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+  Application::SetPersistentDataPath(dataDir);
+  PreferenceStore::Open(dataDir);
+  Random::Seed(7);
+
+  LaunchOptions options;
+  options.screenshot = shot;
+  auto backend = MakeBackend(options);
+  if (!backend)
+    return Fail("no window backend in this build");
+  Engine engine(std::move(backend));
+  InstallGameServices(engine.world(), engine.backend(), options);
+  auto players = std::make_shared<PlayerSystem>();
+  engine.world().AddSystem(players);
+  SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+  SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+  if (!engine.Start(0))
+    return Fail("the window did not open");
+  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
+  if (!BrickConstructorManager::SelectedSet)
+    return Fail("the catalog has no set 0");
+  SceneManager::LoadScene(1);
+
+  engine.Run(119);
+  CaptureNextFrame(engine.backend());
+  engine.RunFrame();
+
+  // Where the model stands on screen: its visible bricks' bounds, seen by the pieces' camera.
+  Camera* camera = Camera::PointerCamera();
+  if (!camera)
+    return Fail("the build scene has no camera");
+  bool any = false;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (auto& brick : BrickSetArray::BrickArr) {
+    if (!brick || !brick->ActiveInHierarchy())
+      continue;
+    auto renderer = brick->GetComponent<Renderer>();
+    if (!renderer)
+      continue;
+    Bounds b = renderer->WorldBounds();
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 corner =
+          b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+      glm::vec3 s = camera->WorldToScreenPoint(corner);
+      if (s.z <= 0)
+        continue;
+      lo = glm::min(lo, glm::vec2(s));
+      hi = glm::max(hi, glm::vec2(s));
+      any = true;
+    }
+  }
+  const int placed = BrickSetArray::currentPieceIndex;
+  const int taps = players->player.Taps();
+  const glm::vec4 background = camera->BackgroundColor();
+  engine.Shutdown();
+  PreferenceStore::Close();
+  if (!any)
+    return Fail("no brick of the model is shown");
+  if (taps < 1 || placed < 1)
+    return Fail("the scripted taps placed nothing (taps " + std::to_string(taps) + ")");
+
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  if (!pixels)
+    return Fail("no screenshot at " + shot);
+  // Screen points have y up; the picture's rows go down.
+  const int x0 = std::max(0, static_cast<int>(lo.x)), x1 = std::min(w - 1, static_cast<int>(hi.x));
+  const int y0 = std::max(0, h - 1 - static_cast<int>(hi.y));
+  const int y1 = std::min(h - 1, h - 1 - static_cast<int>(lo.y));
+  int total = 0, differing = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+      float d = std::abs(p[0] / 255.0f - background.r) + std::abs(p[1] / 255.0f - background.g) +
+                std::abs(p[2] / 255.0f - background.b);
+      ++total;
+      if (d > 0.15f)
+        ++differing;
+    }
+  }
+  stbi_image_free(pixels);
+  std::printf(
+      "display smoke: %d taps, %d bricks placed, model region %dx%d, %d of %d pixels drawn\n", taps,
+      placed, x1 - x0 + 1, y1 - y0 + 1, differing, total);
+  if (total == 0 || differing * 2 < total)
+    return Fail("the model's region shows mostly background");
+  if (Log::Count(LogLevel::Error) > 0)
+    return Fail("errors were logged");
+  return 0;
+}
