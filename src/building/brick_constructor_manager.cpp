@@ -403,8 +403,9 @@ void BrickConstructorManager::RenderTextFields() {
                                            std::to_string(BrickSetArray::BrickArr.size()));
     if (!BrickSetArray::selectedSet)
       return;
-    controller.RewardTexField->RenderTexts(
-        "+" + std::to_string(BrickSetArray::selectedSet->rewardPoints));
+    std::string reward = "+";
+    reward += std::to_string(BrickSetArray::selectedSet->rewardPoints);
+    controller.RewardTexField->RenderTexts(reward);
   } catch (const MissingObjectError&) {
   }
 }

@@ -1,0 +1,135 @@
+// Frame time of the window renderer (run it under a display, e.g. a virtual one with software
+// OpenGL): the build scene mid-build with pieces on the floor, and a completed 2,000-brick model
+// turning. Reports draw calls per frame.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#include "backend_factory.h"
+#include "building/brick_catalog.h"
+#include "building/brick_constructor_manager.h"
+#include "building/brick_set_array.h"
+#include "content/brick_mesh_generator.h"
+#include "content/build_scene_builder.h"
+#include "content/content_loader.h"
+#include "content/menu_scene_builder.h"
+#include "game_services.h"
+#include "platform/application.h"
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_scene_renderer.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace kavo {
+namespace {
+
+struct Window {
+  std::unique_ptr<Engine> engine;
+  DesktopBackend* desktop = nullptr;
+  GlSceneRenderer* scene = nullptr;
+};
+
+Window Open() {
+  Log::SetEcho(false);
+  Application::SetPersistentDataPath("/tmp/kavo-render-bench");
+  PreferenceStore::Open(Application::PersistentDataPath());
+  Random::Seed(3);
+  DesktopOptions options;
+  options.vsync = false;
+  options.fixedFrameSeconds = 1.0 / 60.0;
+  auto backend = std::make_unique<DesktopBackend>(options);
+  Window w;
+  w.desktop = backend.get();
+  auto scene = std::make_unique<GlSceneRenderer>();
+  w.scene = scene.get();
+  backend->AddPass(std::move(scene));
+  w.engine = std::make_unique<Engine>(std::move(backend));
+  LaunchOptions launch;
+  InstallGameServices(w.engine->world(), w.engine->backend(), launch);
+  SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+  SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+  return w;
+}
+
+void Frames(benchmark::State& state, Window& w) {
+  for (auto _ : state) {
+    w.engine->RunFrame();
+    glFinish();
+  }
+  state.counters["draw_calls"] = w.scene->LastStats().drawCalls;
+  state.counters["instances"] = w.scene->LastStats().instances;
+}
+
+void BM_BuildSceneMidBuild(benchmark::State& state) {
+  Window w = Open();
+  if (!w.engine->Start(0)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(1);
+  SceneManager::LoadScene(1);
+  for (int i = 0; i < 60; ++i)
+    w.engine->RunFrame();  // the first batch lands
+  int onFloor = 0;
+  for (auto& copy : BrickSetArray::BrickArrLocal)
+    if (copy && copy->ActiveInHierarchy())
+      ++onFloor;
+  state.counters["pieces_on_floor"] = onFloor;
+  Frames(state, w);
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_BuildSceneMidBuild)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_Completed2000BrickModelTurning(benchmark::State& state) {
+  Window w = Open();
+  SceneManager::Register(0, [] {
+    auto cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 9, -11});
+    cam->transform().LookAt({0, 2.4f, 0});
+    cam->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::SolidColor);
+    auto root = GameObject::Create("Model");
+    const glm::vec4 colors[] = {{0.85f, 0.1f, 0.1f, 1},
+                                {0.1f, 0.35f, 0.85f, 1},
+                                {0.95f, 0.95f, 0.95f, 1},
+                                {0.98f, 0.8f, 0.05f, 1}};
+    std::shared_ptr<Material> materials[4];
+    for (int i = 0; i < 4; ++i)
+      materials[i] = ContentLoader::ColorMaterial("c", colors[i]);
+    auto mesh = BrickMeshGenerator::Shared(2, 4, BrickKind::Brick);
+    // 2,000 bricks: 20 layers of 10 x 10 bricks of 2x4 studs.
+    for (int layer = 0; layer < 20; ++layer)
+      for (int i = 0; i < 100; ++i) {
+        auto b = GameObject::Create("Brick", root.Get());
+        b->transform().SetLocalPosition(
+            {(i % 10 - 4.5f) * 0.42f, layer * 0.24f, (i / 10 - 4.5f) * 0.82f});
+        b->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        b->AddComponent<MeshRenderer>()->SetSharedMaterial(materials[(i + layer) % 4]);
+      }
+  });
+  if (!w.engine->Start(0)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  GameObject* model = GameObject::Find("Model").Get();
+  for (auto _ : state) {
+    model->transform().Rotate({0, 1, 0}, Space::World);
+    w.engine->RunFrame();
+    glFinish();
+  }
+  state.counters["draw_calls"] = w.scene->LastStats().drawCalls;
+  state.counters["instances"] = w.scene->LastStats().instances;
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_Completed2000BrickModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+}  // namespace kavo
