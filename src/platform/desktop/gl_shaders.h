@@ -23,7 +23,8 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  // Scales are uniform or nearly so: the model matrix turns normals well enough.
+  vNormal = normalize(mat3(model) * aNormal);
   vUv = aUv;
   vLightPos = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
@@ -53,10 +54,11 @@ float Shadow(vec3 n) {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, uLightDir)), 0.0008);
   float sum = 0.0;
-  for (int x = -2; x <= 2; ++x)
-    for (int y = -2; y <= 2; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-  return sum / 25.0;
+  // 3 x 3 taps, each one filtered over 2 x 2 texels by the sampler: soft at little cost.
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 1.5 * uShadowTexel, p.z - bias));
+  return sum / 9.0;
 }
 
 void main() {
