@@ -211,7 +211,7 @@ void BuildSceneBuilder::Build() {
   auto overlay = Element("CompletionOverlay", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   overlay->SetAnchors({0, 0}, {1, 1});
   overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
-  auto title = Element("OverlayTitle", &overlay->gameObject(), {0.5f, 0.75f}, {0, 0}, {900, 160});
+  auto title = Element("OverlayTitle", &overlay->gameObject(), {0.5f, 0.52f}, {0, 0}, {900, 160});
   Label(title->gameObject(), overlaySpec.value("title", std::string("Set complete!")), 72);
   auto close = TextButton("CloseButton", &overlay->gameObject(), {0.5f, 0.2f}, {0, 0},
                           overlaySpec.value("close", std::string("Close")));

@@ -3,8 +3,10 @@
 // part of the picture holds more than the background colour.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,7 +49,9 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   if (argc < 3)
-    return Fail("usage: kavo_display_smoke SCREENSHOT.png DATA_DIR");
+    return Fail("usage: kavo_display_smoke SCREENSHOT.png DATA_DIR [FRAMES]");
+  // 120 frames unless told otherwise (more frames show the set completed).
+  const int frames = argc > 3 ? std::max(2, std::atoi(argv[3])) : 120;
   const std::string shot = argv[1];
   const std::string dataDir = argv[2];
   Files::Delete(shot);
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     return Fail("the catalog has no set 0");
   SceneManager::LoadScene(1);
 
-  engine.Run(119);
+  engine.Run(static_cast<std::uint64_t>(frames - 1));
   CaptureNextFrame(engine.backend());
   engine.RunFrame();
 
