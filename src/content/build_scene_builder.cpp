@@ -185,6 +185,12 @@ void BuildSceneBuilder::Build() {
   canvasObject->AddComponent<Canvas>();
   auto hudGroup = Element("HUD Controls", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   hudGroup->SetAnchors({0, 0}, {1, 1});
+  // A see-through bar behind the counters keeps white text readable in both themes.
+  auto bar = Element("HUD Bar", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, 0}, {0, 230});
+  bar->Set({0, 1}, {1, 1}, {0.5f, 1.0f}, {0, 0}, {0, 230});
+  auto barImage = bar->gameObject().AddComponent<Image>();
+  barImage->color = {0.05f, 0.07f, 0.1f, 0.55f};
+  barImage->raycastTarget = false;
   auto timer = CountField("TimerText", &hudGroup->gameObject(), Section(hud, "timer"), fontSize);
   auto pieces = CountField("PieceText", &hudGroup->gameObject(), Section(hud, "pieces"), fontSize);
   auto reward = CountField("RewardText", &hudGroup->gameObject(), Section(hud, "reward"), fontSize);
