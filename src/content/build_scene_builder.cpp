@@ -74,22 +74,22 @@ Handle<Text> Label(GameObject& object, const std::string& text, float fontSize) 
   return label;
 }
 
-Handle<CountTextField> CountField(const std::string& name, GameObject* parent, const json& spec,
+Handle<CountTextField> CountField(const std::string& name, GameObject* parent, const json& layout,
                                   float fontSize) {
   auto rt = Element(name, parent, glm::vec2(0.5f), {0, 0}, {260, 90});
-  json anchor = spec.contains("anchor") ? spec["anchor"] : json();
+  json anchor = layout.contains("anchor") ? layout["anchor"] : json();
   if (anchor.is_array() && anchor.size() == 2 && anchor[0].is_number() && anchor[1].is_number())
     rt->Set({anchor[0].get<float>(), anchor[1].get<float>()},
             {anchor[0].get<float>(), anchor[1].get<float>()}, {0.5f, 0.5f}, rt->AnchoredPosition(),
             {260, 90});
-  json pos = spec.contains("position") ? spec["position"] : json();
+  json pos = layout.contains("position") ? layout["position"] : json();
   if (pos.is_array() && pos.size() == 2 && pos[0].is_number() && pos[1].is_number())
     rt->SetAnchoredPosition({pos[0].get<float>(), pos[1].get<float>()});
   GameObject& object = rt->gameObject();
   object.SetActive(false);
   auto label = Label(object, "", fontSize);
   auto field = object.AddComponent<CountTextField>();
-  field->defaultText = spec.value("defaultText", std::string("text"));
+  field->defaultText = layout.value("defaultText", std::string("text"));
   field->TextFields = {label};
   object.SetActive(true);
   return field;

@@ -75,9 +75,9 @@ void main() {
   // Sky above, warm floor bounce below: gentle shading that keeps colours saturated.
   vec3 ambient = mix(vec3(0.40, 0.38, 0.36), vec3(0.50, 0.53, 0.60), n.y * 0.5 + 0.5);
   vec3 h = normalize(uLightDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * shadow;
+  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * shadow;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.08;
-  vec3 lit = base.rgb * (ambient + vec3(0.56) * diffuse * shadow) + vec3(spec + rim);
+  vec3 lit = base.rgb * (ambient + vec3(0.56) * diffuse * shadow) + vec3(specular + rim);
   fragColor = vec4(lit + uEmission, base.a);
 }
 )";
