@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_data_folder.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -30,30 +32,6 @@
 namespace {
 
 using namespace kavo;
-
-// A fresh data folder for one benchmark, removed at the end.
-class DataFolder {
- public:
-  DataFolder() {
-    path_ = (std::filesystem::temp_directory_path() / "kavo-bench-XXXXXX").string();
-    if (::mkdtemp(path_.data()) == nullptr)
-      path_.clear();
-    Log::SetEcho(false);
-    if (!path_.empty()) {
-      Application::SetPersistentDataPath(path_);
-      PreferenceStore::Open(path_);
-    }
-  }
-  ~DataFolder() {
-    PreferenceStore::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  bool Ok() const { return !path_.empty(); }
-
- private:
-  std::string path_;
-};
 
 // A model of `count` bricks drawn from `shapes` box sizes in `colours` materials, every brick a
 // mesh and a material on its own object, as the content authors them.
@@ -89,7 +67,7 @@ std::shared_ptr<KavoSet> MakeModel(int count, int shapes, int colours) {
 // The model's whole first frame for 2,000 bricks: building order, working copies and alias
 // groups (40 shapes in 12 colours: 480 groups).
 void BM_ModelFirstFrameWithAliasGroups2000(benchmark::State& state) {
-  DataFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -115,7 +93,7 @@ BENCHMARK(BM_ModelFirstFrameWithAliasGroups2000)->Unit(benchmark::kMillisecond);
 
 // The alias groups alone over the same 2,000 bricks.
 void BM_BuildAliasGroups2000(benchmark::State& state) {
-  DataFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -136,7 +114,7 @@ BENCHMARK(BM_BuildAliasGroups2000)->Unit(benchmark::kMillisecond);
 // One frame of the build scene with 15 pieces lying on the floor inside the walls (headless:
 // hooks, routines, physics and pointer dispatch; nothing is drawn).
 void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
-  DataFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_data_folder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,35 +25,10 @@ namespace {
 
 using namespace kavo;
 
-// A fresh data folder for one benchmark, removed at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    path_ = (std::filesystem::temp_directory_path() / "kavo-bench-XXXXXX").string();
-    if (::mkdtemp(path_.data()) == nullptr)
-      path_.clear();
-    Log::SetEcho(false);
-    if (!path_.empty()) {
-      Application::SetPersistentDataPath(path_);
-      PreferenceStore::Open(path_);
-    }
-  }
-  ~BenchFolder() {
-    PreferenceStore::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  bool Ok() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Ordering and working copies of a 2,000-brick model: the first frame of a freshly cloned
 // model. Each brick has one child stud, as most bricks in the content do.
 void BM_ModelFirstFrame2000Bricks(benchmark::State& state) {
-  BenchFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -94,7 +71,7 @@ BENCHMARK(BM_ModelFirstFrame2000Bricks)->Unit(benchmark::kMillisecond);
 
 // One progress save, as after every placed brick.
 void BM_ProgressSave(benchmark::State& state) {
-  BenchFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -117,7 +94,7 @@ const char kProgressLine[] =
 // The same bytes written to a temporary file and renamed over the target, without flushing
 // to disk: the floor under any replace-the-file save.
 void BM_RawWriteAndRename(benchmark::State& state) {
-  BenchFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -135,7 +112,7 @@ BENCHMARK(BM_RawWriteAndRename)->Unit(benchmark::kMicrosecond);
 
 // The same bytes through the engine's atomic write (flushes the file and the folder).
 void BM_AtomicWriteSameBytes(benchmark::State& state) {
-  BenchFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -148,7 +125,7 @@ BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMicrosecond);
 
 // One profile save, as after every coin, pack or piece change: a profile with a day's quests.
 void BM_ProfileSave(benchmark::State& state) {
-  BenchFolder folder;
+  BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
