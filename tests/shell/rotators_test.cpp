@@ -122,6 +122,8 @@ TEST_F(RotatorTest, SafeAreaAnchorsFollowTheScreenCutOuts) {
   auto make = [&] {
     auto panel = GameObject::Create("Panel", canvasObject.Get());
     auto rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchoredPosition({4, -8});
+    rt->SetSizeDelta({-20, -40});
     panel->AddComponent<SafeArea>();
     return rt;
   };
@@ -132,6 +134,8 @@ TEST_F(RotatorTest, SafeAreaAnchorsFollowTheScreenCutOuts) {
   auto notched = make();
   EXPECT_FLOAT_EQ(notched->AnchorMin().y, 0.05f);
   EXPECT_FLOAT_EQ(notched->AnchorMax().y, 0.95f);
+  EXPECT_EQ(notched->AnchoredPosition(), glm::vec2(4, -8)) << "the offsets stay";
+  EXPECT_EQ(notched->SizeDelta(), glm::vec2(-20, -40));
 }
 
 TEST_F(RotatorTest, StoreLinkOpensTheAndroidAddress) {
