@@ -92,6 +92,27 @@ TEST_F(ParticleManagerTest, UnknownKeysAndAMissingManagerAreWarnings) {
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Key 'broken'"));
 }
 
+TEST_F(ParticleManagerTest, AKeyWithoutPoolGetsOneFromItsEntryAndATemplatelessFirstEntryWarns) {
+  auto manager = MakeManager(1);
+  // An entry that arrives after the pools were made: its pool is made on first use, empty.
+  manager->entries.push_back({"late", stars, 5});
+  EXPECT_EQ(manager->PooledCount("late"), -1);
+  auto late = ParticleManager::Play("late", glm::vec3(0), 0.0f, false);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(manager->PooledCount("late"), 0) << "no instances made in advance";
+  EXPECT_EQ(late->gameObject().GetComponent<ParticleManager::PM_Tag>()->key, "late");
+  ParticleManager::Return(late.Get());
+  EXPECT_EQ(manager->PooledCount("late"), 1);
+
+  // The pool comes from a later entry, but the first entry of the key has no template.
+  manager->entries.push_back({"twice", {}, 0});
+  manager->entries.push_back({"twice", stars, 0});
+  EXPECT_FALSE(ParticleManager::Play("twice", glm::vec3(0)));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning,
+                            "[ParticleManager] Префаб для 'twice' не найден в entries."));
+  EXPECT_EQ(manager->PooledCount("twice"), 0);
+}
+
 TEST_F(ParticleManagerTest, ADelayedEffectWaitsThenPlaysAndReturns) {
   auto manager = MakeManager(1);
   auto ps = ParticleManager::Play("stars2", glm::vec3(0), 0.5f, true);

@@ -47,6 +47,17 @@ class RotatorTest : public testing::EngineTest {
     });
     RunFrames(static_cast<int>(steps->size()));
   }
+  // One finger, one frame per step: position and whether it is down.
+  void TouchScript(std::vector<std::pair<glm::vec2, bool>> frames) {
+    auto steps = std::make_shared<std::vector<std::pair<glm::vec2, bool>>>(std::move(frames));
+    auto start = Time::FrameCount();
+    backend_->SetInputScript([steps, start](std::uint64_t) {
+      std::size_t i = Time::FrameCount() - start - 1;
+      if (i < steps->size())
+        Input::ScriptTouch(0, (*steps)[i].first, (*steps)[i].second);
+    });
+    RunFrames(static_cast<int>(steps->size()));
+  }
   static float AngleDiff(float a, float b) {
     float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
     return std::abs(d);
@@ -86,6 +97,19 @@ TEST_F(RotatorTest, IdleTurningPausesWhileHeldAndEnableResetsTheHeading) {
   EXPECT_LT(AngleDiff(Heading(), -38.0f), 0.01f);
 }
 
+TEST_F(RotatorTest, TouchDragsTurnLikePointerDrags) {
+  auto free = GameObject::Create("Model")->AddComponent<ObjectRotator>();
+  const glm::vec2 side = Beside(), on = OnTable();
+  TouchScript({{side, true}, {on, true}, {on + glm::vec2(40, 0), true}, {on, false}});
+  EXPECT_LT(AngleDiff(Heading(), -38.0f), 0.01f) << "began beside the turntable";
+  EXPECT_LT(AngleDiff(free->transform().EulerAngles().y, 0.2f * (side.x - on.x - 40.0f)), 0.05f)
+      << "the free rotator follows every move of the one touch, not the lift";
+
+  TouchScript({{on, true}, {on + glm::vec2(50, 0), true}, {on + glm::vec2(50, 0), false}});
+  EXPECT_LT(AngleDiff(Heading(), -48.0f), 0.05f) << "began on it: 50 px at 0.2 degrees";
+  EXPECT_FALSE(rotator->isDragging) << "the ended touch ends the drag";
+}
+
 TEST_F(RotatorTest, FreeRotatorTurnsOnAnyDrag) {
   auto free = GameObject::Create("Model")->AddComponent<ObjectRotator>();
   Script({{{100, 100}, true}, {{110, 100}, true}});
@@ -98,6 +122,8 @@ TEST_F(RotatorTest, SafeAreaAnchorsFollowTheScreenCutOuts) {
   auto make = [&] {
     auto panel = GameObject::Create("Panel", canvasObject.Get());
     auto rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchoredPosition({4, -8});
+    rt->SetSizeDelta({-20, -40});
     panel->AddComponent<SafeArea>();
     return rt;
   };
@@ -108,6 +134,8 @@ TEST_F(RotatorTest, SafeAreaAnchorsFollowTheScreenCutOuts) {
   auto notched = make();
   EXPECT_FLOAT_EQ(notched->AnchorMin().y, 0.05f);
   EXPECT_FLOAT_EQ(notched->AnchorMax().y, 0.95f);
+  EXPECT_EQ(notched->AnchoredPosition(), glm::vec2(4, -8)) << "the offsets stay";
+  EXPECT_EQ(notched->SizeDelta(), glm::vec2(-20, -40));
 }
 
 TEST_F(RotatorTest, StoreLinkOpensTheAndroidAddress) {
