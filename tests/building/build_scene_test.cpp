@@ -390,6 +390,21 @@ TEST_F(BuildSceneTest, SearchHintPointsAtTheFirstPieceOfTheGroupOnTheFloorAndHid
   EXPECT_FALSE(hint->target);
 }
 
+TEST_F(BuildSceneTest, SearchHintDoesNothingWithoutACopyAtTheIndex) {
+  auto set = MakeModel(20, 3, {"Red", "Red", "Red"});
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  Copy(0)->SetActive(false);
+  controller->SearchHint();
+  ASSERT_EQ(hint->target.Get(), Copy(1));
+  // The required brick has no working copy: the marker shown before stays where it is.
+  BrickSetArray::BrickArrLocal[0] = {};
+  controller->SearchHint();
+  EXPECT_TRUE(hintMarker->gameObject().ActiveSelf());
+  EXPECT_EQ(hint->target.Get(), Copy(1));
+}
+
 TEST_F(BuildSceneTest, SearchHintStaysOffForAPieceBehindTheCamera) {
   auto set = MakeModel(16, 2);
   OpenSet(set);
