@@ -464,11 +464,13 @@ Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
 // ---------------------------------------------------------------- search hint
 
 void BrickConstructorManager::SearchHint() {
-  const std::int32_t index = BrickSetArray::currentPieceIndex;
+  // Without a working copy at the index (the set is complete, or the brick is missing) the
+  // button does nothing: a marker already shown stays.
   SearchHintUI* hint = SearchHintUI::Instance();
-  if (!hint || index < 0 || static_cast<std::size_t>(index) >= BrickSetArray::BrickArrLocal.size())
+  GameObject* copy = At(BrickSetArray::BrickArrLocal, BrickSetArray::currentPieceIndex);
+  if (!hint || !copy)
     return;
-  hint->Show(At(BrickSetArray::BrickArrLocal, index));
+  hint->Show(copy);
 }
 
 void BrickConstructorManager::ResetStaticState() {

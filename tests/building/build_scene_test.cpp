@@ -9,6 +9,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/preference_store.h"
 #include "platform/render/outline.h"
+#include "platform/services/simulated_ad_service.h"
 
 namespace kavo {
 namespace {
@@ -134,6 +135,9 @@ TEST_F(BuildSceneTest, ACompleteSetOpensWithNothingSpawnedAndNoSecondReward) {
 }
 
 TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCompletesTheSet) {
+  auto ads = std::make_shared<SimulatedAdService>();
+  world().AddSystem(ads);
+  ads->Initialize("test-key", AdService::kBanner);
   auto set = MakeModel(7, 3);
   EventSavingSystem::Coins = 10;
   EventSavingSystem::SaveAll();
@@ -142,6 +146,7 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   OpenSet(set);
   RunFrames(1);
   SettleBatch();
+  EXPECT_TRUE(ads->BannerVisible());
   EXPECT_TRUE(Highlighted(Brick(0), highlight));
   EXPECT_FALSE(Brick(1)->ActiveSelf());
   EXPECT_EQ(TextOf(pieceText), "0/3");
@@ -172,10 +177,17 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   EXPECT_TRUE(rotator->autoRotate);
   EXPECT_FLOAT_EQ(rotator->rotationSpeed, 0.4f);
   EXPECT_EQ(particles->PooledCount("cool2"), 0) << "the celebration is playing";
+  EXPECT_FALSE(ads->BannerVisible()) << "the overlay hides the banner";
+  const int timeAtCompletion = set->currentTime;
+  RunFrames(61);
+  EXPECT_GT(set->currentTime, timeAtCompletion) << "the timer keeps counting";
+  EXPECT_EQ(TextOf(timerText), BrickConstructorManager::FormatTime(set->currentTime));
 
   controller->HideOverlay();
   EXPECT_FALSE(overlay->ActiveSelf());
   EXPECT_TRUE(playing->ActiveSelf());
+  EXPECT_TRUE(rotator->autoRotate) << "the model keeps turning";
+  EXPECT_FALSE(ads->BannerVisible());
 }
 
 TEST_F(BuildSceneTest, AnyPieceOfTheRequiredBricksGroupPlacesTheRequiredBrick) {
@@ -388,6 +400,21 @@ TEST_F(BuildSceneTest, SearchHintPointsAtTheFirstPieceOfTheGroupOnTheFloorAndHid
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 1);
   EXPECT_FALSE(hintMarker->gameObject().ActiveSelf());
   EXPECT_FALSE(hint->target);
+}
+
+TEST_F(BuildSceneTest, SearchHintDoesNothingWithoutACopyAtTheIndex) {
+  auto set = MakeModel(20, 3, {"Red", "Red", "Red"});
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  Copy(0)->SetActive(false);
+  controller->SearchHint();
+  ASSERT_EQ(hint->target.Get(), Copy(1));
+  // The required brick has no working copy: the marker shown before stays where it is.
+  BrickSetArray::BrickArrLocal[0] = {};
+  controller->SearchHint();
+  EXPECT_TRUE(hintMarker->gameObject().ActiveSelf());
+  EXPECT_EQ(hint->target.Get(), Copy(1));
 }
 
 TEST_F(BuildSceneTest, SearchHintStaysOffForAPieceBehindTheCamera) {
