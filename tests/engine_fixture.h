@@ -9,6 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/time.h"
 
 namespace kavo::testing {
@@ -20,6 +21,7 @@ class EngineTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
     Input::Reset();
+    Random::Seed(20261223);  // the same run every time
     auto backend = std::make_unique<HeadlessBackend>(1.0 / 60.0);
     backend_ = backend.get();
     engine_ = std::make_unique<Engine>(std::move(backend));
