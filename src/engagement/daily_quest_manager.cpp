@@ -21,6 +21,10 @@ void DailyQuestManager::UpdateSets() {
   Advance(setQuests);
 }
 
+void DailyQuestManager::UpdateLevels() {
+  Advance(levelQuests);
+}
+
 void DailyQuestManager::UpdatePieces() {
   Advance(pieceQuests);
 }

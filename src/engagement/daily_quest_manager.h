@@ -14,6 +14,7 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
  public:
   // Ids of the quests of each pool, in pool order.
   std::vector<std::string> setQuests;
+  std::vector<std::string> levelQuests;
   std::vector<std::string> pieceQuests;
 
   // The registered manager, or null.
@@ -21,9 +22,10 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
 
   void OnCreate() override;
 
-  // One more completed set / placed piece for every active quest of that pool: its counter in
-  // the preference store goes up by one.
+  // One more completed set / game-pass level gain / placed piece for every active quest of that
+  // pool: its counter in the preference store goes up by one.
   void UpdateSets();
+  void UpdateLevels();
   void UpdatePieces();
 
   static void ResetStaticState() { instance_ = {}; }

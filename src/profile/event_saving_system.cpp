@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "building/brick_catalog.h"
+#include "engagement/daily_quest_manager.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -206,7 +207,9 @@ bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
     GamePassLevel =
         Clamp32(static_cast<std::int64_t>(GamePassLevel) + GamePassExpNow / GamePassExpNeeded);
     GamePassExpNow %= GamePassExpNeeded;
-    // The daily quests hear of the new level once their manager is registered; none is yet.
+    // Once per gain, however many levels it crossed.
+    if (DailyQuestManager* quests = DailyQuestManager::Instance())
+      quests->UpdateLevels();
   }
   OnGamePassUpdate.Raise();
   SaveAll();

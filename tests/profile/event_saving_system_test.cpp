@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "building/brick_progress_manager.h"
+#include "engagement/daily_quest_manager.h"
 #include "platform/log.h"
 #include "profile/game_data_fixture.h"
 #include "profile/saving.h"
@@ -263,12 +264,16 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
   struct Case {
     int level, exp, add;
     int wantLevel, wantExp;
+    int questSteps;  // the level quest advances once per gain that crosses a level
   };
   const Case cases[] = {
-      {0, 90, 30, 1, 20}, {2, 50, 260, 5, 10},  {0, 0, 10, 0, 10},
-      {0, 0, 100, 1, 0},  {1, 20, -50, 1, -30},
+      {0, 90, 30, 1, 20, 1}, {2, 50, 260, 5, 10, 1},  {0, 0, 10, 0, 10, 0},
+      {0, 0, 100, 1, 0, 1},  {1, 20, -50, 1, -30, 0},
   };
   Profile::DeleteAll();
+  auto questObject = GameObject::Create("Quests");
+  questObject->AddComponent<DailyQuestManager>()->levelQuests = {"level_quest", "idle_quest"};
+  Profile::ActiveDailyQuestIds = {"level_quest"};
   int raised = 0;
   ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });
   for (const auto& c : cases) {
@@ -276,11 +281,14 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
     Profile::GamePassLevel = c.level;
     Profile::GamePassExpNow = c.exp;
     const int before = raised;
+    PreferenceStore::SetInt("level_quest", 0);
     Log::Clear();
     EXPECT_TRUE(Profile::UpdateGamePassExperience(c.add));
     EXPECT_EQ(Profile::GamePassLevel, c.wantLevel);
     EXPECT_EQ(Profile::GamePassExpNow, c.wantExp);
     EXPECT_EQ(raised, before + 1);
+    EXPECT_EQ(PreferenceStore::GetInt("level_quest", 0), c.questSteps);
+    EXPECT_FALSE(PreferenceStore::HasKey("idle_quest"));  // not active today
     EXPECT_TRUE(Log::Contains("100FFFF"));
     Saving onDisk;
     ASSERT_TRUE(ReadSaveFile(onDisk));

@@ -6,6 +6,7 @@
 #include "building/brick_catalog.h"
 #include "building/brick_set_array.h"
 #include "building/kavo_set.h"
+#include "engagement/daily_quest_manager.h"
 #include "engine_fixture.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -41,6 +42,7 @@ class GameDataTest : public EngineTest {
     BrickSetArray::BrickArrLocal.clear();
     BrickSetArray::BrickAliasGroups.clear();
     BrickSetArray::OnBrickArrayReady.Clear();
+    DailyQuestManager::ResetStaticState();
   }
 
   static std::shared_ptr<KavoSet> MakeSet(int id, const std::string& name) {
