@@ -90,6 +90,54 @@ TEST_F(BuildSceneTest, RefillsAskedForWhileABatchStillSpawnsTakeEveryCopyOnce) {
   EXPECT_EQ(ActiveCopies(), Range(0, 12));
 }
 
+TEST_F(BuildSceneTest, ANegativeBatchTakesNothingAndHandsNoCopyBack) {
+  auto set = MakeModel(2, 14);
+  auto c = OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  ASSERT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  c->SpawnPiecesPublic(-2);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  c->SpawnPiecesPublic(4);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 14) << "the next batch goes on after copy 9";
+  EXPECT_EQ(ActiveCopies(), Range(0, 14));
+}
+
+// Progress files whose piece index does not fit the model.
+struct OddIndexCase {
+  int savedIndex;
+  int spawnIndexAfter;
+  Ints spawned;
+  bool modelShown;
+};
+
+class OddSavedIndexTest : public BuildSceneTest,
+                          public ::testing::WithParamInterface<OddIndexCase> {};
+
+TEST_P(OddSavedIndexTest, OpensWithoutTouchingAnythingOutsideTheModel) {
+  const OddIndexCase c = GetParam();
+  auto set = MakeModel(4, 12);
+  BrickProgressManager::Save(set, c.savedIndex, c.savedIndex);
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, c.spawnIndexAfter);
+  EXPECT_EQ(ActiveCopies(), c.spawned);
+  EXPECT_EQ(SoundsStarted(3), 1);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(Brick(i)->ActiveSelf(), c.modelShown) << i;
+    EXPECT_FALSE(Brick(i)->GetComponent<Outline>()) << i;
+  }
+}
+
+// Past the end: nothing to spawn and the spawn index comes back to the end, the whole model
+// shown. Negative: the slots before copy 0 are skipped, the whole model hidden.
+INSTANTIATE_TEST_SUITE_P(Cases, OddSavedIndexTest,
+                         ::testing::Values(OddIndexCase{30, 12, {}, true},
+                                           OddIndexCase{-3, 7, Range(0, 7), false}));
+
 TEST_F(BuildSceneTest, ResumingAfterSevenPlacementsShowsThePlacedBricksAndSpawnsFromSeven) {
   auto set = MakeModel(5, 20);
   BrickProgressManager::Save(set, 7, 7);
