@@ -188,7 +188,12 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
       continue;
     piece->SetParent(nullptr, true);
     const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
-    const glm::vec3 s = SpawnPoint ? SpawnPoint->transform().Position() : glm::vec3(0.0f);
+    // A spawn point gone in the middle of a batch ends the batch: no piece lands elsewhere.
+    if (!SpawnPoint) {
+      Log::Info("❗ SpawnPoint или детали не заданы!");
+      co_return;
+    }
+    const glm::vec3 s = SpawnPoint->transform().Position();
     const glm::vec3 scatter = GetRandomOffsetInRadius(scatterRadius);
     piece->transform().SetPosition(
         {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});

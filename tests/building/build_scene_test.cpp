@@ -508,6 +508,17 @@ TEST_F(BuildSceneTest, APieceWhoseMeshSitsOnAChildGetsItsColliderThereAndTwoPiec
   EXPECT_EQ(bare->GetComponent<Piece>()->PieceId, 5);
 }
 
+TEST_F(BuildSceneTest, ASpawnPointGoneInTheMiddleOfABatchEndsIt) {
+  auto set = MakeModel(20, 6);
+  OpenSet(set);
+  RunFrames(1);
+  ASSERT_EQ(ActiveCopies(), Ints{0});
+  GameObject::Destroy(spawnPoint.Get());
+  SettleBatch();
+  EXPECT_EQ(ActiveCopies(), Ints{0}) << "no piece lands anywhere else";
+  EXPECT_TRUE(Log::Contains("❗ SpawnPoint или детали не заданы!"));
+}
+
 TEST_F(BuildSceneTest, NoSpawnPointSpawnsNothing) {
   auto set = MakeModel(19, 3);
   auto c = OpenSet(set);
