@@ -9,6 +9,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/preference_store.h"
 #include "platform/render/outline.h"
+#include "platform/services/simulated_ad_service.h"
 
 namespace kavo {
 namespace {
@@ -517,6 +518,39 @@ TEST_F(BuildSceneTest, ASpawnPointGoneInTheMiddleOfABatchEndsIt) {
   SettleBatch();
   EXPECT_EQ(ActiveCopies(), Ints{0}) << "no piece lands anywhere else";
   EXPECT_TRUE(Log::Contains("❗ SpawnPoint или детали не заданы!"));
+}
+
+TEST_F(BuildSceneTest, TheControllerShowsTheBannerAndOnDestroyHidesItAndStopsListening) {
+  auto ads = std::make_shared<SimulatedAdService>();
+  world().AddSystem(ads);
+  ads->Initialize("key", AdService::kBanner);
+  RunFrames(1);
+  auto set = MakeModel(21, 3);
+  auto c = OpenSet(set);
+  RunFrames(1);
+  EXPECT_TRUE(ads->BannerVisible());
+  ASSERT_FALSE(ads->Shown().empty());
+  EXPECT_EQ(ads->Shown().back(),
+            std::make_pair(AdService::kShowBannerBottom, std::string("banner")));
+  SettleBatch();
+  GameObject::Destroy(&c->gameObject());
+  RunFrames(1);
+  EXPECT_FALSE(ads->BannerVisible());
+  EXPECT_FALSE(BrickSetArray::OnBrickArrayReady.HasSubscribers());
+}
+
+TEST_F(BuildSceneTest, InMainMenuModeTheControllerMakesNoModelCopy) {
+  auto set = MakeModel(22, 3);
+  BrickConstructorManager::SelectedSet = set;
+  auto object = GameObject::Create("BrickConstructor");
+  object->SetActive(false);
+  auto c = object->AddComponent<BrickConstructorManager>();
+  c->MainMenuMode = true;
+  c->RotationPoint = rotationPoint;
+  object->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(rotationPoint->ChildCount(), 0);
+  EXPECT_EQ(BrickConstructorManager::_instance.Get(), c.Get());
 }
 
 TEST_F(BuildSceneTest, NoSpawnPointSpawnsNothing) {
