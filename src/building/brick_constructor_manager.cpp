@@ -170,9 +170,11 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
   const auto length = static_cast<std::int64_t>(BrickArrLocal.size());
   // The batch takes its copies at once: a refill asked for while it is still running starts
   // after them, so no copy is taken twice and the index ends advanced by every copy taken.
+  // A negative count takes nothing (it never hands back copies already taken); an index past the
+  // end (a progress file saved for more bricks) comes back to the end.
   const std::int64_t start = BrickSetArray::currentSpawnIndex;
   const std::int64_t spawnCount =
-      std::max<std::int64_t>(0, std::min<std::int64_t>(countToSpawn, length - start));
+      std::min<std::int64_t>(std::max<std::int32_t>(countToSpawn, 0), length - start);
   BrickSetArray::currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
 
   AudioSystem::_CallSound(kSpawnSound);
@@ -180,12 +182,18 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
     const std::int64_t index = start + i;
     if (index >= length)
       break;
-    GameObject* piece = BrickArrLocal[static_cast<std::size_t>(index)].Get();
+    // A negative index (from a damaged progress file) names no copy: skipped like an empty slot.
+    GameObject* piece = index < 0 ? nullptr : BrickArrLocal[static_cast<std::size_t>(index)].Get();
     if (!piece)
       continue;
     piece->SetParent(nullptr, true);
     const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
-    const glm::vec3 s = SpawnPoint ? SpawnPoint->transform().Position() : glm::vec3(0.0f);
+    // A spawn point gone in the middle of a batch ends the batch: no piece lands elsewhere.
+    if (!SpawnPoint) {
+      Log::Info("❗ SpawnPoint или детали не заданы!");
+      co_return;
+    }
+    const glm::vec3 s = SpawnPoint->transform().Position();
     const glm::vec3 scatter = GetRandomOffsetInRadius(scatterRadius);
     piece->transform().SetPosition(
         {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});
@@ -285,7 +293,9 @@ void BrickConstructorManager::DisableBricksFromEndToIndex(std::int32_t currentPi
   if (bricks.empty())
     return;
   const auto count = static_cast<std::int64_t>(bricks.size());
-  for (std::int64_t j = count - 1; j >= static_cast<std::int64_t>(currentPieceIndex) + 1; --j)
+  // Down to brick 0 at most: a negative index hides the whole model.
+  const std::int64_t first = std::max<std::int64_t>(0, std::int64_t{currentPieceIndex} + 1);
+  for (std::int64_t j = count - 1; j >= first; --j)
     if (GameObject* brick = bricks[static_cast<std::size_t>(j)].Get())
       brick->SetActive(false);
   if (GameObject* next = At(bricks, currentPieceIndex))

@@ -91,6 +91,54 @@ TEST_F(BuildSceneTest, RefillsAskedForWhileABatchStillSpawnsTakeEveryCopyOnce) {
   EXPECT_EQ(ActiveCopies(), Range(0, 12));
 }
 
+TEST_F(BuildSceneTest, ANegativeBatchTakesNothingAndHandsNoCopyBack) {
+  auto set = MakeModel(2, 14);
+  auto c = OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  ASSERT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  c->SpawnPiecesPublic(-2);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  c->SpawnPiecesPublic(4);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 14) << "the next batch goes on after copy 9";
+  EXPECT_EQ(ActiveCopies(), Range(0, 14));
+}
+
+// Progress files whose piece index does not fit the model.
+struct OddIndexCase {
+  int savedIndex;
+  int spawnIndexAfter;
+  Ints spawned;
+  bool modelShown;
+};
+
+class OddSavedIndexTest : public BuildSceneTest,
+                          public ::testing::WithParamInterface<OddIndexCase> {};
+
+TEST_P(OddSavedIndexTest, OpensWithoutTouchingAnythingOutsideTheModel) {
+  const OddIndexCase c = GetParam();
+  auto set = MakeModel(4, 12);
+  BrickProgressManager::Save(set, c.savedIndex, c.savedIndex);
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  EXPECT_EQ(BrickSetArray::currentSpawnIndex, c.spawnIndexAfter);
+  EXPECT_EQ(ActiveCopies(), c.spawned);
+  EXPECT_EQ(SoundsStarted(3), 1);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(Brick(i)->ActiveSelf(), c.modelShown) << i;
+    EXPECT_FALSE(Brick(i)->GetComponent<Outline>()) << i;
+  }
+}
+
+// Past the end: nothing to spawn and the spawn index comes back to the end, the whole model
+// shown. Negative: the slots before copy 0 are skipped, the whole model hidden.
+INSTANTIATE_TEST_SUITE_P(Cases, OddSavedIndexTest,
+                         ::testing::Values(OddIndexCase{30, 12, {}, true},
+                                           OddIndexCase{-3, 7, Range(0, 7), false}));
+
 TEST_F(BuildSceneTest, ResumingAfterSevenPlacementsShowsThePlacedBricksAndSpawnsFromSeven) {
   auto set = MakeModel(5, 20);
   BrickProgressManager::Save(set, 7, 7);
@@ -485,6 +533,50 @@ TEST_F(BuildSceneTest, APieceWhoseMeshSitsOnAChildGetsItsColliderThereAndTwoPiec
                             "❗ MeshFilter не найден у детали Bare (ни у объекта, ни у детей)"));
   EXPECT_TRUE(bare->GetComponent<Rigidbody>());
   EXPECT_EQ(bare->GetComponent<Piece>()->PieceId, 5);
+}
+
+TEST_F(BuildSceneTest, ASpawnPointGoneInTheMiddleOfABatchEndsIt) {
+  auto set = MakeModel(20, 6);
+  OpenSet(set);
+  RunFrames(1);
+  ASSERT_EQ(ActiveCopies(), Ints{0});
+  GameObject::Destroy(spawnPoint.Get());
+  SettleBatch();
+  EXPECT_EQ(ActiveCopies(), Ints{0}) << "no piece lands anywhere else";
+  EXPECT_TRUE(Log::Contains("❗ SpawnPoint или детали не заданы!"));
+}
+
+TEST_F(BuildSceneTest, TheControllerShowsTheBannerAndOnDestroyHidesItAndStopsListening) {
+  auto ads = std::make_shared<SimulatedAdService>();
+  world().AddSystem(ads);
+  ads->Initialize("key", AdService::kBanner);
+  RunFrames(1);
+  auto set = MakeModel(21, 3);
+  auto c = OpenSet(set);
+  RunFrames(1);
+  EXPECT_TRUE(ads->BannerVisible());
+  ASSERT_FALSE(ads->Shown().empty());
+  EXPECT_EQ(ads->Shown().back(),
+            std::make_pair(AdService::kShowBannerBottom, std::string("banner")));
+  SettleBatch();
+  GameObject::Destroy(&c->gameObject());
+  RunFrames(1);
+  EXPECT_FALSE(ads->BannerVisible());
+  EXPECT_FALSE(BrickSetArray::OnBrickArrayReady.HasSubscribers());
+}
+
+TEST_F(BuildSceneTest, InMainMenuModeTheControllerMakesNoModelCopy) {
+  auto set = MakeModel(22, 3);
+  BrickConstructorManager::SelectedSet = set;
+  auto object = GameObject::Create("BrickConstructor");
+  object->SetActive(false);
+  auto c = object->AddComponent<BrickConstructorManager>();
+  c->MainMenuMode = true;
+  c->RotationPoint = rotationPoint;
+  object->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(rotationPoint->ChildCount(), 0);
+  EXPECT_EQ(BrickConstructorManager::_instance.Get(), c.Get());
 }
 
 TEST_F(BuildSceneTest, NoSpawnPointSpawnsNothing) {
