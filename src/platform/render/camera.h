@@ -66,7 +66,7 @@ class Camera : public ComponentT<Camera>, public UiCamera {
   CameraView UiView() const override { return {ProjectionMatrix() * ViewMatrix(), PixelRect()}; }
 
  private:
-  glm::vec4 background_{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};
+  glm::vec4 background_{0.12f, 0.14f, 0.18f, 1.0f};  // a quiet slate until the scene sets one
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   float fov_ = 60.0f;
   float near_ = 0.3f;
