@@ -165,10 +165,9 @@ void GlSceneRenderer::Stop() {
   particleTexture_ = 0;
 }
 
-void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
+void GlSceneRenderer::Draw(World& world, int, int) {
   stats_ = Stats{};
-  static int frames = 0;
-  if (++frames % 120 == 0) {
+  if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();
   }
@@ -183,7 +182,7 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     if (!camera)
       continue;
     ++stats_.cameras;
-    DrawCamera(world, *camera, drawableWidth, drawableHeight);
+    DrawCamera(world, *camera);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -230,13 +229,11 @@ void GlSceneRenderer::ApplyMaterial(const Material& material) {
   glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
 }
 
-void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program,
-                                  bool withMaterials) {
-  const bool transparentPass = withMaterials;
+void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials) {
   for (const Batch& b : batches) {
     if (withMaterials) {
       ApplyMaterial(*b.material);
-      if (transparentPass && b.material->RenderQueue() > kTransparentQueue) {
+      if (b.material->RenderQueue() > kTransparentQueue) {
         GLenum src = BlendFactor(b.material->GetInt("_SrcBlend"), GL_SRC_ALPHA);
         GLenum dst = BlendFactor(b.material->GetInt("_DstBlend"), GL_ONE_MINUS_SRC_ALPHA);
         if (src == GL_ONE && dst == GL_ZERO) {
@@ -253,7 +250,6 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& 
         glDepthMask(GL_TRUE);
       }
     }
-    (void)program;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(glm::mat4)),
                  b.models.data(), GL_STREAM_DRAW);
@@ -286,19 +282,16 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  DrawBatches(batches, depth_, false);
+  DrawBatches(batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, int drawableWidth,
-                                 int drawableHeight) {
+void GlSceneRenderer::DrawCamera(World& world, const Camera& camera) {
   Rect px = camera.PixelRect();
   const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
   const auto w = static_cast<GLsizei>(std::max(1.0f, px.width));
   const auto h = static_cast<GLsizei>(std::max(1.0f, px.height));
-  (void)drawableWidth;
-  (void)drawableHeight;
 
   RenderList list = RenderList::Build(camera);
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
@@ -369,7 +362,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, int drawabl
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true), lit_, true);
+  DrawBatches(MakeBatches(opaque, true), true);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {
@@ -380,7 +373,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, int drawabl
     return da > db;
   });
   for (const MeshDrawItem* item : transparent)
-    DrawBatches(MakeBatches({item}, false), lit_, true);
+    DrawBatches(MakeBatches({item}, false), true);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
@@ -445,7 +438,7 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     mask_.Use();
     glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    DrawBatches(MakeBatches(items, true), mask_, false);
+    DrawBatches(MakeBatches(items, true), false);
     // 2. Grow it by the width, across then up.
     const int radius = std::clamp(static_cast<int>(std::lround(outline->OutlineWidth())), 1, 10);
     glBindVertexArray(emptyVao_);

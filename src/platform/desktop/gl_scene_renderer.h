@@ -43,9 +43,9 @@ class GlSceneRenderer : public DesktopPass {
     std::vector<glm::mat4> models;
   };
 
-  void DrawCamera(World& world, const Camera& camera, int drawableWidth, int drawableHeight);
+  void DrawCamera(World& world, const Camera& camera);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
-  void DrawBatches(const std::vector<Batch>& batches, GlProgram& program, bool withMaterials);
+  void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
   void ApplyMaterial(const Material& material);
   void DrawOutlines(const RenderList& list, const glm::mat4& viewProjection, const Rect& pixels);
   void DrawSprites(const RenderList& list, const glm::mat4& viewProjection);
@@ -65,6 +65,7 @@ class GlSceneRenderer : public DesktopPass {
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
   Stats stats_;
+  std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace kavo
