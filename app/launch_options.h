@@ -17,6 +17,7 @@ struct LaunchOptions {
   std::optional<int> buildSet;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool vsync = true;
   bool help = false;
 };
 

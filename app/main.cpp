@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   if (options.screenshot && frames == 0)
     frames = 60;
   Engine engine(std::move(backend));
+  // A window played until it is closed rests while nothing changes; a run of a set number of
+  // frames (smoke tests, screenshots) runs them back to back.
+  engine.SetSleepWhenIdle(!options.headless && frames == 0);
   InstallGameServices(engine.world(), engine.backend(), options);
   SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,6 +134,15 @@ void Canvas::Layout() {
     }
   }
   rt.ApplyLayout();
+}
+
+void Canvas::HashVisual(VisualHash& hash) const {
+  hash.Add(static_cast<int>(renderMode));
+  hash.Add(static_cast<const void*>(worldCamera.Get()));
+  hash.Add(referenceResolution);
+  hash.Add(matchWidthOrHeight);
+  hash.Add(planeDistance);
+  hash.Add(sortingOrder);
 }
 
 }  // namespace kavo

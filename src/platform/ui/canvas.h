@@ -10,6 +10,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class RectTransform;
 
 enum class RenderMode {
@@ -49,6 +51,7 @@ class Canvas : public ComponentT<Canvas> {
   // The outermost canvas above (or at) this one: the one whose mode and camera apply.
   Canvas& RootCanvas();
   bool IsRootCanvas() const;
+  void HashVisual(VisualHash& hash) const override;
 };
 
 }  // namespace kavo

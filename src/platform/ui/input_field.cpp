@@ -1,5 +1,7 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/visual_hash.h"
+
 #include "platform/ui/text_input.h"
 
 namespace kavo {
@@ -87,6 +89,15 @@ void InputField::Backspace() {
   while (start > 0 && IsContinuation(static_cast<unsigned char>(text_[start])))
     --start;
   Apply(text_.substr(0, start), true);
+}
+
+void InputField::HashVisual(VisualHash& hash) const {
+  hash.Add(interactable);
+  hash.Add(std::string_view(text_));
+  hash.Add(focused_);
+  // The caret of a focused field blinks.
+  if (focused_)
+    hash.KeepRunning();
 }
 
 }  // namespace kavo

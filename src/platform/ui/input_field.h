@@ -8,6 +8,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 // A one-line text box. A click focuses it (while interactable); the focused field takes the
 // platform's typed text each frame; a submit or a press elsewhere ends the edit.
 class InputField : public ComponentT<InputField> {
@@ -50,6 +52,8 @@ class InputField : public ComponentT<InputField> {
 
   // Number of UTF-8 code points in a string; broken sequences count byte by byte.
   static std::size_t CodePoints(const std::string& s);
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   void Apply(std::string text, bool notify);

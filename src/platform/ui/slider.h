@@ -7,6 +7,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 // A value between a minimum and a maximum, dragged along its rectangle from left (minimum) to
 // right (maximum). Value-changed listeners run whenever the value changes, whether the player
 // dragged it or code set it; setting the range can change the value too (it is kept inside).
@@ -37,6 +39,8 @@ class Slider : public ComponentT<Slider> {
   std::size_t ListenerCount() const { return onValueChanged_.Count(); }
 
   bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   float Constrain(float v) const;
