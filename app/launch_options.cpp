@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
-         "            [--screenshot FILE] [--build-set ID] [--no-vsync]\n"
+         "            [--screenshot FILE] [--build-set ID] [--no-vsync] [--autoplay]\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
@@ -23,8 +23,8 @@ std::string LaunchUsage() {
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
          "  --build-set ID     open the build scene with the set of this id\n"
-         "  --no-vsync         do not wait for the display between frames (still at most its "
-         "rate)\n";
+         "  --no-vsync         do not wait for the display (frames stay at its rate)\n"
+         "  --autoplay         build the set to the end by itself, then quit\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -46,6 +46,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.headless = true;
     } else if (flag == "--no-vsync") {
       out.vsync = false;
+    } else if (flag == "--autoplay") {
+      out.autoplay = true;
     } else if (flag == "--data-dir") {
       if (!value(v))
         return false;

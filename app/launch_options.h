@@ -18,6 +18,7 @@ struct LaunchOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool vsync = true;
+  bool autoplay = false;
   bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay_system.h"
 #include "backend_factory.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
   Engine engine(std::move(backend));
   // A window played until it is closed rests while nothing changes; a run of a set number of
   // frames (smoke tests, screenshots) runs them back to back.
-  engine.SetSleepWhenIdle(!options.headless && frames == 0);
+  engine.SetSleepWhenIdle(!options.headless && frames == 0 && !options.autoplay);
+  if (options.autoplay)
+    engine.world().AddSystem(std::make_shared<AutoplaySystem>());
   InstallGameServices(engine.world(), engine.backend(), options);
   SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });

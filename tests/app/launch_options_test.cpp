@@ -24,6 +24,13 @@ TEST(LaunchOptions, ParsesTheDocumentedFlags) {
   EXPECT_EQ(w.windowHeight, 1280);
   EXPECT_EQ(w.screenshot, "s.png");
   EXPECT_EQ(w.buildSet, 7);
+  EXPECT_TRUE(w.vsync);
+  EXPECT_FALSE(w.autoplay);
+
+  LaunchOptions a;
+  ASSERT_TRUE(ParseLaunchOptions({"--no-vsync", "--autoplay"}, a, error)) << error;
+  EXPECT_FALSE(a.vsync);
+  EXPECT_TRUE(a.autoplay);
 }
 
 TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {
