@@ -121,8 +121,13 @@ bool ReadSeconds(std::string_view& rest, double& out, std::string& error) {
 }
 
 bool ReadPath(std::string_view& rest, std::string& out, std::string& error) {
-  if (!ReadToken(rest, out, error) || out.empty()) {
-    error = "PATH is missing";
+  if (!ReadToken(rest, out, error)) {
+    if (out.empty() && SkipBlanks(rest).empty())
+      error = "PATH is missing";
+    return false;
+  }
+  if (out.empty()) {
+    error = "PATH is empty";
     return false;
   }
   return true;
