@@ -3,9 +3,7 @@
 #include <stb_truetype.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "platform/files.h"
 #include "platform/log.h"
 
 #ifndef KAVO_FONT_DIR
@@ -21,7 +19,7 @@
 namespace kavo {
 
 struct FontFace::Impl {
-  std::vector<unsigned char> data;
+  std::vector<std::uint8_t> data;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, gap = 0;
 };
@@ -32,9 +30,10 @@ FontFace::~FontFace() = default;
 bool FontFace::Load(const std::string& path) {
   impl_.reset();
   path_ = path;
-  std::ifstream file(path, std::ios::binary);
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !Files::ReadAllBytes(path, impl->data))
+    impl->data.clear();
   const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     Log::Error("The font " + path + " could not be read");
