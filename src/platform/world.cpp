@@ -5,6 +5,7 @@
 #include "platform/clone_context.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/ui/rect_transform.h"
 
 namespace kavo {
 
@@ -129,12 +130,14 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     roots_.push_back(copy);
   }
   Transform& t = copy->transform_;
+  bool placed = position != nullptr;
   if (position || rotation) {
     if (position)
       t.SetPosition(*position);
     if (rotation)
       t.SetRotation(*rotation);
   } else if (!parent || worldPositionStays) {
+    placed = true;
     t.SetPosition(worldPos);
     t.SetRotation(worldRot);
     if (parent) {
@@ -151,6 +154,11 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
       settle(*child, o.activeInHierarchy_);
   };
   settle(*copy, parent ? parent->ActiveInHierarchy() : true);
+  // An interface element keeps the place it was put at: its anchored position follows it, so
+  // its own layout does not move it back.
+  if (placed)
+    if (auto rt = copy->GetComponent<RectTransform>())
+      rt->AdoptLocalPosition();
   for (Component* c : newComponents) {
     if (copy->isTemplate_) {
       c->isTemplate_ = true;
@@ -293,7 +301,7 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
           Guard(&c, "OnEnable", [&] { c.OnEnable(); });
         }
       } else {
-        KillRoutinesOf(c);
+        KillRoutinesOf(c, false);
         if (c.enableHooked_) {
           c.enableHooked_ = false;
           Guard(&c, "OnDisable", [&] { c.OnDisable(); });
@@ -543,8 +551,12 @@ void World::AddSystem(std::shared_ptr<EngineSystem> system) {
 RoutineId World::StartRoutine(Component& owner, Routine routine, bool isRepeat) {
   if (!routine.Valid())
     return 0;
-  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ ||
-      !owner.owner_->ActiveInHierarchy()) {
+  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ || owner.owner_->IsDestroyed()) {
+    Log::Warning("Routine not started: " + owner.TypeName() + " is a template or destroyed");
+    return 0;
+  }
+  // Repeated calls outlive deactivation; the other routines need an active object.
+  if (!isRepeat && !owner.owner_->ActiveInHierarchy()) {
     Log::Warning("Routine not started: " + owner.TypeName() + " is on an inactive object");
     return 0;
   }
@@ -581,9 +593,9 @@ void World::StopRoutines(Component& owner, bool repeats) {
       e.dead = true;
 }
 
-void World::KillRoutinesOf(const Component& c) {
+void World::KillRoutinesOf(const Component& c, bool withRepeats) {
   for (auto& e : routines_)
-    if (e.owner == &c)
+    if (e.owner == &c && (withRepeats || !e.isRepeat))
       e.dead = true;
 }
 
@@ -617,7 +629,8 @@ void World::RunRoutines() {
     if (routines_[i].dead || routines_[i].lastStepFrame == frame)
       continue;
     Component* owner = routines_[i].owner;
-    if (!owner || owner->IsDestroyed() || !owner->owner_ || !owner->owner_->ActiveInHierarchy()) {
+    if (!owner || owner->IsDestroyed() || !owner->owner_ || owner->owner_->IsDestroyed() ||
+        (!routines_[i].isRepeat && !owner->owner_->ActiveInHierarchy())) {
       routines_[i].dead = true;
       continue;
     }

@@ -124,7 +124,7 @@ class World {
   void DetachFromParent(GameObject& o);
   void CompactLists();
   void DrainDestroyQueue();
-  void KillRoutinesOf(const Component& c);
+  void KillRoutinesOf(const Component& c, bool withRepeats = true);
   void ReapRoutines();
   void DoSceneLoad(int index);
   template <class Fn>

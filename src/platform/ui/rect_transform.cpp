@@ -105,6 +105,18 @@ glm::vec2 RectTransform::PivotInParent() const {
   return aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
 }
 
+void RectTransform::AdoptLocalPosition() {
+  if (!HasOwner())
+    return;
+  GameObject& go = gameObject();
+  if (!go.Parent() || !go.Parent()->GetComponent<RectTransform>())
+    return;
+  glm::vec3 local = go.transform().LocalPosition();
+  glm::vec2 offset = glm::vec2(local.x, local.y) - PivotInParent();
+  if (Finite(offset))
+    anchoredPosition_ += offset;
+}
+
 void RectTransform::ApplyLayout() {
   if (!HasOwner())
     return;

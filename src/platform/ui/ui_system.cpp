@@ -191,7 +191,7 @@ void UiSystem::Hold(glm::vec2 p) {
     return;
   }
   ScrollView* sv = pressScroll_.Get();
-  if (!sv || !sv->vertical || !sv->IsActiveAndEnabled())
+  if (!sv || !(sv->vertical || sv->horizontal) || !sv->IsActiveAndEnabled())
     return;
   if (!dragging_) {
     if (glm::length(p - pressPos_) < kDragThreshold)
@@ -202,8 +202,12 @@ void UiSystem::Hold(glm::vec2 p) {
   }
   RectTransform* view = sv->Viewport();
   glm::vec2 a, b;
-  if (view && LocalPoint(*view, lastPos_, a) && LocalPoint(*view, p, b))
-    sv->ScrollBy(b.y - a.y);
+  if (view && LocalPoint(*view, lastPos_, a) && LocalPoint(*view, p, b)) {
+    if (sv->vertical)
+      sv->ScrollBy(b.y - a.y);
+    if (sv->horizontal)
+      sv->ScrollHorizontallyBy(b.x - a.x);
+  }
   lastPos_ = p;
 }
 
@@ -252,9 +256,22 @@ void UiSystem::DeliverText() {
   }
 }
 
+void UiSystem::Wheel(glm::vec2 p, glm::vec2 steps) {
+  // The element under the pointer takes the wheel: the nearest scroll view at or above it
+  // scrolls, anything else swallows it.
+  RectTransform* hit = HitTest(p);
+  for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->Parent())
+    if (auto sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+      sv->ScrollWheel(steps);
+      return;
+    }
+}
+
 void UiSystem::OnPointerEvents() {
   LayoutAll();
   glm::vec2 p = Input::PointerPosition();
+  if (glm::vec2 steps = Input::ScrollDelta(); steps != glm::vec2(0.0f))
+    Wheel(p, steps);
   if (Input::PointerPressed())
     Press(p);
   else if (Input::PointerHeld() && pressActive_)
