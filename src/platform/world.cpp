@@ -11,6 +11,14 @@ namespace kavo {
 
 namespace {
 World* currentWorld = nullptr;
+std::uint64_t structureVersion = 1;
+}  // namespace
+
+std::uint64_t World::StructureVersion() {
+  return structureVersion;
+}
+void World::NoteStructureChange() {
+  ++structureVersion;
 }
 
 World::World() : previous_(currentWorld) {
@@ -61,6 +69,7 @@ void World::Guard(const Component* component, const char* hook, const std::funct
 
 Handle<GameObject> World::CreateObject(const std::string& name, GameObject* parent,
                                        bool asTemplate) {
+  NoteStructureChange();
   auto object = std::make_shared<GameObject>(name);
   object->inWorld_ = true;
   object->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
@@ -108,6 +117,7 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
 Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* parent,
                                       bool worldPositionStays, const glm::vec3* position,
                                       const glm::quat* rotation) {
+  NoteStructureChange();
   std::vector<Component*> newComponents;
   std::shared_ptr<GameObject> copy;
   {
@@ -215,6 +225,7 @@ std::size_t World::ObjectCount() const {
 // ---------------------------------------------------------------- hooks
 
 void World::OnComponentAttached(Component& c) {
+  NoteStructureChange();
   GameObject* owner = c.owner_;
   if (!owner || owner->isTemplate_) {
     c.isTemplate_ = true;
@@ -316,11 +327,13 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+  NoteStructureChange();
   bool parentActive = object.parent_ ? object.parent_->ActiveInHierarchy() : true;
   ActivateTree(object, parentActive);
 }
 
 void World::OnEnabledChanged(Component& c) {
+  NoteStructureChange();
   if (!c.created_ || c.isTemplate_ || !c.owner_ || !c.owner_->ActiveInHierarchy())
     return;
   if (c.enabled_ && !c.enableHooked_) {
@@ -446,6 +459,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(Object& target) {
   if (target.destroyed_)
     return;
+  NoteStructureChange();
   if (auto* go = dynamic_cast<GameObject*>(&target)) {
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
     DestroyTree(*go);

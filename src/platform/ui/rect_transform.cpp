@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/world.h"
 
 namespace kavo {
 
@@ -14,8 +15,10 @@ bool Finite(glm::vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 bool Accept(glm::vec2 v, const char* what) {
-  if (Finite(v))
+  if (Finite(v)) {
+    World::NoteStructureChange();
     return true;
+  }
   Log::Warning(std::string("RectTransform: ") + what + " must be finite; ignored");
   return false;
 }
@@ -113,8 +116,10 @@ void RectTransform::AdoptLocalPosition() {
     return;
   glm::vec3 local = go.transform().LocalPosition();
   glm::vec2 offset = glm::vec2(local.x, local.y) - PivotInParent();
-  if (Finite(offset))
+  if (Finite(offset)) {
     anchoredPosition_ += offset;
+    World::NoteStructureChange();
+  }
 }
 
 void RectTransform::ApplyLayout() {

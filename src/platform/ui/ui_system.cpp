@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_controller.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -50,6 +51,10 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 }
 
 void UiSystem::LayoutAll() {
+  // Settings of layout components are plain fields: a changed one counts as a change.
+  for (LayoutController* c : LayoutController::Active())
+    if (c->TakeSettingsChange())
+      World::NoteStructureChange();
   for (Canvas* c : Canvases())
     c->Layout();
 }
