@@ -176,15 +176,20 @@ void MainMenuManager::Select(std::int32_t position) {
   ShowCurrentCollectionSet();
 }
 
+bool MainMenuManager::BrowseRange(std::int32_t& n, std::int32_t& from) const {
+  if (!catalog)
+    return false;
+  n = static_cast<std::int32_t>(catalog->allSets.size());
+  // A position outside the catalog counts from the first set.
+  from = SetAt(catalog->SelectedSetId) ? catalog->SelectedSetId : 0;
+  return n >= 2;
+}
+
 void MainMenuManager::NextCollectionSet() {
   Log::Info("NextSet called");
-  if (!catalog)
+  std::int32_t n = 0, from = 0;
+  if (!BrowseRange(n, from))
     return;
-  const auto n = static_cast<std::int32_t>(catalog->allSets.size());
-  if (n < 2)
-    return;
-  // A position outside the catalog counts from the first set.
-  const std::int32_t from = SetAt(catalog->SelectedSetId) ? catalog->SelectedSetId : 0;
   for (std::int32_t k = 1; k <= n - 1; ++k) {
     const std::int32_t i = (from + k) % n;
     const auto& candidate = catalog->allSets[static_cast<std::size_t>(i)];
@@ -201,12 +206,9 @@ void MainMenuManager::NextCollectionSet() {
 }
 
 void MainMenuManager::PreviousCollectionSet() {
-  if (!catalog)
+  std::int32_t n = 0, from = 0;
+  if (!BrowseRange(n, from))
     return;
-  const auto n = static_cast<std::int32_t>(catalog->allSets.size());
-  if (n < 2)
-    return;
-  const std::int32_t from = SetAt(catalog->SelectedSetId) ? catalog->SelectedSetId : 0;
   for (std::int32_t k = n - 1; k >= 1; --k) {
     const std::int32_t i = (from + k) % n;
     if (IsUnlocked(catalog->allSets[static_cast<std::size_t>(i)])) {

@@ -84,6 +84,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void Place(const GameObject& prefab);
   void RenderTexts();
   void Select(std::int32_t position);
+  // The number of sets and where browsing starts; false when there is nowhere to go.
+  bool BrowseRange(std::int32_t& n, std::int32_t& from) const;
 };
 
 }  // namespace kavo
