@@ -22,7 +22,7 @@ std::string LaunchUsage() {
          "  --seed N           seed of the random source\n"
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
-         "  --build-set ID     open the build scene with the set of this id\n"
+         "  --build-set ID     open the build scene with the set of this id (default: the menu)\n"
          "  --script FILE      play a script of taps, waits and checks (docs/scripts.md); exit 0\n"
          "                     when every line held, 1 when one failed, 2 when it does not parse\n";
 }

@@ -68,6 +68,28 @@ bool Related(const GameObject& a, const GameObject& b) {
   return &a == &b || a.IsChildOf(b) || b.IsChildOf(a);
 }
 
+// The names a path could go on with, for the message when it does not resolve.
+std::string NamesHere(const GameObject* parent, const World& world) {
+  constexpr std::size_t kMostNames = 12;
+  std::vector<std::string> names;
+  if (parent) {
+    for (int i = 0; i < parent->ChildCount(); ++i)
+      if (const GameObject* child = parent->Child(i))
+        names.push_back(child->Name());
+  } else {
+    for (const auto& root : world.Roots())
+      names.push_back(root->Name());
+  }
+  if (names.empty())
+    return parent ? "it has no children" : "the scene is empty";
+  std::string out = parent ? "its children: " : "top-level objects: ";
+  for (std::size_t i = 0; i < names.size() && i < kMostNames; ++i)
+    out += (i ? ", " : "") + names[i];
+  if (names.size() > kMostNames)
+    out += ", and " + std::to_string(names.size() - kMostNames) + " more";
+  return out;
+}
+
 }  // namespace
 
 GameObject* ObjectPath::Resolve(std::string_view path, std::string& why) {
@@ -110,6 +132,7 @@ GameObject* ObjectPath::Resolve(std::string_view path, std::string& why) {
     if (!found) {
       why = walked.empty() ? "no top-level object '" + StepText(step) + "' in the scene"
                            : "'" + walked + "' has no child '" + StepText(step) + "'";
+      why += " (" + NamesHere(current, *world) + ")";
       return nullptr;
     }
     walked += (walked.empty() ? "" : "/") + StepText(step);

@@ -289,10 +289,11 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
     std::string state;
     if (!ReadPath(rest, c.path, error))
       return false;
-    if (!ReadToken(rest, state, error) || state != "visible") {
-      error = "until takes PATH visible [TIMEOUT]";
+    if (!ReadToken(rest, state, error) || (state != "visible" && state != "hidden")) {
+      error = "until takes PATH visible [TIMEOUT] or PATH hidden [TIMEOUT]";
       return false;
     }
+    c.hidden = state == "hidden";
     c.seconds = Script::kDefaultUntilSeconds;
     if (!SkipBlanks(rest).empty() && !ReadSeconds(rest, c.seconds, error))
       return false;

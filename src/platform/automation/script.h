@@ -38,6 +38,7 @@ struct ScriptCommand {
   glm::vec2 to{0.0f};              // drag end
   double seconds = 0.0;            // drag, wait, until (timeout), clock ADD
   std::uint64_t frames = 0;
+  bool hidden = false;                  // until PATH hidden
   std::string text;                     // type, key, expect-text, log, screenshot file
   DateTime when;                        // clock SET, local time
   std::optional<int> utcOffsetMinutes;  // clock SET with an explicit offset

@@ -242,12 +242,16 @@ ScriptRunner::Step ScriptRunner::Until(const ScriptCommand& c) {
   }
   std::string why;
   GameObject* target = ObjectPath::Resolve(c.path, why);
-  if (target && ObjectPath::IsShown(*target, why))
+  const bool shown = target && ObjectPath::IsShown(*target, why);
+  // An object that is gone counts as hidden.
+  if (shown != c.hidden)
     return Step::Next;
-  if (Time::RealTimeSinceStartExact() - started_ + 1e-9 >= c.seconds)
-    return Fail("'" + c.path + "' did not become visible within " + Seconds(c.seconds) + " s (" +
-                (target ? "it " : "") + why + ")");
-  return Step::Hold;
+  if (Time::RealTimeSinceStartExact() - started_ + 1e-9 < c.seconds)
+    return Step::Hold;
+  if (c.hidden)
+    return Fail("'" + c.path + "' was still visible after " + Seconds(c.seconds) + " s");
+  return Fail("'" + c.path + "' did not become visible within " + Seconds(c.seconds) + " s (" +
+              (target ? "it " : "") + why + ")");
 }
 
 ScriptRunner::Step ScriptRunner::Expect(const ScriptCommand& c) {

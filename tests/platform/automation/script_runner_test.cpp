@@ -101,6 +101,8 @@ TEST_F(ScriptRunnerTest, PlaysTheInterfaceThroughThePlayersInput) {
       "drag 140 400 940 400 0.25\n"
       "expect-hidden Canvas/Later/Banner\n"
       "until Canvas/Later/Banner visible 2\n"
+      "until Canvas/Popup hidden 0\n"
+      "until Canvas/Gone hidden\n"
       "expect-visible Canvas/Later/Banner\n"
       "clock SET 2026-05-01T10:00:00+02:00\n"
       "clock ADD 1d\n"
@@ -139,6 +141,7 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheRunWithItsNumber) {
       {"tap Canvas/Play[1]", "has no child 'Play[1]'"},
       {"tap 5000 10", "outside the screen of 1080x1920"},
       {"until Canvas/Popup visible 0.25", "did not become visible within 0.25 s"},
+      {"until Canvas/Play hidden 0.25", "'Canvas/Play' was still visible after 0.25 s"},
       {"type abc", "no input field has the focus"},
       {"expect-text Canvas/Label nope", "shows \"clicked 0\", expected \"nope\""},
       {"expect-text Canvas/Cover x", "'Canvas/Cover' shows no text"},

@@ -81,7 +81,7 @@ TEST(ScriptTest, RefusesBadLinesNamingFileAndLine) {
       {"frames 0", "frames takes a whole number"},
       {"frames -2", "frames takes a whole number"},
       {"until Canvas/Popup", "until takes PATH visible"},
-      {"until Canvas/Popup hidden", "until takes PATH visible"},
+      {"until Canvas/Popup shown", "until takes PATH visible"},
       {"clock SET 2026-02-30T10:00:00", "no date and time that exists"},
       {"clock SET tomorrow", "clock SET takes a time"},
       {"clock SET 2026-05-01T10:00:00+15:00", "clock SET takes a time"},

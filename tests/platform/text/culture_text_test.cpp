@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/text/culture_format.h"
@@ -81,20 +85,45 @@ TEST(LanguageNamesTest, EnglishNameOfAnyLanguage) {
   EXPECT_EQ(LanguageNames::EnglishName("zz"), "Unknown");
 }
 
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST(LanguageNamesTest, SystemLanguageNameFollowsTheEnvironmentAndTheSeam) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string before = saved ? saved : "";
-  setenv("LC_ALL", "nl_NL.UTF-8", 1);
-  unsetenv("LANGUAGE");
+  ScopedEnv env;
+  env.Set("LC_ALL", "nl_NL.UTF-8");
+  env.Set("LANGUAGE", nullptr);
   EXPECT_EQ(Application::SystemLanguageEnglishName(), "Dutch");
   EXPECT_EQ(Application::SystemLanguage(), SystemLanguage::Other);
+  env.Set("LANGUAGE", "sv:en");
+  EXPECT_EQ(Application::SystemLanguageEnglishName(), "Swedish");
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_MESSAGES", nullptr);
+  env.Set("LANG", nullptr);
+  EXPECT_EQ(Application::SystemLanguageEnglishName(), "Unknown");
   Application::SetSystemLanguageForTests(SystemLanguage::German);
   EXPECT_EQ(Application::SystemLanguageEnglishName(), "German");
   Application::SetSystemLanguageForTests(std::nullopt);
-  if (saved)
-    setenv("LC_ALL", before.c_str(), 1);
-  else
-    unsetenv("LC_ALL");
 }
 
 }  // namespace
