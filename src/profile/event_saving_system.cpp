@@ -5,6 +5,8 @@
 #include "building/brick_catalog.h"
 #include "engagement/daily_quest_manager.h"
 #include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "profile/damaged_file.h"
@@ -255,6 +257,42 @@ bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
     UnlockedSetList.resize(kSetCount, false);
   UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
   return true;
+}
+
+void EventSavingSystem::UpdateLastVisitDate() {
+  const DateTime now = Clock::Now();
+  DateTime last;
+  if (!ParseDate(LastVisitDate, last)) {
+    // Nothing to count from: the week starts again, as after a long absence.
+    Log::Warning("⚠️ Дата последнего визита не читается: \"" +
+                 LastVisitDate + "\", неделя начинается заново");
+    VisitDayIndex = 0;
+  } else {
+    const int days = WholeDaysBetween(last, now);
+    if (days == 0)
+      return;
+    if (days >= 2)
+      VisitDayIndex = 0;
+  }
+  if (VisitDayIndex > 6 || VisitDayIndex < 0)
+    VisitDayIndex = 0;
+  LastVisitDate = FormatDate(now);
+  SaveAll();
+}
+
+bool EventSavingSystem::CheckClaimedRewardToday() {
+  if (LastClaimedRewardDate.empty())
+    return false;
+  DateTime claimed;
+  if (!ParseDate(LastClaimedRewardDate, claimed))
+    return false;
+  // A claim dated after today (the clock went back) still counts: no day is claimed twice.
+  return claimed >= Clock::Now().Date();
+}
+
+void EventSavingSystem::UpdateLastClaimedRewardDate() {
+  LastClaimedRewardDate = FormatDate(Clock::Now());
+  SaveAll();
 }
 
 void EventSavingSystem::ResetStaticState() {
