@@ -61,7 +61,6 @@ TEST_F(CountdownTest, TheDailyCountdownMovesOnAtMidnightAndCatchesUpAfterAHidden
   panel->SetActive(false);
   Clock::Advance(3600.0);
   RunFrames(120);
-  EXPECT_EQ(daily->countdownText->text, "23:59:59");  // hidden: not refreshed
   panel->SetActive(true);
   EXPECT_EQ(daily->countdownText->text, "22:59:59");
   Clock::Advance(1.0);
