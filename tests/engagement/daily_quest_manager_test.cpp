@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engagement/special_quest_trigger.h"
 #include "quest_fixture.h"
 
 namespace kavo::testing {
@@ -218,6 +219,17 @@ TEST_F(DailyQuestsTest, ASpecialQuestIsCompletedByItsIdWithACounterOfExactlyOne)
   EXPECT_TRUE(Row("special0")->claimButton->interactable);
   manager->UpdateSpecial("special1");  // not active today: nothing
   EXPECT_NE(PreferenceStore::GetInt("special1"), 1);
+
+  // A panel that completes a special quest when it is shown.
+  PreferenceStore::SetInt("set0", 0);
+  Row("set0")->targetValue = 1;
+  auto panel = GameObject::Create("Panel");
+  panel->SetActive(false);
+  panel->AddComponent<SpecialQuestTrigger>()->questId = "set0";
+  EXPECT_EQ(PreferenceStore::GetInt("set0"), 0);
+  panel->SetActive(true);
+  EXPECT_EQ(PreferenceStore::GetInt("set0"), 1);
+  EXPECT_EQ(Row("set0")->progressText->text, "1 / 1");
 }
 
 TEST_F(DailyQuestsTest, ProgressWithoutAManagerIsSkippedAndTheMenusManagerCarriesOn) {
