@@ -29,6 +29,10 @@ void DailyQuestManager::UpdatePieces() {
   Advance(pieceQuests);
 }
 
+void DailyQuestManager::UpdatePacks() {
+  Advance(packsQuests);
+}
+
 void DailyQuestManager::Advance(const std::vector<std::string>& pool) {
   const auto& active = EventSavingSystem::ActiveDailyQuestIds;
   for (const std::string& id : pool) {

@@ -16,17 +16,19 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   std::vector<std::string> setQuests;
   std::vector<std::string> levelQuests;
   std::vector<std::string> pieceQuests;
+  std::vector<std::string> packsQuests;
 
   // The registered manager, or null.
   static DailyQuestManager* Instance() { return instance_.Get(); }
 
   void OnCreate() override;
 
-  // One more completed set / game-pass level gain / placed piece for every active quest of that
-  // pool: its counter in the preference store goes up by one.
+  // One more completed set / game-pass level gain / placed piece / opened pack for every active
+  // quest of that pool: its counter in the preference store goes up by one.
   void UpdateSets();
   void UpdateLevels();
   void UpdatePieces();
+  void UpdatePacks();
 
   static void ResetStaticState() { instance_ = {}; }
 
