@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 namespace kavo {
 
@@ -42,6 +43,9 @@ void CanvasCoinManager::SpawnCoins(std::int32_t spawnerIndex, std::int32_t prefa
 
 Routine CanvasCoinManager::SpawnRoutine(Handle<RectTransform> spawner, Handle<GameObject> prefab,
                                         std::int32_t count, float interval, float speed) {
+  // Icons keep their rhythm on the clock: icon i is due `i * interval` after the first, however
+  // the frames fall.
+  const double first = Time::TimeSinceStartExact();
   for (std::int32_t i = 0; i < count; ++i) {
     RectTransform* point = spawner.Get();
     GameObject* original = prefab.Get();
@@ -54,7 +58,7 @@ Routine CanvasCoinManager::SpawnRoutine(Handle<RectTransform> spawner, Handle<Ga
       if (Handle<Animator> animator = icon->GetComponent<Animator>())
         animator->speed = speed;
     if (i < count - 1)
-      co_await WaitSeconds{interval};
+      co_await WaitUntilGameTime{first + static_cast<double>(interval) * (i + 1)};
   }
   runningWave_.reset();
 }

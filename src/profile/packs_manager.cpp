@@ -106,7 +106,8 @@ bool PacksManager::OpenPack() {
   std::shared_ptr<Reward> reward = list ? list->GetRandomRewardFromPack() : nullptr;
   if (!reward) {
     Log::Warning(
-        "⚠️ Награда не выбрана — пустой список или шанс не "
+        "⚠️ Награда не выбрана — пустой список или шанс "
+        "не "
         "сработал");
     return false;
   }

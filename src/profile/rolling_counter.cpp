@@ -43,6 +43,16 @@ void RollingCounter::AnimateToTarget() {
   runningRoll_ = StartRoutine(AnimateCounter(target));
 }
 
+std::int32_t RollingCounter::RollValue(std::int32_t start, std::int32_t target, float t) {
+  const float value =
+      static_cast<float>(start) + (static_cast<float>(target) - static_cast<float>(start)) * t;
+  // The default rounding mode rounds halves to even.
+  const double rounded = std::nearbyint(static_cast<double>(value));
+  return static_cast<std::int32_t>(
+      std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                 static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
 Routine RollingCounter::AnimateCounter(std::int32_t target) {
   const std::int32_t start = currentValue;
   if (start == target) {

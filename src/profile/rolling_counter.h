@@ -20,6 +20,9 @@ class RollingCounter : public Component {
   void AnimateToTarget();
   Routine AnimateCounter(std::int32_t target);
   std::int32_t CurrentValue() const { return currentValue; }
+  // The value shown at share t of a roll: computed in 32-bit floats, rounded to the nearest whole
+  // number with halves to the even neighbour, kept inside 32 bits.
+  static std::int32_t RollValue(std::int32_t start, std::int32_t target, float t);
 
   void OnFirstFrame() override;
   void OnDestroy() override;

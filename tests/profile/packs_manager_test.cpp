@@ -155,9 +155,11 @@ TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   Profile::ActiveDailyQuestIds = {"open_pack"};
   packs->UnpackMysteryBox();
   RunSeconds(2.05f);
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning,
-                            "⚠️ Награда не выбрана — пустой список или шанс не "
-                            "сработал"));
+  EXPECT_TRUE(Log::Contains(
+      LogLevel::Warning,
+      "⚠️ Награда не выбрана — пустой список или шанс "
+      "не "
+      "сработал"));
   EXPECT_EQ(Profile::Packs, 1) << "the player does not pay for nothing";
   EXPECT_EQ(PreferenceStore::GetInt("open_pack"), 0);
   EXPECT_EQ(BoxState(), "SFall");
