@@ -67,6 +67,21 @@ void AddConvexCollider(GameObject& object, const std::shared_ptr<Mesh>& mesh) {
   collider->SetConvex(true);
 }
 
+// The first mesh filter on a descendant of `object` (depth first, sibling order), skipping
+// every child whose own active flag is off together with what lies below it.
+Handle<MeshFilter> FirstMeshBelow(const GameObject& object) {
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    const GameObject* child = object.Child(i);
+    if (!child || !child->ActiveSelf())
+      continue;
+    if (Handle<MeshFilter> own = child->GetComponent<MeshFilter>())
+      return own;
+    if (Handle<MeshFilter> deeper = FirstMeshBelow(*child))
+      return deeper;
+  }
+  return {};
+}
+
 std::string TwoDigits(std::int32_t value) {
   // As a "D2" format: at least two digits, a minus sign in front of them.
   const long long v = value;
@@ -177,11 +192,18 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
       std::min<std::int64_t>(std::max<std::int32_t>(countToSpawn, 0), length - start);
   BrickSetArray::currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
 
+  // Copies taken but not yet on the floor count as remaining for the refill rule, so fast taps
+  // during a batch do not start another one. The reservation ends with the routine, however it
+  // ends.
+  ReservedCopies reserved(Handle<BrickConstructorManager>(this),
+                          static_cast<std::int32_t>(std::max<std::int64_t>(spawnCount, 0)));
+
   AudioSystem::_CallSound(kSpawnSound);
   for (std::int64_t i = 0; i < spawnCount; ++i) {
     const std::int64_t index = start + i;
     if (index >= length)
       break;
+    reserved.Release();
     // A negative index (from a damaged progress file) names no copy: skipped like an empty slot.
     GameObject* piece = index < 0 ? nullptr : BrickArrLocal[static_cast<std::size_t>(index)].Get();
     if (!piece)
@@ -235,12 +257,9 @@ void BrickConstructorManager::AddMeshColliderAndRigidbody(GameObject& piece, std
   if (Handle<MeshFilter> own = piece.GetComponent<MeshFilter>()) {
     AddConvexCollider(piece, own->SharedMesh());
   } else {
-    Handle<MeshFilter> found;
-    for (const auto& filter : piece.GetComponentsInChildren<MeshFilter>(false))
-      if (filter && &filter->gameObject() != &piece) {
-        found = filter;
-        break;
-      }
+    // The copy itself is still inactive when a batch takes it, so "active in the hierarchy"
+    // says nothing here: only children switched off themselves are skipped.
+    Handle<MeshFilter> found = FirstMeshBelow(piece);
     if (found) {
       GameObject& holder = found->gameObject();
       AddConvexCollider(holder, found->SharedMesh());
@@ -259,6 +278,26 @@ void BrickConstructorManager::AddMeshColliderAndRigidbody(GameObject& piece, std
   ApplyPieceBodySettings(*body);
   if (!piece.GetComponent<Piece>())
     piece.AddComponent<Piece>()->PieceId = id;
+}
+
+BrickConstructorManager::ReservedCopies::ReservedCopies(Handle<BrickConstructorManager> owner,
+                                                        std::int32_t count)
+    : owner_(std::move(owner)), left_(count) {
+  if (BrickConstructorManager* c = owner_.Get())
+    c->reservedCopies_ += left_;
+}
+
+BrickConstructorManager::ReservedCopies::~ReservedCopies() {
+  if (BrickConstructorManager* c = owner_.Get())
+    c->reservedCopies_ -= left_;
+}
+
+void BrickConstructorManager::ReservedCopies::Release() {
+  if (left_ <= 0)
+    return;
+  --left_;
+  if (BrickConstructorManager* c = owner_.Get())
+    --c->reservedCopies_;
 }
 
 std::int32_t BrickConstructorManager::CountRemainingBricks() {
@@ -344,7 +383,8 @@ void BrickConstructorManager::HighlightNextPiece() {
   BrickSetArray::currentPieceIndex = i + 1;
 
   BrickConstructorManager* controller = _instance.Get();
-  if (controller && CountRemainingBricks() <= controller->refillThreshold &&
+  if (controller &&
+      CountRemainingBricks() + controller->reservedCopies_ <= controller->refillThreshold &&
       static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)) <
           BrickSetArray::BrickArrLocal.size())
     controller->SpawnPiecesPublic(controller->spawnBatchSize);

@@ -88,6 +88,8 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void GetRandomRotation(GameObject& piece);
   // Working copies that exist and are active in the scene.
   static std::int32_t CountRemainingBricks();
+  // Copies that running spawn batches have taken but not yet put on the floor.
+  std::int32_t ReservedCopyCount() const { return reservedCopies_; }
   void SetCompleted();
   void ResetSet();
 
@@ -117,7 +119,24 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void ShowBanner();
   static void HideBanner();
 
+  // Copies of running spawn batches that are taken but not yet on the floor, for as long as
+  // the batch that took them runs.
+  class ReservedCopies {
+   public:
+    ReservedCopies(Handle<BrickConstructorManager> owner, std::int32_t count);
+    ~ReservedCopies();
+    ReservedCopies(const ReservedCopies&) = delete;
+    ReservedCopies& operator=(const ReservedCopies&) = delete;
+    // One copy has been dealt with (put on the floor or skipped).
+    void Release();
+
+   private:
+    Handle<BrickConstructorManager> owner_;
+    std::int32_t left_;
+  };
+
   SubscriptionId readySubscription_ = 0;
+  std::int32_t reservedCopies_ = 0;
   RoutineId timerRoutine_ = 0;
   bool timerRunning_ = false;
 };

@@ -1,5 +1,7 @@
 #include "building/brick_progress_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <span>
 
 #include "building/brick_catalog.h"
@@ -45,6 +47,39 @@ bool BrickProgressManager::WriteFile(const std::string& path, const BrickSetSave
   return false;
 }
 
+std::int32_t BrickProgressManager::BrickCount(const KavoSet& set) {
+  if (set.totalPieces > 0)
+    return set.totalPieces;
+  if (BrickSetArray::selectedSet.get() == &set && !BrickSetArray::BrickArr.empty())
+    return static_cast<std::int32_t>(std::min<std::size_t>(
+        BrickSetArray::BrickArr.size(), std::numeric_limits<std::int32_t>::max()));
+  return std::numeric_limits<std::int32_t>::max();
+}
+
+void BrickProgressManager::BringIntoRange(const KavoSet& set, BrickSetSaveData& data,
+                                          const std::string& path) {
+  // A damaged or hand-edited file must not leave the set stuck: counts and indexes go back
+  // into 0 to the number of bricks, times to 0 or more. The next save writes the mended values.
+  const std::int32_t bricks = BrickCount(set);
+  std::string mended;
+  auto fit = [&mended](const char* name, std::int32_t& value, std::int32_t high) {
+    const std::int32_t fitted = std::clamp<std::int32_t>(value, 0, high);
+    if (fitted == value)
+      return;
+    mended += std::string(mended.empty() ? "" : ", ") + name + " " + std::to_string(value) +
+              " -> " + std::to_string(fitted);
+    value = fitted;
+  };
+  const std::int32_t anyTime = std::numeric_limits<std::int32_t>::max();
+  fit("currentPieces", data.currentPieces, bricks);
+  fit("currentTime", data.currentTime, anyTime);
+  fit("bestTime", data.bestTime, anyTime);
+  fit("currentPieceIndex", data.currentPieceIndex, bricks);
+  fit("currentSpawnIndex", data.currentSpawnIndex, bricks);
+  if (!mended.empty())
+    Log::Warning("Progress file " + path + " held values outside their range: " + mended);
+}
+
 void BrickProgressManager::SyncUnlocked(KavoSet& set, bool unlocked) {
   if (!set.set)
     set.FindThisSet();
@@ -83,6 +118,7 @@ bool BrickProgressManager::LoadFields(const std::shared_ptr<KavoSet>& set, Brick
     Log::Error("❌ ID в сохранении не совпадает с текущим набором");
     return false;
   }
+  BringIntoRange(*set, *read, GetPath(id));
   SyncUnlocked(*set, EventSavingSystem::IsSetUnlocked(set->id));
   set->currentPieces = read->currentPieces;
   set->currentTime = read->currentTime;

@@ -41,6 +41,9 @@ class BrickProgressManager {
   static bool WriteFile(const std::string& path, const BrickSetSaveData& data, const KavoSet& set);
   static bool LoadFields(const std::shared_ptr<KavoSet>& set, BrickSetSaveData& data);
   static void SyncUnlocked(KavoSet& set, bool unlocked);
+  // Bricks of the set's model, the upper bound of its counts and indexes.
+  static std::int32_t BrickCount(const KavoSet& set);
+  static void BringIntoRange(const KavoSet& set, BrickSetSaveData& data, const std::string& path);
 };
 
 }  // namespace kavo

@@ -100,7 +100,18 @@ void Piece::ActivatePiece() {
     quests->UpdatePieces();
   AudioSystem::_CallSound(kPlaceSound);
   ParticleManager::Play("stars2", transform().Position(), 0.0f, true);
-  gameObject().SetActive(false);
+  WorkingCopy().SetActive(false);
+}
+
+GameObject& Piece::WorkingCopy() {
+  // A copy whose mesh sits on a child has its collider and a Piece there: the whole copy leaves
+  // the floor, not only the child, so that the count, the hint and auto-build see it go.
+  const auto& copies = BrickSetArray::BrickArrLocal;
+  if (PieceId >= 0 && static_cast<std::size_t>(PieceId) < copies.size())
+    if (GameObject* copy = copies[static_cast<std::size_t>(PieceId)].Get())
+      if (copy == &gameObject() || gameObject().IsChildOf(*copy))
+        return *copy;
+  return gameObject();
 }
 
 void Piece::OnContactBegin(const Contact& contact) {

@@ -10,6 +10,7 @@
 namespace kavo {
 
 class Camera;
+class GameObject;
 class Rigidbody;
 struct Contact;
 
@@ -48,6 +49,8 @@ class Piece : public ComponentT<Piece> {
   void ActivatePiece();
   // Whether some alias group holds both indexes (an index in no group never matches).
   static bool IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId);
+  // The working copy this piece belongs to: its own object, or the copy it is a child of.
+  GameObject& WorkingCopy();
   // Pixels the pointer may move between press and release for a tap on this screen.
   float TapDistancePixels() const;
 };
