@@ -1,6 +1,7 @@
 #include "building/brick_constructor_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -111,6 +112,8 @@ void BrickConstructorManager::OnCreate() {
 }
 
 void BrickConstructorManager::OnFirstFrame() {
+  if (!MainMenuMode)
+    RepeatEvery(kKeepInPlayInterval, kKeepInPlayInterval, [this] { KeepPiecesInPlay(); });
   RenderTheme();
   RenderTextFields();
   RenderTimer();
@@ -298,6 +301,46 @@ void BrickConstructorManager::ReservedCopies::Release() {
   --left_;
   if (BrickConstructorManager* c = owner_.Get())
     --c->reservedCopies_;
+}
+
+std::int32_t BrickConstructorManager::KeepPiecesInPlay() {
+  GameObject* spawn = SpawnPoint.Get();
+  if (!spawn)
+    return 0;
+  const glm::vec3 s = spawn->transform().Position();
+  const bool checkArea = playArea.extents.x > 0.0f && playArea.extents.z > 0.0f;
+  const glm::vec3 lo = playArea.Min();
+  const glm::vec3 hi = playArea.Max();
+  const float lowest = checkArea ? std::min(lo.y, s.y - kLostBelowFloor) : s.y - kLostBelowFloor;
+  const auto& copies = BrickSetArray::BrickArrLocal;
+  const std::size_t spawned = std::min<std::size_t>(
+      copies.size(), static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)));
+  std::int32_t putBack = 0;
+  for (std::size_t i = 0; i < spawned; ++i) {
+    GameObject* piece = copies[i].Get();
+    if (!piece || !piece->ActiveInHierarchy())
+      continue;
+    if (Handle<Piece> own = piece->GetComponent<Piece>(); own && own->isDragging)
+      continue;
+    const glm::vec3 p = piece->transform().Position();
+    const bool outside = checkArea && (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z);
+    if (!outside && std::isfinite(p.y) && p.y >= lowest)
+      continue;
+    const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
+    const glm::vec3 scatter = GetRandomOffsetInRadius(scatterRadius * 0.5f);
+    piece->transform().SetPosition(
+        {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});
+    for (const auto& body : piece->GetComponentsInChildren<Rigidbody>(true)) {
+      if (!body)
+        continue;
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    Log::Info("BrickConstructorManager: piece " + piece->Name() +
+              " left the floor and is put back at the spawn point");
+    ++putBack;
+  }
+  return putBack;
 }
 
 std::int32_t BrickConstructorManager::CountRemainingBricks() {

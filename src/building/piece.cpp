@@ -71,7 +71,11 @@ void Piece::OnPhysicsStep() {
     return;
   const float t = std::clamp(moveSmoothness * Time::FixedDeltaTime(), 0.0f, 1.0f);
   const glm::vec3 p = body->Position();
-  body->MovePosition(p + (targetPosition - p) * t);
+  glm::vec3 step = (targetPosition - p) * t;
+  const float longest = std::max(0.0f, maxDragSpeed) * Time::FixedDeltaTime();
+  if (const float length = glm::length(step); length > longest)
+    step *= longest / length;
+  body->MovePosition(p + step);
 }
 
 float Piece::TapDistancePixels() const {

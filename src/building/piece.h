@@ -31,6 +31,9 @@ class Piece : public ComponentT<Piece> {
   float dragHeight = 0.2f;
   // Share of the remaining distance closed per second while dragged.
   float moveSmoothness = 10.0f;
+  // Fastest a drag may move the piece, in world units per second: a quick swipe through the
+  // pile nudges the others instead of flinging them out of the tray.
+  float maxDragSpeed = 6.0f;
   // Inches of screen between press and release below which a release is a tap.
   float tapThreshold = 0.1f;
   glm::vec3 pointerDownPos{0.0f};

@@ -582,6 +582,26 @@ TEST_F(BuildSceneTest, ACopyWhoseMeshSitsOnAChildLandsOnTheFloorAndLeavesItWhole
   EXPECT_EQ(bare->GetComponent<Piece>()->PieceId, 5);
 }
 
+TEST_F(BuildSceneTest, CopiesThatLeaveTheTrayOrFallUnderTheFloorArePutBackAtTheSpawnPoint) {
+  auto set = MakeModel(23, 6);
+  auto c = OpenSet(set);
+  c->playArea = Bounds::FromMinMax({-4, -1, -4}, {4, 100, 4});
+  RunFrames(1);
+  SettleBatch();
+  Copy(2)->transform().SetPosition({0, -6, 0});    // fell through the floor
+  Copy(3)->transform().SetPosition({6, 0.2f, 0});  // over a wall, still on the big floor
+  Copy(4)->SetActive(false);                       // placed: left alone
+  Copy(4)->transform().SetPosition({0, -9, 0});
+  RunFrames(60);
+  for (int i : {2, 3}) {
+    const glm::vec3 p = Copy(i)->transform().Position();
+    EXPECT_LT(std::hypot(p.x, p.z), 2.5f) << i;
+    EXPECT_GT(p.y, -0.1f) << i;
+    EXPECT_TRUE(Copy(i)->ActiveSelf()) << i;
+  }
+  EXPECT_FLOAT_EQ(Copy(4)->transform().Position().y, -9.0f);
+}
+
 TEST_F(BuildSceneTest, FastTapsDuringARefillNeverOverfillTheFloor) {
   auto set = MakeModel(22, 40);
   OpenSet(set);
