@@ -50,6 +50,14 @@ TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
   EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=0 ", 0), 0u) << out_;
 }
 
+// Plates that come to rest on their edge stand taller than a brick lying flat; they still lie
+// on the floor and are tapped.
+TEST_F(KavoSimTest, PlatesRestingOnTheirEdgeAreStillTapped) {
+  std::filesystem::create_directories(dir_ / "data");
+  ASSERT_EQ(Sim(DataArgs(1) + " --seed 128 --max-seconds 300"), 0) << out_ << err_;
+  EXPECT_EQ(out_.rfind("set=1 bricks=60 placed=60 ", 0), 0u) << out_;
+}
+
 TEST_F(KavoSimTest, BadArgumentsAndUnknownSetsAreRefused) {
   EXPECT_EQ(Sim("--set 0"), 2);
   EXPECT_NE(err_.find("--data-dir is required"), std::string::npos) << err_;
