@@ -434,10 +434,24 @@ void BrickConstructorManager::HighlightNextPiece() {
 
   if (GameObject* next = At(bricks, BrickSetArray::currentPieceIndex))
     HighlightPiece(next);
+  const bool completed =
+      static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size();
+  if (completed)
+    RecordBestTime();
   BrickSetArray::SaveProgress();
-  if (static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size() && controller)
+  if (completed && controller)
     controller->SetCompleted();
   RenderTextFields();
+}
+
+void BrickConstructorManager::RecordBestTime() {
+  // The set's time when its last brick goes in; 0 stands for "no best time yet".
+  const auto& set = BrickSetArray::selectedSet;
+  if (!set)
+    return;
+  const std::int32_t time = std::max<std::int32_t>(0, set->currentTime);
+  if (set->bestTime <= 0 || time < set->bestTime)
+    set->bestTime = time;
 }
 
 void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {

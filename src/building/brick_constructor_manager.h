@@ -110,6 +110,8 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void HighlightPiece(GameObject* piece);
   static void HighlightNextPiece();
   static void SetPieceToDefaultMaterial(GameObject* piece);
+  // Keeps the set's build time as its best time when it beats the one recorded.
+  static void RecordBestTime();
 
   // --- heads-up display ---
   void RenderTheme();

@@ -602,6 +602,31 @@ TEST_F(BuildSceneTest, CopiesThatLeaveTheTrayOrFallUnderTheFloorArePutBackAtTheS
   EXPECT_FLOAT_EQ(Copy(4)->transform().Position().y, -9.0f);
 }
 
+// The time a set is finished in becomes its best time when there is none yet or it is faster.
+class BestTimeTest : public BuildSceneTest, public ::testing::WithParamInterface<Ints> {};
+
+TEST_P(BestTimeTest, IsRecordedWhenTheLastBrickGoesIn) {
+  const int bestBefore = GetParam()[0], bestAfter = GetParam()[1];
+  auto set = MakeModel(24, 2);
+  Files::CreateDirectory(folder_.File("BrickSaves"));
+  ASSERT_TRUE(Files::WriteAllText(ProgressFile(24),
+                                  R"({"id":"24","currentPieces":1,"currentTime":50,"bestTime":)" +
+                                      std::to_string(bestBefore) + R"(,"currentPieceIndex":1})"));
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  EXPECT_EQ(set->bestTime, bestBefore) << "nothing changes before the set is finished";
+  PlaceCurrent();
+  ASSERT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_EQ(set->bestTime, bestAfter);
+  EXPECT_NE(ReadText(ProgressFile(24)).find("\"bestTime\":" + std::to_string(bestAfter)),
+            std::string::npos)
+      << ReadText(ProgressFile(24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BestTimeTest,
+                         ::testing::Values(Ints{0, 50}, Ints{80, 50}, Ints{20, 20}));
+
 TEST_F(BuildSceneTest, FastTapsDuringARefillNeverOverfillTheFloor) {
   auto set = MakeModel(22, 40);
   OpenSet(set);
