@@ -14,7 +14,9 @@
 #include "launch_options.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 
@@ -33,9 +35,15 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
-  if (!Application::SetPersistentDataPath(dataDir)) {
-    std::fprintf(stderr, "kavo: cannot use the data folder '%s'\n", dataDir.c_str());
-    return 1;
+  // A data folder that cannot be written is said once; the game then plays on in memory.
+  std::string unwritable;
+  if (!Application::SetPersistentDataPath(dataDir) ||
+      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
+    if (unwritable.empty())
+      unwritable = "it cannot be created";
+    Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
+               "' cannot be written (" + unwritable + "); progress is kept in memory only");
+    PendingSaves::SetMemoryOnly(true, unwritable);
   }
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)

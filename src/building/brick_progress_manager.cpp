@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "profile/damaged_file.h"
 #include "profile/event_saving_system.h"
 
@@ -25,7 +26,16 @@ std::string BrickProgressManager::GetPath(const std::string& id) {
   return Files::Combine(folder, id + ".json");
 }
 
+std::map<std::string, BrickSetSaveData>& BrickProgressManager::Unsaved() {
+  static std::map<std::string, BrickSetSaveData> unsaved;
+  return unsaved;
+}
+
 std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string& path) {
+  // Progress that could not be written yet is the truth, not the older file.
+  if (PendingSaves::IsPending(path))
+    if (auto it = Unsaved().find(path); it != Unsaved().end())
+      return it->second;
   if (!Files::Exists(path))
     return std::nullopt;
   std::string text;
@@ -41,10 +51,23 @@ std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string
 
 bool BrickProgressManager::WriteFile(const std::string& path, const BrickSetSaveData& data,
                                      const KavoSet& set) {
-  if (Files::WriteAllText(path, data.ToJson()))
+  Unsaved()[path] = data;
+  const bool written = WriteUnsaved(path);
+  if (!written && !PendingSaves::MemoryOnly())
+    Log::Error("❌ Не удалось записать прогресс набора: " + set.setName);
+  return written;
+}
+
+bool BrickProgressManager::WriteUnsaved(const std::string& path) {
+  auto it = Unsaved().find(path);
+  if (it == Unsaved().end())
     return true;
-  Log::Error("❌ Не удалось записать прогресс набора: " + set.setName);
-  return false;
+  const bool written =
+      !PendingSaves::MemoryOnly() && Files::WriteAllText(path, it->second.ToJson());
+  if (written)
+    Unsaved().erase(it);
+  PendingSaves::Report(path, written, [path] { return WriteUnsaved(path); });
+  return written;
 }
 
 std::int32_t BrickProgressManager::BrickCount(const KavoSet& set) {
