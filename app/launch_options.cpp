@@ -15,14 +15,16 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
-         "            [--screenshot FILE] [--build-set ID]\n"
+         "            [--screenshot FILE] [--build-set ID] [--verbose]\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
          "  --seed N           seed of the random source\n"
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
-         "  --build-set ID     open the build scene with the set of this id\n";
+         "  --build-set ID     open the build scene with the set of this id\n"
+         "  --verbose          print every log line, not only warnings and errors\n"
+         "The full log is written to log.txt in the data folder.\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -42,6 +44,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.help = true;
     } else if (flag == "--headless") {
       out.headless = true;
+    } else if (flag == "--verbose") {
+      out.verbose = true;
     } else if (flag == "--data-dir") {
       if (!value(v))
         return false;

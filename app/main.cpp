@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
                "' cannot be written (" + unwritable + "); progress is kept in memory only");
     PendingSaves::SetMemoryOnly(true, unwritable);
   }
+  // The full log goes to the data folder; the terminal shows what needs attention.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (!PendingSaves::MemoryOnly() &&
+      !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
+    Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
@@ -96,5 +101,6 @@ int main(int argc, char** argv) {
   engine.Shutdown();
   PreferenceStore::Close();
   Log::Info("Kavo Bricks ran " + std::to_string(ran) + " frames");
+  Log::CloseFile();
   return 0;
 }
