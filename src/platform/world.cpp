@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clone_context.h"
+#include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
@@ -549,6 +550,8 @@ void World::DoSceneLoad(int index) {
   outgoing.clear();
   // Destroy hooks of the outgoing scene may have asked for more.
   DrainDestroyQueue();
+  // What the outgoing scene saved is on disk before the next one starts.
+  FileFlusher::Wait();
   activeScene_ = index;
   BeginDeferHooks();
   Guard(nullptr, "SceneBuilder", [&] { sceneBuilders_[index](); });
