@@ -96,6 +96,8 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
   copy->transform_.localRotation_ = src.transform_.localRotation_;
   copy->transform_.localScale_ = src.transform_.localScale_;
   ctx.Map(&src, copy);
+  copy->components_.reserve(src.components_.size());
+  copy->children_.reserve(src.children_.size());
   for (auto& component : src.components_) {
     if (component->IsDestroyed())
       continue;
@@ -120,6 +122,7 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
                                       const glm::quat* rotation) {
   NoteStructureChange();
   std::vector<Component*> newComponents;
+  newComponents.reserve(8);
   std::shared_ptr<GameObject> copy;
   {
     CloneContext ctx;
