@@ -58,7 +58,10 @@ LayerPacking PackLayer(const VoxelSource& source, int layer, int y, int variant)
   // Usually every footprint is tried in both directions before the next smaller one; the
   // direction-first variants lay every piece one way before any the other way, which is how
   // the corners of a hollow wall change hands from layer to layer.
-  auto place = [&](int narrow, int wide, int turn) {
+  // A cell that sticks out over nothing is best covered by a piece that also lies on the layer
+  // below, so such bridging pieces are placed first.
+  auto under = [&](int c, int r) { return layer > 0 && source.At(layer - 1, c, r) != 0; };
+  auto place = [&](int narrow, int wide, int turn, bool bridgesOnly) {
     const bool across = (turn == 0) == turnedFirst;  // long side left to right
     const int cols = across ? wide : narrow, rows = across ? narrow : wide;
     if (cols > width || rows > depth)
@@ -76,6 +79,14 @@ LayerPacking PackLayer(const VoxelSource& source, int layer, int y, int variant)
             fits = out.grid.At(c + dc, r + dr) < 0 && source.At(layer, c + dc, r + dr) == letter;
         if (!fits)
           continue;
+        if (bridgesOnly) {
+          bool rests = false, sticksOut = false;
+          for (int dr = 0; dr < rows; ++dr)
+            for (int dc = 0; dc < cols; ++dc)
+              (under(c + dc, r + dr) ? rests : sticksOut) = true;
+          if (!rests || !sticksOut)
+            continue;
+        }
         const int id = static_cast<int>(out.bricks.size());
         for (int dr = 0; dr < rows; ++dr)
           for (int dc = 0; dc < cols; ++dc)
@@ -93,22 +104,28 @@ LayerPacking PackLayer(const VoxelSource& source, int layer, int y, int variant)
       }
     }
   };
-  if (directionFirst) {
-    for (int turn = 0; turn < 2; ++turn)
+  for (const bool bridgesOnly : {true, false}) {
+    if (bridgesOnly && layer == 0)
+      continue;
+    if (directionFirst) {
+      for (int turn = 0; turn < 2; ++turn)
+        for (const auto& [narrow, wide] : BrickPacker::Footprints())
+          if (turn == 0 || narrow != wide)
+            place(narrow, wide, turn, bridgesOnly);
+    } else {
       for (const auto& [narrow, wide] : BrickPacker::Footprints())
-        if (turn == 0 || narrow != wide)
-          place(narrow, wide, turn);
-  } else {
-    for (const auto& [narrow, wide] : BrickPacker::Footprints())
-      for (int turn = 0; turn < (narrow == wide ? 1 : 2); ++turn)
-        place(narrow, wide, turn);
+        for (int turn = 0; turn < (narrow == wide ? 1 : 2); ++turn)
+          place(narrow, wide, turn, bridgesOnly);
+    }
   }
   return out;
 }
 
 struct Score {
-  int throughThree = 0, throughTwo = 0, pieces = 0;
+  int hanging = 0, throughThree = 0, throughTwo = 0, pieces = 0;
   bool operator<(const Score& o) const {
+    if (hanging != o.hanging)
+      return hanging < o.hanging;
     if (throughThree != o.throughThree)
       return throughThree < o.throughThree;
     if (throughTwo != o.throughTwo)
@@ -117,12 +134,21 @@ struct Score {
   }
 };
 
-Score Rate(const LayerPacking& p, const std::vector<unsigned char>* below,
+Score Rate(const LayerPacking& p, const Grid* layerBelow, const std::vector<unsigned char>* below,
            const std::vector<unsigned char>* twoBelow) {
   Score s;
   s.pieces = static_cast<int>(p.bricks.size());
   if (!below)
     return s;
+  // Pieces with nothing right under them (held only from above) show up hanging while the
+  // model is built bottom up: fewer is better.
+  for (const BrickPacker::Brick& b : p.bricks) {
+    bool rests = false;
+    for (int dr = 0; dr < b.rows && !rests; ++dr)
+      for (int dc = 0; dc < b.columns && !rests; ++dc)
+        rests = layerBelow->At(b.column + dc, b.row + dr) >= 0;
+    s.hanging += !rests;
+  }
   const auto seams = Seams(p.grid);
   for (std::size_t i = 0; i < seams.size(); ++i) {
     for (unsigned char bit : {1, 2}) {
@@ -164,8 +190,8 @@ BrickPacker::Result BrickPacker::Pack(const VoxelSource& source) {
     bool have = false;
     for (int variant = 0; variant < 16; ++variant) {
       LayerPacking candidate = PackLayer(source, layer, y, variant);
-      const Score score =
-          Rate(candidate, l >= 1 ? &seams[l - 1] : nullptr, l >= 2 ? &seams[l - 2] : nullptr);
+      const Score score = Rate(candidate, l >= 1 ? &grids[l - 1] : nullptr,
+                               l >= 1 ? &seams[l - 1] : nullptr, l >= 2 ? &seams[l - 2] : nullptr);
       if (!have || score < bestScore) {
         best = std::move(candidate);
         bestScore = score;
@@ -179,26 +205,46 @@ BrickPacker::Result BrickPacker::Pack(const VoxelSource& source) {
     for (int& owner : best.grid.owner)
       if (owner >= 0)
         owner += offset;
-    // Floating: not the ground layer and no filled cell under any of the piece's cells.
-    if (l > 0 && !source.layers[l].floating) {
-      for (const Brick& b : best.bricks) {
-        bool rests = false;
-        for (int dr = 0; dr < b.rows && !rests; ++dr)
-          for (int dc = 0; dc < b.columns && !rests; ++dc)
-            rests = source.At(layer - 1, b.column + dc, b.row + dr) != 0;
-        if (!rests)
-          result.errors.push_back(
-              std::to_string(source.layers[l].line) + ": layer " + std::to_string(layer) + ": " +
-              (b.brick ? "brick " : "plate ") + std::to_string(b.columns) + "x" +
-              std::to_string(b.rows) + " " + b.color + " at column " + std::to_string(b.column) +
-              ", row " + std::to_string(b.row) + " rests on nothing (mark the layer \"floating\")");
-      }
-    }
     seams.push_back(Seams(best.grid));
     grids.push_back(std::move(best.grid));
     for (Brick& b : best.bricks)
       result.bricks.push_back(std::move(b));
     y += source.layers[l].brick ? 3 : 1;
+  }
+
+  // A piece holds on when a chain of pieces, each on or under the next, leads down to the
+  // bottom layer; a piece of a layer marked floating holds by itself.
+  std::vector<int> parent(result.bricks.size());
+  for (std::size_t i = 0; i < parent.size(); ++i)
+    parent[i] = static_cast<int>(i);
+  auto root = [&](int i) {
+    while (parent[static_cast<std::size_t>(i)] != i)
+      i = parent[static_cast<std::size_t>(i)] =
+          parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+    return i;
+  };
+  for (std::size_t l = 1; l < grids.size(); ++l)
+    for (std::size_t c = 0; c < grids[l].owner.size(); ++c) {
+      const int up = grids[l].owner[c], down = grids[l - 1].owner[c];
+      if (up >= 0 && down >= 0)
+        parent[static_cast<std::size_t>(root(up))] = root(down);
+    }
+  std::vector<char> held(result.bricks.size(), 0);
+  for (std::size_t i = 0; i < result.bricks.size(); ++i) {
+    const Brick& b = result.bricks[i];
+    if (b.layer == 0 || source.layers[static_cast<std::size_t>(b.layer)].floating)
+      held[static_cast<std::size_t>(root(static_cast<int>(i)))] = 1;
+  }
+  for (std::size_t i = 0; i < result.bricks.size(); ++i) {
+    if (held[static_cast<std::size_t>(root(static_cast<int>(i)))])
+      continue;
+    const Brick& b = result.bricks[i];
+    result.errors.push_back(std::to_string(source.layers[static_cast<std::size_t>(b.layer)].line) +
+                            ": layer " + std::to_string(b.layer) + ": " +
+                            (b.brick ? "brick " : "plate ") + std::to_string(b.columns) + "x" +
+                            std::to_string(b.rows) + " " + b.color + " at column " +
+                            std::to_string(b.column) + ", row " + std::to_string(b.row) +
+                            " rests on nothing (mark the layer \"floating\")");
   }
 
   auto brickAt = [&](const VoxelSource::Cell& cell) {

@@ -11,9 +11,12 @@ namespace kavo {
 
 // Turns a voxel source into real bricks and plates of the standard footprints (1x1, 1x2, 1x3,
 // 1x4, 1x6, 1x8, 2x2, 2x3, 2x4, 2x6, 2x8): each layer is packed largest piece first, in either
-// direction, one colour per piece. Several packings are tried per layer and the one whose joints
-// line up least with the joints of the two layers below is kept, so that the model holds
-// together. A piece with nothing under it is floating: an error unless its layer allows it.
+// direction, one colour per piece, overhanging cells first by pieces that also lie on the layer
+// below. Several packings are tried per layer; the one kept has the fewest pieces hanging over
+// nothing, then the fewest joints lined up with those of the two layers below, so that the
+// model holds together. A piece that no chain of pieces (each
+// on or under the next) links down to the bottom layer rests on nothing: an error unless its
+// layer is marked floating.
 class BrickPacker {
  public:
   struct Brick {

@@ -111,8 +111,13 @@ TEST(BrickPackerTest, PiecesOnNothingAreErrorsUnlessTheLayerFloats) {
                                     "nothing"),
             std::string::npos)
       << floating.errors[0];
-  // Touching one cell below is enough; a marked layer may hang.
+  // Touching one cell below is enough, and so is hanging under a piece that is held; a pair
+  // that only holds on to itself still floats; a marked layer may hang.
   EXPECT_TRUE(BrickPacker::Pack(Parse(base + "layer brick\n.AAA\n")).errors.empty());
+  EXPECT_TRUE(
+      BrickPacker::Pack(Parse(base + "layer plate\n.A.A\nlayer brick\n.AAA\n")).errors.empty());
+  EXPECT_EQ(BrickPacker::Pack(Parse(base + "layer plate\n...A\nlayer brick\n...A\n")).errors.size(),
+            2u);
   EXPECT_TRUE(BrickPacker::Pack(Parse(base + "layer brick floating\n...A\n")).errors.empty());
 }
 
