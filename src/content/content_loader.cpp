@@ -1,5 +1,6 @@
 #include "content/content_loader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -321,6 +322,7 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
       Error(file, "set id " + std::to_string(set->id) + " appears twice; the second is left out");
       continue;
     }
+    std::string modelFile, boxColor;
     try {
       set->setName = s.value("setName", "Set " + std::to_string(set->id));
       set->rewardPoints = s.value("rewardPoints", 0);
@@ -329,11 +331,26 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
       set->lvlExperience = s.value("lvlExperience", 0);
       set->category = ParseCategory(s.value("category", std::string("Food")), file);
       set->quality = ParseQuality(s.value("quality", std::string("Common")), file);
+      set->boxArt = s.value("boxArt", std::string());
+      modelFile = s.value("model", std::string());
+      boxColor = s.value("boxColor", std::string());
     } catch (const json::exception& e) {
       Error(file, "set " + std::to_string(set->id) + ": " + e.what() + "; set left out");
       continue;
     }
-    const std::string modelFile = s.value("model", std::string());
+    if (s.contains("displayName")) {
+      const json& names = s["displayName"];
+      const bool six =
+          names.is_array() && names.size() == set->displayName.size() &&
+          std::all_of(names.begin(), names.end(), [](const json& n) { return n.is_string(); });
+      if (six)
+        for (std::size_t i = 0; i < set->displayName.size(); ++i)
+          set->displayName[i] = names[i].get<std::string>();
+      else
+        Error(file, "set " + std::to_string(set->id) +
+                        ": \"displayName\" must be six strings (EN, RU, ES, PT, FR, DE); "
+                        "the set name is shown instead");
+    }
     json model;
     if (modelFile.empty() || !ReadJson(modelFile, model)) {
       Error(file, "set " + std::to_string(set->id) + " has no readable model; set left out");
@@ -343,7 +360,6 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
     if (!set->modelPrefab)
       continue;
     set->totalPieces = set->modelPrefab->ChildCount();
-    const std::string boxColor = s.value("boxColor", std::string());
     glm::vec4 rgba(1.0f);
     if (catalog.contains("colors") && catalog["colors"].contains(boxColor))
       rgba = Vec4(catalog["colors"], boxColor.c_str(), rgba, file);
