@@ -22,7 +22,7 @@ std::string LaunchUsage() {
          "  --seed N           seed of the random source\n"
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
-         "  --build-set ID     open the build scene with the set of this id\n";
+         "  --build-set ID     open the build scene with the set of this id (default: the menu)\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,

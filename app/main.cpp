@@ -9,7 +9,7 @@
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
 #include "launch_options.h"
 #include "platform/application.h"
@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
+#include "shell/logo_appearance.h"
 
 int main(int argc, char** argv) {
   using namespace kavo;
@@ -59,19 +60,17 @@ int main(int argc, char** argv) {
     PreferenceStore::Close();
     return 1;
   }
-  // Until the menu's collection browser exists, a run goes from the menu scene straight to
-  // building a set: the one asked for on the command line, else the one selected last.
-  const int setId = options.buildSet.value_or(BrickCatalog::SelectedId);
-  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(setId);
-  if (BrickConstructorManager::SelectedSet) {
+  // A set asked for on the command line opens the build scene at once, without the logo.
+  if (options.buildSet) {
+    BrickConstructorManager::SelectedSet = BrickCatalog::GetById(*options.buildSet);
+    if (!BrickConstructorManager::SelectedSet) {
+      std::fprintf(stderr, "kavo: the catalog has no set %d\n", *options.buildSet);
+      engine.Shutdown();
+      PreferenceStore::Close();
+      return 2;
+    }
+    LogoAppearance::HasBeenShown = true;
     SceneManager::LoadScene(1);
-  } else if (options.buildSet) {
-    std::fprintf(stderr, "kavo: the catalog has no set %d\n", setId);
-    engine.Shutdown();
-    PreferenceStore::Close();
-    return 2;
-  } else {
-    Log::Error("Kavo Bricks: the catalog has no set to build");
   }
   std::uint64_t ran = 0;
   if (frames > 0) {

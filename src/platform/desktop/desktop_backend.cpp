@@ -93,6 +93,7 @@ void DesktopBackend::PollInput() {
   Input::State& in = Input::Mutable();
   in.pressed = false;
   in.released = false;
+  in.scroll = {0.0f, 0.0f};
   // Touches that ended last frame are gone; the others stand still until they move.
   std::erase_if(in.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -110,9 +111,11 @@ void DesktopBackend::PollInput() {
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // The pass drawn last lies on top: it sees the event first, and the first one that takes it
+    // keeps it from the passes below and from the game.
     bool consumed = false;
-    for (auto& pass : passes_)
-      consumed = pass->OnEvent(&e) || consumed;
+    for (auto it = passes_.rbegin(); it != passes_.rend() && !consumed; ++it)
+      consumed = (*it)->OnEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -139,7 +142,16 @@ void DesktopBackend::PollInput() {
           in.held = false;
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (!consumed) {
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          in.scroll +=
+              glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
+        }
+        break;
       case SDL_FINGERDOWN: {
+        if (consumed)
+          break;
         Touch t;
         t.fingerId = static_cast<int>(e.tfinger.fingerId);
         t.position = fingerToScreen(e.tfinger.x, e.tfinger.y);

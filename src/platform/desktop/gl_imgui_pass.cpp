@@ -124,6 +124,12 @@ bool GlImguiPass::OnEvent(const void* sdlEvent) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       return over(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    case SDL_FINGERDOWN: {
+      int w = 0, h = 0;
+      if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+      return over(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+    }
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);

@@ -208,20 +208,10 @@ bool GlUiRenderer::OnEvent(const void* sdlEvent) {
         return true;
       }
       return false;
-    case SDL_MOUSEWHEEL: {
-      World* world = World::CurrentOrNull();
-      auto ui = world ? world->GetSystem<UiSystem>() : nullptr;
-      if (!ui || cardShown_)
-        return false;
-      RectTransform* hit = ui->HitTest(Input::PointerPosition());
-      for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->Parent())
-        if (auto sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
-          // Wheel up shows what lies above: the content moves down.
-          sv->ScrollBy(-static_cast<float>(e.wheel.y) * sv->scrollSensitivity);
-          return true;
-        }
-      return false;
-    }
+    case SDL_MOUSEWHEEL:
+      // A full-screen ad takes the wheel; otherwise the UI system scrolls what is under the
+      // pointer.
+      return cardShown_;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_FINGERDOWN:
