@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
-         "            [--screenshot FILE] [--build-set ID] [--script FILE]\n"
+         "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
@@ -24,7 +24,9 @@ std::string LaunchUsage() {
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
          "  --build-set ID     open the build scene with the set of this id (default: the menu)\n"
          "  --script FILE      play a script of taps, waits and checks (docs/scripts.md); exit 0\n"
-         "                     when every line held, 1 when one failed, 2 when it does not parse\n";
+         "                     when every line held, 1 when one failed, 2 when it does not parse\n"
+         "  --verbose          print every log line, not only warnings and errors\n"
+         "The full log is written to log.txt in the data folder.\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -44,6 +46,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.help = true;
     } else if (flag == "--headless") {
       out.headless = true;
+    } else if (flag == "--verbose") {
+      out.verbose = true;
     } else if (flag == "--data-dir") {
       if (!value(v))
         return false;

@@ -19,6 +19,8 @@ struct LaunchOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
+  // Information lines on the terminal too (warnings and errors always go there).
+  bool verbose = false;
 };
 
 // Parses the flags; on a bad flag returns false with a one-line message.

@@ -16,7 +16,9 @@
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "shell/logo_appearance.h"
@@ -46,10 +48,21 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
-  if (!Application::SetPersistentDataPath(dataDir)) {
-    std::fprintf(stderr, "kavo: cannot use the data folder '%s'\n", dataDir.c_str());
-    return 1;
+  // A data folder that cannot be written is said once; the game then plays on in memory.
+  std::string unwritable;
+  if (!Application::SetPersistentDataPath(dataDir) ||
+      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
+    if (unwritable.empty())
+      unwritable = "it cannot be created";
+    Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
+               "' cannot be written (" + unwritable + "); progress is kept in memory only");
+    PendingSaves::SetMemoryOnly(true, unwritable);
   }
+  // The full log goes to the data folder; the terminal shows what needs attention.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (!PendingSaves::MemoryOnly() &&
+      !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
+    Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
@@ -122,5 +135,6 @@ int main(int argc, char** argv) {
   engine.Shutdown();
   PreferenceStore::Close();
   Log::Info("Kavo Bricks ran " + std::to_string(ran) + " frames");
+  Log::CloseFile();
   return status;
 }

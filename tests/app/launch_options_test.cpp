@@ -9,8 +9,10 @@ TEST(LaunchOptions, ParsesTheDocumentedFlags) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(ParseLaunchOptions(
-      {"--data-dir", "/tmp/x", "--headless", "--frames", "12", "--seed", "42"}, o, error))
+      {"--data-dir", "/tmp/x", "--headless", "--frames", "12", "--seed", "42", "--verbose"}, o,
+      error))
       << error;
+  EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 12u);
