@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/file_flusher.h"
 #include "platform/frame_activity.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/time.h"
 #include "platform/visual_hash.h"
 
@@ -112,6 +114,8 @@ void Engine::RunFrame() {
   }
   world_.EndOfFrame();
   ForEachSystem(world_, "OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
+  // Saves that failed are tried again once a second of real time.
+  PendingSaves::RetryDue(t.realTime);
 }
 
 bool Engine::FrameIsBusy(bool input) {
@@ -158,6 +162,8 @@ void Engine::Shutdown() {
   if (shutDown_)
     return;
   shutDown_ = true;
+  // What the game wrote reaches the disk before the program ends.
+  FileFlusher::Wait();
   backend_->Shutdown();
 }
 

@@ -4,14 +4,24 @@
 #include <limits>
 
 #include "platform/clone_context.h"
+#include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/visual_hash.h"
 
 namespace kavo {
 
 namespace {
 World* currentWorld = nullptr;
+std::uint64_t structureVersion = 1;
+}  // namespace
+
+std::uint64_t World::StructureVersion() {
+  return structureVersion;
+}
+void World::NoteStructureChange() {
+  ++structureVersion;
 }
 
 World::World() : previous_(currentWorld) {
@@ -62,6 +72,7 @@ void World::Guard(const Component* component, const char* hook, const std::funct
 
 Handle<GameObject> World::CreateObject(const std::string& name, GameObject* parent,
                                        bool asTemplate) {
+  NoteStructureChange();
   auto object = std::make_shared<GameObject>(name);
   object->inWorld_ = true;
   object->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
@@ -111,6 +122,7 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
 Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* parent,
                                       bool worldPositionStays, const glm::vec3* position,
                                       const glm::quat* rotation) {
+  NoteStructureChange();
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
   std::shared_ptr<GameObject> copy;
@@ -134,12 +146,14 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     roots_.push_back(copy);
   }
   Transform& t = copy->transform_;
+  bool placed = position != nullptr;
   if (position || rotation) {
     if (position)
       t.SetPosition(*position);
     if (rotation)
       t.SetRotation(*rotation);
   } else if (!parent || worldPositionStays) {
+    placed = true;
     t.SetPosition(worldPos);
     t.SetRotation(worldRot);
     if (parent) {
@@ -156,6 +170,11 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
       settle(*child, o.activeInHierarchy_);
   };
   settle(*copy, parent ? parent->ActiveInHierarchy() : true);
+  // An interface element keeps the place it was put at: its anchored position follows it, so
+  // its own layout does not move it back.
+  if (placed)
+    if (auto rt = copy->GetComponent<RectTransform>())
+      rt->AdoptLocalPosition();
   for (Component* c : newComponents) {
     if (copy->isTemplate_) {
       c->isTemplate_ = true;
@@ -277,6 +296,7 @@ void World::HashVisual(VisualHash& hash) const {
 // ---------------------------------------------------------------- hooks
 
 void World::OnComponentAttached(Component& c) {
+  NoteStructureChange();
   GameObject* owner = c.owner_;
   if (!owner || owner->isTemplate_) {
     c.isTemplate_ = true;
@@ -363,7 +383,7 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
           Guard(&c, "OnEnable", [&] { c.OnEnable(); });
         }
       } else {
-        KillRoutinesOf(c);
+        KillRoutinesOf(c, false);
         if (c.enableHooked_) {
           c.enableHooked_ = false;
           Guard(&c, "OnDisable", [&] { c.OnDisable(); });
@@ -378,11 +398,13 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+  NoteStructureChange();
   bool parentActive = object.parent_ ? object.parent_->ActiveInHierarchy() : true;
   ActivateTree(object, parentActive);
 }
 
 void World::OnEnabledChanged(Component& c) {
+  NoteStructureChange();
   if (!c.created_ || c.isTemplate_ || !c.owner_ || !c.owner_->ActiveInHierarchy())
     return;
   if (c.enabled_ && !c.enableHooked_) {
@@ -508,6 +530,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(Object& target) {
   if (target.destroyed_)
     return;
+  NoteStructureChange();
   if (auto* go = dynamic_cast<GameObject*>(&target)) {
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
     DestroyTree(*go);
@@ -597,6 +620,8 @@ void World::DoSceneLoad(int index) {
   outgoing.clear();
   // Destroy hooks of the outgoing scene may have asked for more.
   DrainDestroyQueue();
+  // What the outgoing scene saved is on disk before the next one starts.
+  FileFlusher::Wait();
   activeScene_ = index;
   BeginDeferHooks();
   Guard(nullptr, "SceneBuilder", [&] { sceneBuilders_[index](); });
@@ -613,8 +638,12 @@ void World::AddSystem(std::shared_ptr<EngineSystem> system) {
 RoutineId World::StartRoutine(Component& owner, Routine routine, bool isRepeat) {
   if (!routine.Valid())
     return 0;
-  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ ||
-      !owner.owner_->ActiveInHierarchy()) {
+  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ || owner.owner_->IsDestroyed()) {
+    Log::Warning("Routine not started: " + owner.TypeName() + " is a template or destroyed");
+    return 0;
+  }
+  // Repeated calls outlive deactivation; the other routines need an active object.
+  if (!isRepeat && !owner.owner_->ActiveInHierarchy()) {
     Log::Warning("Routine not started: " + owner.TypeName() + " is on an inactive object");
     return 0;
   }
@@ -651,9 +680,9 @@ void World::StopRoutines(Component& owner, bool repeats) {
       e.dead = true;
 }
 
-void World::KillRoutinesOf(const Component& c) {
+void World::KillRoutinesOf(const Component& c, bool withRepeats) {
   for (auto& e : routines_)
-    if (e.owner == &c)
+    if (e.owner == &c && (withRepeats || !e.isRepeat))
       e.dead = true;
 }
 
@@ -687,7 +716,8 @@ void World::RunRoutines() {
     if (routines_[i].dead || routines_[i].lastStepFrame == frame)
       continue;
     Component* owner = routines_[i].owner;
-    if (!owner || owner->IsDestroyed() || !owner->owner_ || !owner->owner_->ActiveInHierarchy()) {
+    if (!owner || owner->IsDestroyed() || !owner->owner_ || owner->owner_->IsDestroyed() ||
+        (!routines_[i].isRepeat && !owner->owner_->ActiveInHierarchy())) {
       routines_[i].dead = true;
       continue;
     }

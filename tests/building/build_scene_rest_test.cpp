@@ -57,14 +57,15 @@ TEST_F(BuildSceneRestTest, ASettledSceneStopsDrawingAndInputBringsFullRateBack) 
   ASSERT_GT(BrickConstructorManager::CountRemainingBricks(), 0);
 
   // Ten seconds at rest: the clock label ticks once a second, nothing else is drawn, and the
-  // loop wakes a few times a second at most (a full-rate loop would run 600 frames).
+  // loop wakes only for the game's timers (the clock, the check that keeps pieces in play four
+  // times a second); a full-rate loop would run 600 frames.
   const std::uint64_t drawnBefore = engine_->DrawnFrames();
   const std::uint64_t ranBefore = Time::FrameCount();
   const double end = Time::RealTimeSinceStartExact() + 10.0;
   while (Time::RealTimeSinceStartExact() < end)
     Turn();
   EXPECT_LE(engine_->DrawnFrames() - drawnBefore, 11u);
-  EXPECT_LE(Time::FrameCount() - ranBefore, 45u);
+  EXPECT_LE(Time::FrameCount() - ranBefore, 90u);
 
   // The player drags across the floor: every frame of the drag is drawn.
   const std::uint64_t drawnAtInput = engine_->DrawnFrames();
