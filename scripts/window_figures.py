@@ -8,6 +8,7 @@ fresh temporary data folder, never a real profile.
   window/idle_build_scene_cpu        CPU seconds per wall second of the game's process (all its
                                      threads, from /proc) over --seconds (10) of a build scene
                                      left alone, once its pieces settled (--settle, 8 s)
+  window/idle_menu_cpu               the same for the menu, once the logo has played
   window/peak_rss_after_largest_set  peak resident memory of the window game that builds the
                                      catalog's largest set to the end by itself (--autoplay)
   sim/peak_rss_largest_set           the same for kavo-sim, headless
@@ -41,9 +42,9 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle_cpu(kavo, set_id, settle, seconds):
+def idle_cpu(kavo, args, settle, seconds):
     with tempfile.TemporaryDirectory(prefix="kavo-bench-") as data:
-        p = subprocess.Popen([kavo, "--data-dir", data, "--build-set", str(set_id)],
+        p = subprocess.Popen([kavo, "--data-dir", data] + args,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(settle)
@@ -97,7 +98,8 @@ def main(argv):
                    lambda: peak_rss_mb(lambda d: [kavo, "--data-dir", d, "--build-set",
                                                   str(largest), "--autoplay"]))
             figure("window/idle_build_scene_cpu", "cores",
-                   lambda: idle_cpu(kavo, smallest, settle, seconds))
+                   lambda: idle_cpu(kavo, ["--build-set", str(smallest)], settle, seconds))
+            figure("window/idle_menu_cpu", "cores", lambda: idle_cpu(kavo, [], settle, seconds))
         else:
             print("window_figures: no display, window figures left out", file=sys.stderr)
     with open(out, "w", encoding="utf-8") as f:
