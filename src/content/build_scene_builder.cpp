@@ -8,6 +8,7 @@
 #include "building/brick_constructor_manager.h"
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
@@ -259,6 +260,9 @@ void BuildSceneBuilder::Build() {
   highlight->SetRenderQueue(3000);
   Options::LightThemeColor = lightColor;
   Options::DarkThemeColor = darkColor;
+
+  // The advertising front starts the ad service with the game's key (the banner of the build).
+  AdFrontBuilder::Build();
 
   auto controllerObject = GameObject::Create("BrickConstructorManager");
   controllerObject->SetActive(false);

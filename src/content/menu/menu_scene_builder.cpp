@@ -19,6 +19,7 @@
 #include <string>
 
 #include "building/brick_catalog.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/collection_tab_builder.h"
 #include "content/menu/header_builder.h"
@@ -144,6 +145,7 @@ void MenuSceneBuilder::Build() {
                             {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, headerHeight}})
            ->gameObject());
   HeaderBuilder::Build(headerCtx);
+  AdFrontBuilder::Build(headerCtx.panel);
 
   MenuContext barCtx = ctx;
   barCtx.panel =
