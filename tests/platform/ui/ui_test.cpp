@@ -279,6 +279,37 @@ TEST_F(UiTest, SliderKeepsItsRangeAndNotifiesChanges) {
   EXPECT_EQ(seen.back(), 5);
 }
 
+TEST_F(UiTest, SliderPicturesFollowTheValue) {
+  // A volume slider as a scene composes it: track, fill and handle as its own pictures.
+  auto rt = Element("Volume", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 40});
+  auto fill = Element("Fill", &rt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  fill->gameObject().AddComponent<Image>();
+  auto handle = Element("Handle", &rt->gameObject(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {30, 0});
+  handle->gameObject().AddComponent<Image>();
+  auto slider = rt->gameObject().AddComponent<Slider>();
+  slider->fillRect = fill;
+  slider->handleRect = handle;
+  slider->SetValue(0.25f);
+  EXPECT_NEAR(fill->ScreenRect().width, 100, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().Center().x, 100 + 100, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().width, 30, 1e-3f);
+
+  slider->SetMaxValue(0.5f);  // the same value is now half way
+  EXPECT_NEAR(fill->ScreenRect().width, 200, 1e-3f);
+  Pointer({100 + 400, 120}, true);  // dragged to the right end
+  RunFrames(1);
+  Pointer({100 + 400, 120}, false);
+  RunFrames(1);
+  EXPECT_NEAR(fill->ScreenRect().width, 400, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().Center().x, 500, 1e-3f);
+
+  // A clone moves its own pictures.
+  auto copy = GameObject::Clone(rt->gameObject(), canvasObject.Get());
+  copy->GetComponent<Slider>()->SetValue(0);
+  EXPECT_NEAR(copy->FindChild("Fill")->GetComponent<RectTransform>()->ScreenRect().width, 0, 1e-3f);
+  EXPECT_NEAR(fill->ScreenRect().width, 400, 1e-3f);
+}
+
 TEST_F(UiTest, ScrollViewPositionAndDragging) {
   auto viewRt = Element("Scroll", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {500, 400});
   auto scroll = viewRt->gameObject().AddComponent<ScrollView>();
