@@ -36,8 +36,16 @@ std::vector<Canvas*> UiSystem::Canvases() const {
   World* world = World::CurrentOrNull();
   if (!world)
     return out;
-  for (auto& h : world->FindComponents<Canvas>())
-    if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+  // Finding the canvases walks the scene: done again only when its structure changed.
+  if (canvasVersion_ != World::StructureVersion()) {
+    canvasCache_.clear();
+    for (auto& h : world->FindComponents<Canvas>())
+      if (Canvas* c = h.Get(); c && c->IsRootCanvas())
+        canvasCache_.push_back(h);
+    canvasVersion_ = World::StructureVersion();
+  }
+  for (auto& h : canvasCache_)
+    if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled())
       out.push_back(c);
   auto rank = [](const Canvas* c) {
     return c->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -59,57 +67,12 @@ void UiSystem::LayoutAll() {
     c->Layout();
 }
 
-namespace {
-bool CatchesPointer(const GameObject& o) {
-  for (auto& c : o.Components()) {
-    if (c->IsDestroyed() || !c->Enabled())
-      continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
-      if (g->raycastTarget)
-        return true;
-    } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()) ||
-               dynamic_cast<const InputField*>(c.get()) ||
-               dynamic_cast<const ScrollView*>(c.get())) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void Collect(GameObject& o, std::vector<RectTransform*>& out) {
-  if (!o.ActiveInHierarchy())
-    return;
-  if (auto rt = o.GetComponent<RectTransform>(); rt && CatchesPointer(o))
-    out.push_back(rt.Get());
-  for (int i = 0; i < o.ChildCount(); ++i)
-    if (GameObject* child = o.Child(i))
-      Collect(*child, out);
-}
-
-// Inside the viewports of every scroll view above (content outside them is clipped).
-bool InsideClips(const RectTransform& rt, glm::vec2 p) {
-  for (GameObject* o = rt.gameObject().Parent(); o; o = o->Parent())
-    if (auto sv = o->GetComponent<ScrollView>(); sv && sv->Enabled())
-      if (RectTransform* view = sv->Viewport();
-          view && view != &rt && !view->ContainsScreenPoint(p))
-        return false;
-  return true;
-}
-}  // namespace
-
 std::vector<RectTransform*> UiSystem::Targets() const {
-  std::vector<RectTransform*> out;
-  for (Canvas* c : Canvases())
-    Collect(c->gameObject(), out);
-  return out;
+  return hits_.Targets(Canvases());
 }
 
 RectTransform* UiSystem::HitTest(glm::vec2 screen) const {
-  auto targets = Targets();
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if ((*it)->ContainsScreenPoint(screen) && InsideClips(**it, screen))
-      return *it;
-  return nullptr;
+  return hits_.HitTest(Canvases(), screen);
 }
 
 bool UiSystem::IsPointerOverUi() const {

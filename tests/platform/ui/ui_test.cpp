@@ -240,6 +240,54 @@ TEST_F(UiTest, ClickReachesOnlyTheTopMostInteractableButton) {
   EXPECT_EQ(high, 2);
 }
 
+TEST_F(UiTest, HitTestAgreesWithTheElementsGeometryAsItChanges) {
+  // Turned, scaled and clipped elements; the answer must match a test of every element's own
+  // rectangle, also after they move.
+  auto turned =
+      Element("Turned", canvasObject.Get(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {200, 100});
+  turned->gameObject().AddComponent<Image>();
+  turned->transform().SetLocalEulerAngles({0, 0, 30});
+  auto scaled =
+      Element("Scaled", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {500, 200}, {100, 100});
+  scaled->gameObject().AddComponent<Button>();
+  scaled->transform().SetLocalScale({2, 0.5f, 1});
+  auto viewRt =
+      Element("Scroll", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {100, 600}, {300, 200});
+  viewRt->gameObject().AddComponent<ScrollView>();
+  auto inner =
+      Element("Item", &viewRt->gameObject(), {0, 0}, {0, 0}, {0, 0}, {-50, 150}, {200, 200});
+  inner->gameObject().AddComponent<Image>();
+  auto brute = [&](glm::vec2 p) -> RectTransform* {
+    auto all = ui->Targets();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (!(*it)->ContainsScreenPoint(p))
+        continue;
+      if (*it == inner.Get() && !viewRt->ContainsScreenPoint(p))
+        continue;
+      return *it;
+    }
+    return nullptr;
+  };
+  auto check = [&](const char* when) {
+    int hits = 0;
+    for (float x = 0; x < 800; x += 13)
+      for (float y = 0; y < 900; y += 13) {
+        RectTransform* want = brute({x, y});
+        hits += want != nullptr;
+        ASSERT_EQ(ui->HitTest({x, y}), want) << when << " at " << x << "," << y;
+      }
+    EXPECT_GT(hits, 30) << when;
+  };
+  check("at first");
+  turned->transform().SetLocalEulerAngles({0, 0, 75});
+  scaled->SetAnchoredPosition({450, 250});
+  check("after moving");
+  scaled->gameObject().GetComponent<Button>()->SetEnabled(false);
+  check("after disabling");
+  inner->transform().SetLocalScale({0, 0, 1});  // flattened (popping in): covers nothing
+  EXPECT_EQ(ui->HitTest({110, 610}), viewRt.Get());
+}
+
 TEST_F(UiTest, PointerOverUiFollowsRaycastTargets) {
   auto rt = Element("Label", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
   auto label = rt->gameObject().AddComponent<Text>();
