@@ -130,6 +130,18 @@ bool LocalPoint(const RectTransform& rt, glm::vec2 p, glm::vec2& local) {
     view = canvas->View();
   return rt.ScreenPointToLocalPoint(p, view ? &*view : nullptr, local);
 }
+
+// Puts a field's caret under the pointer (extending the selection while dragging).
+void CaretToPointer(InputField& field, glm::vec2 p, bool extend) {
+  auto rt = field.gameObject().GetComponent<RectTransform>();
+  glm::vec2 local;
+  if (!rt || !LocalPoint(*rt, p, local))
+    return;
+  Rect r = rt->rect();
+  float size = field.FontSizeFor(r.height);
+  float start = r.x + size * InputField::kPaddingShare - field.TextShift();
+  field.SetCaretPosition(field.CaretFromOffset(local.x - start, size), extend);
+}
 }  // namespace
 
 void UiSystem::Press(glm::vec2 p) {
@@ -150,12 +162,18 @@ void UiSystem::Press(glm::vec2 p) {
     dragSlider_ = r.slider;
     SlideTo(*r.slider, p);
   }
+  if (r.field && r.field->IsFocused())
+    CaretToPointer(*r.field, p, false);
 }
 
 void UiSystem::Hold(glm::vec2 p) {
   if (Slider* s = dragSlider_.Get()) {
     if (s->IsInteractable())
       SlideTo(*s, p);
+    return;
+  }
+  if (InputField* f = pressField_.Get(); f && f->IsFocused() && !dragging_) {
+    CaretToPointer(*f, p, true);  // a drag over the edited text selects
     return;
   }
   ScrollView* sv = pressScroll_.Get();
@@ -184,8 +202,9 @@ void UiSystem::Release(glm::vec2 p) {
     Receivers r = Resolve(HitTest(p));
     if (Button* b = pressButton_.Get(); b && b == r.button)
       b->Click();
-    if (InputField* f = pressField_.Get(); f && f == r.field)
-      f->ActivateInputField();
+    if (InputField* f = pressField_.Get();
+        f && f == r.field && !f->IsFocused() && f->ActivateInputField())
+      CaretToPointer(*f, p, false);
   }
   pressActive_ = false;
   dragging_ = false;
@@ -217,6 +236,24 @@ void UiSystem::DeliverText() {
           break;
         case TextInput::Kind::Submit:
           f->DeactivateInputField();
+          break;
+        case TextInput::Kind::Delete:
+          f->DeleteForward();
+          break;
+        case TextInput::Kind::Left:
+          f->MoveCaret(-1, e.shift);
+          break;
+        case TextInput::Kind::Right:
+          f->MoveCaret(1, e.shift);
+          break;
+        case TextInput::Kind::Home:
+          f->SetCaretPosition(0, e.shift);
+          break;
+        case TextInput::Kind::End:
+          f->SetCaretPosition(1 << 30, e.shift);
+          break;
+        case TextInput::Kind::SelectAll:
+          f->SelectAll();
           break;
       }
     }

@@ -474,5 +474,57 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
   EXPECT_EQ(field->Text(), "Claimed");
 }
 
+TEST_F(UiTest, InputFieldEditsAtTheCaretAndOverTheSelection) {
+  auto rt = Element("Promo", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 80});
+  auto field = rt->gameObject().AddComponent<InputField>();
+  field->characterLimit = 8;
+  int started = 0, stopped = 0;
+  TextInput::SetKeyboardHooks([&] { ++started; }, [&] { ++stopped; });
+  field->SetText("BRICKS");
+  Tap({390, 40});  // right of the text: the caret goes to the end
+  ASSERT_TRUE(field->IsFocused());
+  EXPECT_EQ(started, 1) << "the on-screen keyboard is asked for";
+  EXPECT_EQ(field->CaretPosition(), 6);
+  using K = TextInput::Kind;
+  TextInput::Key(K::Home);
+  TextInput::Type("ñ");
+  TextInput::Key(K::End);
+  TextInput::Key(K::Left, true);  // select the last letter
+  TextInput::Key(K::Left, true);
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "ñBRICKS");
+  EXPECT_EQ(field->SelectedText(), "KS");
+  TextInput::Paste("2026\nXYZ");  // over the selection, line break dropped, cut at the limit
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "ñBRIC202");
+  EXPECT_EQ(field->CaretPosition(), 8);
+  TextInput::Key(K::Home);
+  TextInput::Key(K::Delete);
+  TextInput::Key(K::Right, true);
+  TextInput::Backspace();
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "RIC202");
+  TextInput::Key(K::SelectAll);
+  TextInput::Type("A");
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "A");
+
+  // A press at a letter puts the caret there; a drag selects (half a font size per letter
+  // without a renderer: the box is 80 high, so 20-unit letters after 16 units of padding).
+  field->SetText("ABCDEF");
+  Tap({16 + 20 * 2 + 5, 40});
+  EXPECT_EQ(field->CaretPosition(), 2);
+  Pointer({16 + 20 * 1 - 5, 40}, true);
+  RunFrames(1);
+  Pointer({16 + 20 * 4 + 5, 40}, true);
+  RunFrames(1);
+  Pointer({16 + 20 * 4 + 5, 40}, false);
+  RunFrames(1);
+  EXPECT_EQ(field->SelectedText(), "BCD");
+  Tap({900, 900});  // elsewhere: the edit ends
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(stopped, 1);
+}
+
 }  // namespace
 }  // namespace kavo
