@@ -15,6 +15,7 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;
   std::optional<std::string> screenshot;
   std::optional<int> buildSet;
+  std::optional<std::string> script;
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

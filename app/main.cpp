@@ -9,16 +9,20 @@
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
 #include "launch_options.h"
 #include "platform/application.h"
+#include "platform/automation/script.h"
+#include "platform/automation/script_runner.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
+#include "shell/logo_appearance.h"
+#include "startup_checks.h"
 
 int main(int argc, char** argv) {
   using namespace kavo;
@@ -32,6 +36,15 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
+  }
+  Script script;
+  if (options.script && !Script::Load(*options.script, script, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (std::string why = ContentProblem(); !why.empty()) {
+    std::fprintf(stderr, "kavo: the game's content cannot be loaded: %s\n", why.c_str());
+    return 1;
   }
 
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
@@ -59,12 +72,17 @@ int main(int argc, char** argv) {
     PreferenceStore::Close();
     return 1;
   }
-  // Headless runs end by themselves; a window runs until it is closed.
-  std::uint64_t frames = options.frames.value_or(options.headless ? 3 : 0);
+  // Headless runs end by themselves; a window runs until it is closed; a script runs until it
+  // ends (--frames then caps it).
+  std::uint64_t frames = options.frames.value_or(options.headless && !options.script ? 3 : 0);
   if (options.screenshot && frames == 0)
     frames = 60;
   Engine engine(std::move(backend));
   InstallGameServices(engine.world(), engine.backend(), options);
+  std::shared_ptr<ScriptRunner> runner;
+  if (options.script)
+    runner =
+        ScriptRunner::Install(engine.world(), std::move(script), ScriptHostFor(engine.backend()));
   SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
   if (!engine.Start(0)) {
@@ -72,35 +90,51 @@ int main(int argc, char** argv) {
     PreferenceStore::Close();
     return 1;
   }
-  // Until the menu's collection browser exists, a run goes from the menu scene straight to
-  // building a set: the one asked for on the command line, else the one selected last.
-  const int setId = options.buildSet.value_or(BrickCatalog::SelectedId);
-  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(setId);
-  if (BrickConstructorManager::SelectedSet) {
+  // A set asked for on the command line opens the build scene at once, without the logo.
+  if (options.buildSet) {
+    BrickConstructorManager::SelectedSet = BrickCatalog::GetById(*options.buildSet);
+    if (!BrickConstructorManager::SelectedSet) {
+      std::fprintf(stderr, "kavo: the catalog has no set %d\n", *options.buildSet);
+      engine.Shutdown();
+      PreferenceStore::Close();
+      return 2;
+    }
+    LogoAppearance::HasBeenShown = true;
     SceneManager::LoadScene(1);
-  } else if (options.buildSet) {
-    std::fprintf(stderr, "kavo: the catalog has no set %d\n", setId);
-    engine.Shutdown();
-    PreferenceStore::Close();
-    return 2;
-  } else {
-    Log::Error("Kavo Bricks: the catalog has no set to build");
   }
   std::uint64_t ran = 0;
-  if (frames > 0) {
+  if (frames > 1)
     ran = engine.Run(frames - 1);
-    if (!engine.QuitRequested()) {
-      if (options.screenshot)
-        CaptureNextFrame(engine.backend());
-      engine.RunFrame();
-      ++ran;
-    }
-  } else {
+  else if (frames == 0)
     ran = engine.Run();
+  // The last frame of a bounded run is the one the screenshot shows.
+  if (frames > 0 && !engine.QuitRequested()) {
+    if (options.screenshot)
+      CaptureNextFrame(engine.backend());
+    engine.RunFrame();
+    ++ran;
+  }
+  int status = 0;
+  if (options.screenshot) {
+    if (std::string why = ScreenshotProblem(engine.backend()); !why.empty()) {
+      std::fprintf(stderr, "kavo: %s\n", why.c_str());
+      status = 1;
+    }
+  }
+  if (runner) {
+    if (runner->GetStatus() == ScriptRunner::Status::Running)
+      runner->EndedEarly(engine.backend().QuitRequested() ? std::string("the window was closed")
+                         : frames > 0 && ran >= frames
+                             ? "the run stopped after " + std::to_string(ran) + " frames"
+                             : std::string("the game quit"));
+    if (runner->ExitCode() != 0) {
+      std::fprintf(stderr, "%s\n", runner->Failure().c_str());
+      status = 1;
+    }
   }
   engine.Shutdown();
   PreferenceStore::Close();
   Log::Info("Kavo Bricks ran " + std::to_string(ran) + " frames");
   Log::CloseFile();
-  return 0;
+  return status;
 }

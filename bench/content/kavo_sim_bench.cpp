@@ -12,7 +12,7 @@
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/application.h"
 #include "platform/engine.h"

@@ -13,7 +13,7 @@
 #include "content/brick_mesh_generator.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
 #include "platform/application.h"
 #include "platform/desktop/desktop_backend.h"

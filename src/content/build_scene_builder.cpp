@@ -9,6 +9,8 @@
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
 #include "content/content_loader.h"
+#include "content/theme_palette.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
@@ -123,9 +125,8 @@ void BuildSceneBuilder::Build() {
   const glm::vec3 floorSize = V3(floorSpec, "size", {9, 0.2f, 12});
   const glm::vec3 floorCenter = V3(floorSpec, "center", {0, -0.1f, 1.5f});
   StaticBox("Floor", floorCenter, floorSize);
-  const json theme = Section(scene, "theme");
-  const glm::vec4 lightColor = V4(theme, "light", {0.85f, 0.9f, 0.95f, 1});
-  const glm::vec4 darkColor = V4(theme, "dark", {0.1f, 0.12f, 0.16f, 1});
+  const glm::vec4 lightColor = ThemePalette::Get().light.background;
+  const glm::vec4 darkColor = ThemePalette::Get().dark.background;
   auto lightFloor = GameObject::Create("LightTheme");
   lightFloor->transform().SetPosition(floorCenter);
   AddBoxVisual(*lightFloor, floorSize, "Floor Light", V4(floorSpec, "color", lightColor));
@@ -212,6 +213,9 @@ void BuildSceneBuilder::Build() {
                                 captions.value("theme", std::string("Theme")));
   auto resetButton = TextButton("ResetButton", &hudGroup->gameObject(), {0.5f, 0.0f}, {0, 120},
                                 captions.value("reset", std::string("Restart")));
+  // Back to the menu at any moment: the progress is saved after every brick.
+  auto menuButton = TextButton("MenuButton", &hudGroup->gameObject(), {0.0f, 1.0f}, {150, -310},
+                               captions.value("menu", std::string("Menu")));
 
   // The search marker.
   auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {70, 70});
@@ -226,8 +230,10 @@ void BuildSceneBuilder::Build() {
   overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
   auto title = Element("OverlayTitle", &overlay->gameObject(), {0.5f, 0.52f}, {0, 0}, {900, 160});
   Label(title->gameObject(), overlaySpec.value("title", std::string("Set complete!")), 72);
-  auto close = TextButton("CloseButton", &overlay->gameObject(), {0.5f, 0.2f}, {0, 0},
+  auto close = TextButton("CloseButton", &overlay->gameObject(), {0.5f, 0.2f}, {-140, 0},
                           overlaySpec.value("close", std::string("Close")));
+  auto overlayMenu = TextButton("OverlayMenuButton", &overlay->gameObject(), {0.5f, 0.2f}, {140, 0},
+                                overlaySpec.value("menu", std::string("Menu")));
   overlay->gameObject().SetActive(false);
 
   // The search hint.
@@ -294,6 +300,8 @@ void BuildSceneBuilder::Build() {
     if (controller)
       controller->ResetSet();
   });
+  menuButton->AddListener([] { SceneManager::LoadScene(0); });
+  overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {
     if (controller)
       controller->HideOverlay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ class ContentLoader {
   static Handle<GameObject> BuildModelTemplate(const nlohmann::json& model,
                                                const std::shared_ptr<KavoSet>& set,
                                                const std::string& file);
+  // Adds one child per readable brick of a model file's JSON (which must hold a list "bricks")
+  // under `parent`, each with its own mesh and material; the result has one slot per listed
+  // brick, empty for a brick that was left out (logged).
+  static std::vector<Handle<GameObject>> AddBricks(const nlohmann::json& model, GameObject& parent,
+                                                   const std::string& file);
+  // The catalog's colours by name (read once per running world).
+  static const std::map<std::string, glm::vec4>& Colors();
   // One shared lit material per colour name.
   static std::shared_ptr<Material> ColorMaterial(const std::string& name, const glm::vec4& color);
 

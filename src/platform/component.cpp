@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -54,7 +56,8 @@ void Component::StopAllRoutines() {
 namespace {
 Routine RepeatRoutine(Component* self, float delay, float interval, std::function<void()> fn) {
   double next = Time::TimeSinceStartExact() + std::max(0.0f, delay);
-  co_await WaitUntilGameTime{next};
+  if (delay > 0.0f)
+    co_await WaitUntilGameTime{next};
   for (;;) {
     if (interval <= 0.0f) {
       World::Guard(self, "repeated call", fn);
@@ -76,6 +79,10 @@ Routine RepeatRoutine(Component* self, float delay, float interval, std::functio
 void Component::RepeatEvery(float delay, float interval, std::function<void()> fn) {
   if (!fn)
     return;
+  if (!std::isfinite(delay) || !std::isfinite(interval)) {
+    Log::Warning("RepeatEvery on " + TypeName() + ": delay and interval must be finite; ignored");
+    return;
+  }
   World::Current().StartRoutine(*this, RepeatRoutine(this, delay, interval, std::move(fn)), true);
 }
 void Component::CancelRepeats() {

@@ -44,7 +44,10 @@ class Component : public Object {
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
-  // Calls fn after `delay` game seconds and then every `interval` game seconds.
+  // Calls fn after `delay` game seconds (at once, before returning, when the delay is 0) and then
+  // every `interval` game seconds (every frame when the interval is 0). Unlike frame routines,
+  // repeated calls go on while the object is inactive: they end with CancelRepeats or the
+  // component's destruction. Refused on templates.
   void RepeatEvery(float delay, float interval, std::function<void()> fn);
   void CancelRepeats();
 

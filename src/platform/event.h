@@ -12,11 +12,27 @@ using SubscriptionId = std::uint64_t;
 
 // A multicast event. Subscribing and unsubscribing replace the handler list as a whole, so a
 // handler may unsubscribe itself or any other handler while the event is being raised: the
-// raise in progress goes on over the list as it was when it began.
+// raise in progress goes on over the list as it was when it began. A copy (a component cloned
+// with its object) copies every handler on its own, so handles captured by a handler are
+// redirected by the clone context like any other handle of the cloned tree.
 template <class... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event& other)
+      : list_(other.list_ ? std::make_shared<const List>(*other.list_) : nullptr),
+        lastId_(other.lastId_) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) {
+      list_ = other.list_ ? std::make_shared<const List>(*other.list_) : nullptr;
+      lastId_ = other.lastId_;
+    }
+    return *this;
+  }
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
 
   SubscriptionId Subscribe(Handler handler) {
     if (!handler)

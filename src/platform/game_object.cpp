@@ -195,6 +195,7 @@ void GameObject::SetSiblingIndex(int index) {
   list->erase(it);
   index = std::clamp(index, 0, static_cast<int>(list->size()));
   list->insert(list->begin() + index, self);
+  World::NoteStructureChange();
 }
 
 void GameObject::SetAsLastSibling() {

@@ -6,11 +6,20 @@
 #include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/ui/rect_transform.h"
 
 namespace kavo {
 
 namespace {
 World* currentWorld = nullptr;
+std::uint64_t structureVersion = 1;
+}  // namespace
+
+std::uint64_t World::StructureVersion() {
+  return structureVersion;
+}
+void World::NoteStructureChange() {
+  ++structureVersion;
 }
 
 World::World() : previous_(currentWorld) {
@@ -61,6 +70,7 @@ void World::Guard(const Component* component, const char* hook, const std::funct
 
 Handle<GameObject> World::CreateObject(const std::string& name, GameObject* parent,
                                        bool asTemplate) {
+  NoteStructureChange();
   auto object = std::make_shared<GameObject>(name);
   object->inWorld_ = true;
   object->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
@@ -86,6 +96,8 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
   copy->transform_.localRotation_ = src.transform_.localRotation_;
   copy->transform_.localScale_ = src.transform_.localScale_;
   ctx.Map(&src, copy);
+  copy->components_.reserve(src.components_.size());
+  copy->children_.reserve(src.children_.size());
   for (auto& component : src.components_) {
     if (component->IsDestroyed())
       continue;
@@ -108,7 +120,9 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
 Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* parent,
                                       bool worldPositionStays, const glm::vec3* position,
                                       const glm::quat* rotation) {
+  NoteStructureChange();
   std::vector<Component*> newComponents;
+  newComponents.reserve(8);
   std::shared_ptr<GameObject> copy;
   {
     CloneContext ctx;
@@ -130,12 +144,14 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     roots_.push_back(copy);
   }
   Transform& t = copy->transform_;
+  bool placed = position != nullptr;
   if (position || rotation) {
     if (position)
       t.SetPosition(*position);
     if (rotation)
       t.SetRotation(*rotation);
   } else if (!parent || worldPositionStays) {
+    placed = true;
     t.SetPosition(worldPos);
     t.SetRotation(worldRot);
     if (parent) {
@@ -152,6 +168,11 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
       settle(*child, o.activeInHierarchy_);
   };
   settle(*copy, parent ? parent->ActiveInHierarchy() : true);
+  // An interface element keeps the place it was put at: its anchored position follows it, so
+  // its own layout does not move it back.
+  if (placed)
+    if (auto rt = copy->GetComponent<RectTransform>())
+      rt->AdoptLocalPosition();
   for (Component* c : newComponents) {
     if (copy->isTemplate_) {
       c->isTemplate_ = true;
@@ -208,6 +229,7 @@ std::size_t World::ObjectCount() const {
 // ---------------------------------------------------------------- hooks
 
 void World::OnComponentAttached(Component& c) {
+  NoteStructureChange();
   GameObject* owner = c.owner_;
   if (!owner || owner->isTemplate_) {
     c.isTemplate_ = true;
@@ -294,7 +316,7 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
           Guard(&c, "OnEnable", [&] { c.OnEnable(); });
         }
       } else {
-        KillRoutinesOf(c);
+        KillRoutinesOf(c, false);
         if (c.enableHooked_) {
           c.enableHooked_ = false;
           Guard(&c, "OnDisable", [&] { c.OnDisable(); });
@@ -309,11 +331,13 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+  NoteStructureChange();
   bool parentActive = object.parent_ ? object.parent_->ActiveInHierarchy() : true;
   ActivateTree(object, parentActive);
 }
 
 void World::OnEnabledChanged(Component& c) {
+  NoteStructureChange();
   if (!c.created_ || c.isTemplate_ || !c.owner_ || !c.owner_->ActiveInHierarchy())
     return;
   if (c.enabled_ && !c.enableHooked_) {
@@ -439,6 +463,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(Object& target) {
   if (target.destroyed_)
     return;
+  NoteStructureChange();
   if (auto* go = dynamic_cast<GameObject*>(&target)) {
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
     DestroyTree(*go);
@@ -546,8 +571,12 @@ void World::AddSystem(std::shared_ptr<EngineSystem> system) {
 RoutineId World::StartRoutine(Component& owner, Routine routine, bool isRepeat) {
   if (!routine.Valid())
     return 0;
-  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ ||
-      !owner.owner_->ActiveInHierarchy()) {
+  if (owner.IsDestroyed() || owner.isTemplate_ || !owner.owner_ || owner.owner_->IsDestroyed()) {
+    Log::Warning("Routine not started: " + owner.TypeName() + " is a template or destroyed");
+    return 0;
+  }
+  // Repeated calls outlive deactivation; the other routines need an active object.
+  if (!isRepeat && !owner.owner_->ActiveInHierarchy()) {
     Log::Warning("Routine not started: " + owner.TypeName() + " is on an inactive object");
     return 0;
   }
@@ -584,9 +613,9 @@ void World::StopRoutines(Component& owner, bool repeats) {
       e.dead = true;
 }
 
-void World::KillRoutinesOf(const Component& c) {
+void World::KillRoutinesOf(const Component& c, bool withRepeats) {
   for (auto& e : routines_)
-    if (e.owner == &c)
+    if (e.owner == &c && (withRepeats || !e.isRepeat))
       e.dead = true;
 }
 
@@ -620,7 +649,8 @@ void World::RunRoutines() {
     if (routines_[i].dead || routines_[i].lastStepFrame == frame)
       continue;
     Component* owner = routines_[i].owner;
-    if (!owner || owner->IsDestroyed() || !owner->owner_ || !owner->owner_->ActiveInHierarchy()) {
+    if (!owner || owner->IsDestroyed() || !owner->owner_ || owner->owner_->IsDestroyed() ||
+        (!routines_[i].isRepeat && !owner->owner_->ActiveInHierarchy())) {
       routines_[i].dead = true;
       continue;
     }

@@ -27,6 +27,12 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // Counts changes of the scene's structure that layout depends on: objects created, cloned,
+  // destroyed, re-parented, re-ordered, (de)activated, components added or (dis)abled, and
+  // interface rectangles changed. Layout runs again only when it moved.
+  static std::uint64_t StructureVersion();
+  static void NoteStructureChange();
+
   // The world of the running engine. Throws when there is none.
   static World& Current();
   static World* CurrentOrNull();
@@ -124,7 +130,7 @@ class World {
   void DetachFromParent(GameObject& o);
   void CompactLists();
   void DrainDestroyQueue();
-  void KillRoutinesOf(const Component& c);
+  void KillRoutinesOf(const Component& c, bool withRepeats = true);
   void ReapRoutines();
   void DoSceneLoad(int index);
   template <class Fn>

@@ -5,9 +5,12 @@
 #include "building/brick_catalog.h"
 #include "engagement/daily_quest_manager.h"
 #include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
+#include "profile/canvas_coin_manager.h"
 #include "profile/damaged_file.h"
 #include "profile/saving.h"
 
@@ -186,8 +189,14 @@ void EventSavingSystem::NewGame() {
 
 bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
   const std::int64_t next = static_cast<std::int64_t>(counter) + count;
-  if (next < 0 || next > kIntMax)
+  if (next < 0)
     return false;
+  if (next > kIntMax) {
+    // Refused rather than wrapped into a negative balance.
+    Log::Error("❌ Счётчик вышел бы за 32 бита: " + std::to_string(counter) + " + " +
+               std::to_string(count));
+    return false;
+  }
   counter = static_cast<std::int32_t>(next);
   SaveAll();
   return true;
@@ -197,8 +206,10 @@ bool EventSavingSystem::UpdateCoins(std::int32_t count) {
   if (!ChangeCounter(Coins, count))
     return false;
   OnCoinsUpdate.Raise();
-  // The coin wave plays through the current coin-effect manager; none is current in this game
-  // yet, so the wave is skipped.
+  // Five coins fly, whatever the amount.
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(0, 0, 5, 0.06f, 1.5f);
   Log::Info("Coins Update:" + std::to_string(Coins));
   return true;
 }
@@ -208,7 +219,10 @@ bool EventSavingSystem::UpdatePacks(std::int32_t count) {
     return false;
   OnPacksUpdate.Raise();
   Log::Info("Packs Update:" + std::to_string(Packs));
-  // The pack wave plays through the current coin-effect manager; none is current yet.
+  // One icon per pack gained (the manager's own wave size for 0).
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(1, 1, count, 0.1f, 1.5f);
   return true;
 }
 
@@ -277,6 +291,42 @@ bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
     UnlockedSetList.resize(kSetCount, false);
   UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
   return true;
+}
+
+void EventSavingSystem::UpdateLastVisitDate() {
+  const DateTime now = Clock::Now();
+  DateTime last;
+  if (!ParseDate(LastVisitDate, last)) {
+    // Nothing to count from: the week starts again, as after a long absence.
+    Log::Warning("⚠️ Дата последнего визита не читается: \"" +
+                 LastVisitDate + "\", неделя начинается заново");
+    VisitDayIndex = 0;
+  } else {
+    const int days = WholeDaysBetween(last, now);
+    if (days == 0)
+      return;
+    if (days >= 2)
+      VisitDayIndex = 0;
+  }
+  if (VisitDayIndex > 6 || VisitDayIndex < 0)
+    VisitDayIndex = 0;
+  LastVisitDate = FormatDate(now);
+  SaveAll();
+}
+
+bool EventSavingSystem::CheckClaimedRewardToday() {
+  if (LastClaimedRewardDate.empty())
+    return false;
+  DateTime claimed;
+  if (!ParseDate(LastClaimedRewardDate, claimed))
+    return false;
+  // A claim dated after today (the clock went back) still counts: no day is claimed twice.
+  return claimed >= Clock::Now().Date();
+}
+
+void EventSavingSystem::UpdateLastClaimedRewardDate() {
+  LastClaimedRewardDate = FormatDate(Clock::Now());
+  SaveAll();
 }
 
 void EventSavingSystem::ResetStaticState() {

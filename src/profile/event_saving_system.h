@@ -73,6 +73,16 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // Adds game-pass experience; each full GamePassExpNeeded points raise the level. Always true.
   static bool UpdateGamePassExperience(std::int32_t count);
 
+  // The calendar's visit: a day or more since the last visit moves LastVisitDate to today and
+  // saves; two days or more (or a last visit that cannot be read) restart the week at its
+  // first day. A visit on the very next day keeps the day index: only a claim advances it.
+  static void UpdateLastVisitDate();
+  // True when a calendar claim counts for today: the last claim is today, or later (the clock
+  // was set back). Empty or unreadable: false.
+  static bool CheckClaimedRewardToday();
+  // Records today as the date of the last calendar claim and saves.
+  static void UpdateLastClaimedRewardDate();
+
   // Both only save the profile; the argument is not used.
   static void OpenNextLevel(std::int32_t levelIndex);
   static void SetSelectedLevel(std::int32_t level);

@@ -1,17 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+
 namespace kavo {
 
-// The player's settings, read by every screen. These statics hold what the options panel loads
-// and changes; until it has run they keep their first values (volumes 40, language 0, dark
-// theme).
-class Options {
+// The player's settings, read by every screen. The statics hold what the options panel loads
+// and changes; until a panel has been created they keep their first values (volumes 40,
+// language 0, dark theme). The component sits on the options panel: it loads the settings
+// (running the first-launch set-up once per installation) and serves the panel's sliders.
+class Options : public ComponentT<Options> {
  public:
+  static constexpr const char* FirstLaunchKey = "TheFirstLaunch";
+  static constexpr const char* MusicVolumeKey = "MusicVolume";
+  static constexpr const char* SoundVolumeKey = "SoundVolume";
   static constexpr const char* ThemeKey = "Theme";
+  static constexpr const char* LanguageKey = "Language";
+  static constexpr int kFlagSlots = 10;
 
   static inline std::int32_t TheFirstLaunch = 0;
   static inline float MusicVolume = 40.0f;  // 0..100
@@ -22,8 +36,33 @@ class Options {
   static inline glm::vec4 LightThemeColor{0.0f};
   static inline glm::vec4 DarkThemeColor{0.0f};
 
+  // Flag picture per language index (six of the slots are used).
+  std::vector<std::shared_ptr<const Sprite>> Flags =
+      std::vector<std::shared_ptr<const Sprite>>(kFlagSlots);
+  Handle<Slider> LanguageSlider;  // may be absent
+  Handle<Image> FlagHandler;      // may be absent
+  Handle<Slider> SoundSlider;
+  Handle<Slider> MusicSlider;
+
+  // Loads the settings; on the first launch stores volumes 50, the dark theme and the system's
+  // language.
+  void OnCreate() override;
+  // Puts the stored volumes on the sliders and applies the language to every label.
+  void OnFirstFrame() override;
+
+  // Volume sliders: the value is used as it is and stored as a whole number.
+  static void ChangeMusic(const Slider& slider);
+  static void ChangeSound(const Slider& slider);
+  // Stores the current language.
+  static void ChangeLang();
   // Flips the theme and stores it ("Theme": 1 dark, 0 light). Redraws nothing.
   static void ChangeTheme();
+  // The panel's test-sound button.
+  void testSound();
+  // The language slider: the nearest index (halves to even) becomes the language.
+  void OnLanguageSliderChanged(float value);
+  // Shows the flag of this language index when there is one.
+  void UpdateFlag(std::int32_t idx);
 
   // Back to the first values, as at the start of a run (tests).
   static void ResetStaticState();

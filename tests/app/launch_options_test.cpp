@@ -40,6 +40,8 @@ TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {
       {{"--frames", "5x"}, "--frames takes a whole number above 0"},
       {{"--seed", "99999999999"}, "--seed takes a whole number"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--script", ""}, "--script needs a file name"},
+      {{"--script", "a.txt", "--screenshot", "s.png"}, "--screenshot does not go with --script"},
       {{"--fly"}, "unknown flag '--fly'"},
       {{"--window", "540"}, "--window takes a size like 540x960"},
       {{"--window", "10x10"}, "--window takes a size like 540x960"},

@@ -7,7 +7,7 @@
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/render/camera.h"
 #include "profile/game_data_fixture.h"
@@ -61,7 +61,7 @@ class DemoContentTest : public testing::GameDataTest {
 
 TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   const auto& sets = ContentLoader::Sets();
-  ASSERT_EQ(sets.size(), 2u);
+  ASSERT_GE(sets.size(), 30u);
   EXPECT_EQ(sets[0]->totalPieces, 12);
   EXPECT_EQ(sets[1]->totalPieces, 60);
   EXPECT_TRUE(sets[1]->boxPrefab);

@@ -16,7 +16,7 @@
 #include "building/brick_constructor_manager.h"
 #include "building/brick_set_array.h"
 #include "content/build_scene_builder.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "game_services.h"
 #include "platform/application.h"

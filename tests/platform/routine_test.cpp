@@ -89,6 +89,49 @@ TEST_F(RoutineTest, RepeatedCallKeepsItsPaceAndIsCancelled) {
   EXPECT_EQ(calls, 5);
 }
 
+TEST_F(RoutineTest, RepeatedCallWithoutDelayStartsAtOnceAndOutlivesDeactivation) {
+  int calls = 0;
+  host->RepeatEvery(0.0f, 1.0f, [&] { ++calls; });
+  EXPECT_EQ(calls, 1) << "a zero delay calls before RepeatEvery returns";
+  host->gameObject().SetActive(false);  // a hidden tab
+  RunFrames(60 * 2 + 1);
+  EXPECT_EQ(calls, 3) << "the calls go on while the object is inactive";
+  host->gameObject().SetActive(true);
+  RunFrames(60);
+  EXPECT_EQ(calls, 4);
+
+  // Set up on an inactive object, it runs too; destruction ends it.
+  auto hidden = GameObject::Create("Hidden");
+  hidden->SetActive(false);
+  auto other = hidden->AddComponent<Host>();
+  int otherCalls = 0;
+  other->RepeatEvery(0.5f, 0.5f, [&] { ++otherCalls; });
+  RunFrames(61);
+  EXPECT_EQ(otherCalls, 2);
+  GameObject::Destroy(hidden.Get());
+  RunFrames(120);
+  EXPECT_EQ(otherCalls, 2);
+
+  // A template never runs anything.
+  auto templ = GameObject::CreateTemplate("Row");
+  int templCalls = 0;
+  templ->AddComponent<Host>()->RepeatEvery(0.0f, 0.1f, [&] { ++templCalls; });
+  RunFrames(30);
+  EXPECT_EQ(templCalls, 0);
+
+  // Frame routines still stop with deactivation.
+  int steps = 0;
+  host->StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  }(steps));
+  host->gameObject().SetActive(false);
+  RunFrames(5);
+  EXPECT_EQ(steps, 1);
+}
+
 TEST_F(RoutineTest, RoutineOnInactiveObjectDoesNotStart) {
   host->gameObject().SetActive(false);
   bool ran = false;

@@ -289,7 +289,12 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
   };
   Profile::DeleteAll();
   auto questObject = GameObject::Create("Quests");
-  questObject->AddComponent<DailyQuestManager>()->levelQuests = {"level_quest", "idle_quest"};
+  auto quests = questObject->AddComponent<DailyQuestManager>();
+  for (const char* id : {"level_quest", "idle_quest"}) {
+    auto slot = GameObject::CreateTemplate(id)->AddComponent<QuestSlot>();
+    slot->id = id;
+    quests->levelQuests.push_back(slot);
+  }
   Profile::ActiveDailyQuestIds = {"level_quest"};
   int raised = 0;
   ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });

@@ -25,7 +25,7 @@
 #include "building/brick_set_array.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
-#include "content/menu_scene_builder.h"
+#include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/application.h"
 #include "platform/engine.h"

@@ -66,7 +66,14 @@ void Animator::SetBool(const std::string& name, bool value) {
   if (int i = Param(name, "SetBool"); i >= 0)
     values_[static_cast<std::size_t>(i)] = value;
 }
+// Queries see the controller as assigned, even before the animator's first frame or a call
+// that changes it (animators are always created as mutable components).
+void Animator::Bind() const {
+  const_cast<Animator*>(this)->EnsureInitialized();
+}
+
 bool Animator::GetBool(const std::string& name) const {
+  Bind();
   int i = Param(name, "GetBool");
   return i >= 0 && static_cast<std::size_t>(i) < values_.size() &&
          values_[static_cast<std::size_t>(i)];
@@ -75,6 +82,7 @@ bool Animator::IsTriggerSet(const std::string& name) const {
   return GetBool(name);
 }
 bool Animator::HasParameter(const std::string& name) const {
+  Bind();
   return bound_ && bound_->ParameterIndex(name) >= 0;
 }
 
@@ -93,11 +101,13 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 std::string Animator::CurrentStateName() const {
+  Bind();
   const AnimatorState* s = Current();
   return s ? s->name : std::string();
 }
 
 float Animator::NormalizedTime() const {
+  Bind();
   const AnimatorState* s = Current();
   float length = s && s->clip ? s->clip->Length() : 0.0f;
   return length > 0.0f ? time_ / length : 1.0f;

@@ -40,7 +40,10 @@ class Animator : public ComponentT<Animator> {
   std::string CurrentStateName() const;
   bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
   // Seconds played in the current state, and the same as a share of its clip (may exceed 1).
-  float StateTime() const { return time_; }
+  float StateTime() const {
+    Bind();
+    return time_;
+  }
   float NormalizedTime() const;
 
   // Advances by a number of seconds of animation time (the frame hook calls this).
@@ -48,6 +51,7 @@ class Animator : public ComponentT<Animator> {
 
  private:
   void EnsureInitialized();
+  void Bind() const;
   void Enter(int state, float time);
   bool TryTransition();
   void ApplyPose();

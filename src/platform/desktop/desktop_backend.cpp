@@ -5,6 +5,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -18,12 +22,37 @@ DesktopBackend::~DesktopBackend() {
   Shutdown();
 }
 
+std::string DesktopBackend::MissingDisplayReason() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"))
+    return {};
+  return "no display to open the game window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+         "(run with --headless to play without a window)";
+}
+
+void DesktopBackend::CaptureNextFrame() {
+  if (options_.screenshotPath)
+    capturePath_ = *options_.screenshotPath;
+}
+
 bool DesktopBackend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    Log::Error(std::string("The window system could not start: ") + SDL_GetError());
+    Log::Error(std::string("The window system could not start: ") + SDL_GetError() +
+               " (run with --headless to play without a window)");
     return false;
   }
   started_ = true;
+  // A driver that shows nothing would run the game invisibly.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    Log::Error(std::string("No real window system (SDL chose '") + driver +
+               "'): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -93,6 +122,7 @@ void DesktopBackend::PollInput() {
   Input::State& in = Input::Mutable();
   in.pressed = false;
   in.released = false;
+  in.scroll = {0.0f, 0.0f};
   // Touches that ended last frame are gone; the others stand still until they move.
   std::erase_if(in.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -110,9 +140,11 @@ void DesktopBackend::PollInput() {
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // The pass drawn last lies on top: it sees the event first, and the first one that takes it
+    // keeps it from the passes below and from the game.
     bool consumed = false;
-    for (auto& pass : passes_)
-      consumed = pass->OnEvent(&e) || consumed;
+    for (auto it = passes_.rbegin(); it != passes_.rend() && !consumed; ++it)
+      consumed = (*it)->OnEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -139,7 +171,16 @@ void DesktopBackend::PollInput() {
           in.held = false;
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (!consumed) {
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          in.scroll +=
+              glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
+        }
+        break;
       case SDL_FINGERDOWN: {
+        if (consumed)
+          break;
         Touch t;
         t.fingerId = static_cast<int>(e.tfinger.fingerId);
         t.position = fingerToScreen(e.tfinger.x, e.tfinger.y);
@@ -173,30 +214,51 @@ void DesktopBackend::Render(World& world) {
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   for (auto& pass : passes_)
     pass->Draw(world, drawableWidth_, drawableHeight_);
-  if (options_.screenshotPath && captureThisFrame_) {
-    WriteScreenshot(*options_.screenshotPath);
-    captureThisFrame_ = false;
+  if (capturePath_) {
+    WriteScreenshot(*capturePath_);
+    capturePath_.reset();
   }
   SDL_GL_SwapWindow(window_);
 }
 
 bool DesktopBackend::WriteScreenshot(const std::string& path) {
+  screenshotTaken_ = true;
+  auto fail = [&](const std::string& why) {
+    screenshotError_ = "the screenshot could not be written to " + path + ": " + why;
+    Log::Error(screenshotError_);
+    return false;
+  };
   const int w = drawableWidth_, h = drawableHeight_;
   if (w <= 0 || h <= 0)
-    return false;
+    return fail("the window has no size");
   std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // The frame buffer's first row is the bottom one.
   stbi_flip_vertically_on_write(1);
-  const bool ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+  std::vector<unsigned char> png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+      },
+      &png, w, h, 4, pixels.data(), w * 4);
   stbi_flip_vertically_on_write(0);
-  if (ok)
-    Log::Info("Screenshot written to " + path);
-  else
-    Log::Error("The screenshot could not be written to " + path);
-  return ok;
+  if (!encoded || png.empty())
+    return fail("the picture could not be encoded");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+    return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed)
+    return fail(std::strerror(written ? errno : writeError));
+  screenshotError_.clear();
+  Log::Info("Screenshot written to " + path);
+  return true;
 }
 
 void DesktopBackend::Shutdown() {

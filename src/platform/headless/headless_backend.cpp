@@ -9,6 +9,7 @@ void HeadlessBackend::PollInput() {
   auto& input = Input::Mutable();
   input.pressed = false;
   input.released = false;
+  input.scroll = {0.0f, 0.0f};
   Input::AdvanceTouches();
   ++frame_;
   if (script_)

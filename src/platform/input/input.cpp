@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <cmath>
+
 namespace kavo {
 
 namespace {
@@ -7,36 +9,70 @@ Input::State state;
 std::function<bool()> overUiQuery;
 }  // namespace
 
-glm::vec2 Input::PointerPosition() { return state.pointer; }
-bool Input::PointerPressed() { return state.pressed; }
-bool Input::PointerHeld() { return state.held; }
-bool Input::PointerReleased() { return state.released; }
+glm::vec2 Input::PointerPosition() {
+  return state.pointer;
+}
+bool Input::PointerPressed() {
+  return state.pressed;
+}
+bool Input::PointerHeld() {
+  return state.held;
+}
+bool Input::PointerReleased() {
+  return state.released;
+}
+glm::vec2 Input::ScrollDelta() {
+  return state.scroll;
+}
 
-int Input::TouchCount() { return static_cast<int>(state.touches.size()); }
+int Input::TouchCount() {
+  return static_cast<int>(state.touches.size());
+}
 std::optional<Touch> Input::GetTouch(int index) {
-  if (index < 0 || index >= TouchCount()) return std::nullopt;
+  if (index < 0 || index >= TouchCount())
+    return std::nullopt;
   return state.touches[static_cast<std::size_t>(index)];
 }
-const std::vector<Touch>& Input::Touches() { return state.touches; }
+const std::vector<Touch>& Input::Touches() {
+  return state.touches;
+}
 
-int Input::ScreenWidth() { return state.screenWidth; }
-int Input::ScreenHeight() { return state.screenHeight; }
-float Input::Dpi() { return state.dpi; }
+int Input::ScreenWidth() {
+  return state.screenWidth;
+}
+int Input::ScreenHeight() {
+  return state.screenHeight;
+}
+float Input::Dpi() {
+  return state.dpi;
+}
 Rect Input::SafeArea() {
-  if (state.safeArea) return *state.safeArea;
+  if (state.safeArea)
+    return *state.safeArea;
   return Rect{0, 0, static_cast<float>(state.screenWidth), static_cast<float>(state.screenHeight)};
 }
 
-bool Input::IsPointerOverUi() { return overUiQuery ? overUiQuery() : false; }
-void Input::SetPointerOverUiQuery(std::function<bool()> query) { overUiQuery = std::move(query); }
+bool Input::IsPointerOverUi() {
+  return overUiQuery ? overUiQuery() : false;
+}
+void Input::SetPointerOverUiQuery(std::function<bool()> query) {
+  overUiQuery = std::move(query);
+}
 
-Input::State& Input::Mutable() { return state; }
+Input::State& Input::Mutable() {
+  return state;
+}
 
 void Input::ScriptPointer(const glm::vec2& position, bool held) {
   state.pressed = held && !state.held;
   state.released = !held && state.held;
   state.held = held;
   state.pointer = position;
+}
+
+void Input::ScriptScroll(const glm::vec2& steps) {
+  if (std::isfinite(steps.x) && std::isfinite(steps.y))
+    state.scroll = steps;
 }
 
 void Input::ScriptTouch(int fingerId, const glm::vec2& position, bool down) {

@@ -30,6 +30,10 @@ class Input {
   static bool PointerHeld();
   static bool PointerReleased();
 
+  // Mouse-wheel steps of this frame (x to the right, y up, away from the player), after the
+  // desktop's overlays took theirs; the UI system scrolls the scroll view under the pointer.
+  static glm::vec2 ScrollDelta();
+
   static int TouchCount();
   // The touch at `index`, or nothing when the index is out of range.
   static std::optional<Touch> GetTouch(int index);
@@ -51,6 +55,7 @@ class Input {
     bool pressed = false;
     bool held = false;
     bool released = false;
+    glm::vec2 scroll{0.0f};
     std::vector<Touch> touches;
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -60,6 +65,8 @@ class Input {
   static State& Mutable();
   // Sets the pointer for the coming frame; press and release follow from the previous state.
   static void ScriptPointer(const glm::vec2& position, bool held);
+  // Wheel steps for the coming frame.
+  static void ScriptScroll(const glm::vec2& steps);
   static void SetScreen(int width, int height, float dpi);
   // Sets one finger for the coming frame: down begins the touch or moves it (Moved when its
   // position changed, else Stationary), up ends it. The movement since the last frame follows.

@@ -7,8 +7,10 @@
 
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_camera.h"
+#include "platform/world.h"
 
 namespace kavo {
 
@@ -131,7 +133,15 @@ void Canvas::Layout() {
       t.SetLocalScale(glm::vec3(s));
     }
   }
-  rt.ApplyLayout();
+  if (laidOut_ == World::StructureVersion())
+    return;
+  LayoutRebuilder::Rebuild(rt);
+  laidOut_ = World::StructureVersion();
+}
+
+void Canvas::ForceLayout() {
+  laidOut_ = 0;
+  Layout();
 }
 
 }  // namespace kavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -42,13 +43,19 @@ class Canvas : public ComponentT<Canvas> {
   static float ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match);
   // The camera's view, when the canvas has a camera that can give one (not for overlays).
   std::optional<CameraView> View() const;
-  // Sizes the root rectangle to the screen, places a camera canvas in front of its camera and
-  // lays out every rectangle below.
+  // Sizes the root rectangle to the screen, places a camera canvas in front of its camera and,
+  // when anything the layout depends on changed since the last time, lays out every rectangle
+  // below (layout groups and fitters included).
   void Layout();
+  // Lays out every rectangle below now, changed or not.
+  void ForceLayout();
   RectTransform& rectTransform();
   // The outermost canvas above (or at) this one: the one whose mode and camera apply.
   Canvas& RootCanvas();
   bool IsRootCanvas() const;
+
+ private:
+  std::uint64_t laidOut_ = 0;  // the structure version of the last layout
 };
 
 }  // namespace kavo

@@ -13,12 +13,28 @@ namespace kavo {
 // The listeners of a widget event (a click, a new value). Each listener runs under the engine's
 // guard, so one that throws is logged and the others still run. Adding or removing listeners
 // while the event runs affects the next run only. Copied with the widget when its object is
-// cloned.
+// cloned: each listener is copied on its own, so the handles it captured go through the clone
+// context and a listener that captured a handle into the cloned tree acts on the clone's
+// counterpart. (Capture handles, not raw pointers, for that to work.)
 template <class... Args>
 class ListenerList {
  public:
   using Listener = std::function<void(Args...)>;
   using Id = std::uint64_t;
+
+  ListenerList() = default;
+  ListenerList(const ListenerList& other)
+      : list_(other.list_ ? std::make_shared<const List>(*other.list_) : nullptr),
+        lastId_(other.lastId_) {}
+  ListenerList& operator=(const ListenerList& other) {
+    if (this != &other) {
+      list_ = other.list_ ? std::make_shared<const List>(*other.list_) : nullptr;
+      lastId_ = other.lastId_;
+    }
+    return *this;
+  }
+  ListenerList(ListenerList&&) noexcept = default;
+  ListenerList& operator=(ListenerList&&) noexcept = default;
 
   // 0 (and nothing added) for an empty function.
   Id Add(Listener listener) {

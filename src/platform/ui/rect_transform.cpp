@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/world.h"
 
 namespace kavo {
 
@@ -14,8 +15,10 @@ bool Finite(glm::vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 bool Accept(glm::vec2 v, const char* what) {
-  if (Finite(v))
+  if (Finite(v)) {
+    World::NoteStructureChange();
     return true;
+  }
   Log::Warning(std::string("RectTransform: ") + what + " must be finite; ignored");
   return false;
 }
@@ -103,6 +106,20 @@ glm::vec2 RectTransform::PivotInParent() const {
   glm::vec2 aMin = parent.Min() + parent.Size() * anchorMin_;
   glm::vec2 aMax = parent.Min() + parent.Size() * anchorMax_;
   return aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
+}
+
+void RectTransform::AdoptLocalPosition() {
+  if (!HasOwner())
+    return;
+  GameObject& go = gameObject();
+  if (!go.Parent() || !go.Parent()->GetComponent<RectTransform>())
+    return;
+  glm::vec3 local = go.transform().LocalPosition();
+  glm::vec2 offset = glm::vec2(local.x, local.y) - PivotInParent();
+  if (Finite(offset)) {
+    anchoredPosition_ += offset;
+    World::NoteStructureChange();
+  }
 }
 
 void RectTransform::ApplyLayout() {

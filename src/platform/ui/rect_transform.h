@@ -46,6 +46,9 @@ class RectTransform : public ComponentT<RectTransform> {
   Rect ParentRect() const;
   // Where the pivot lies in the parent's local space.
   glm::vec2 PivotInParent() const;
+  // Sets the anchored position so that the layout keeps the pivot where the transform's local x
+  // and y put it (after code moved the transform itself, as cloning at a position does).
+  void AdoptLocalPosition();
   // Writes the pivot position of this rectangle and of all rectangles below into their
   // transforms.
   void ApplyLayout();
@@ -68,6 +71,7 @@ class RectTransform : public ComponentT<RectTransform> {
   bool ContainsScreenPoint(glm::vec2 screen) const;
 
  private:
+  friend class LayoutGroup;  // writes the placement of the children it lays out
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
   glm::vec2 pivot_{0.5f};

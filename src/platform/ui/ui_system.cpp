@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_controller.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -50,6 +51,10 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 }
 
 void UiSystem::LayoutAll() {
+  // Settings of layout components are plain fields: a changed one counts as a change.
+  for (LayoutController* c : LayoutController::Active())
+    if (c->TakeSettingsChange())
+      World::NoteStructureChange();
   for (Canvas* c : Canvases())
     c->Layout();
 }
@@ -191,7 +196,7 @@ void UiSystem::Hold(glm::vec2 p) {
     return;
   }
   ScrollView* sv = pressScroll_.Get();
-  if (!sv || !sv->vertical || !sv->IsActiveAndEnabled())
+  if (!sv || !(sv->vertical || sv->horizontal) || !sv->IsActiveAndEnabled())
     return;
   if (!dragging_) {
     if (glm::length(p - pressPos_) < kDragThreshold)
@@ -202,8 +207,12 @@ void UiSystem::Hold(glm::vec2 p) {
   }
   RectTransform* view = sv->Viewport();
   glm::vec2 a, b;
-  if (view && LocalPoint(*view, lastPos_, a) && LocalPoint(*view, p, b))
-    sv->ScrollBy(b.y - a.y);
+  if (view && LocalPoint(*view, lastPos_, a) && LocalPoint(*view, p, b)) {
+    if (sv->vertical)
+      sv->ScrollBy(b.y - a.y);
+    if (sv->horizontal)
+      sv->ScrollHorizontallyBy(b.x - a.x);
+  }
   lastPos_ = p;
 }
 
@@ -252,9 +261,22 @@ void UiSystem::DeliverText() {
   }
 }
 
+void UiSystem::Wheel(glm::vec2 p, glm::vec2 steps) {
+  // The element under the pointer takes the wheel: the nearest scroll view at or above it
+  // scrolls, anything else swallows it.
+  RectTransform* hit = HitTest(p);
+  for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->Parent())
+    if (auto sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+      sv->ScrollWheel(steps);
+      return;
+    }
+}
+
 void UiSystem::OnPointerEvents() {
   LayoutAll();
   glm::vec2 p = Input::PointerPosition();
+  if (glm::vec2 steps = Input::ScrollDelta(); steps != glm::vec2(0.0f))
+    Wheel(p, steps);
   if (Input::PointerPressed())
     Press(p);
   else if (Input::PointerHeld() && pressActive_)

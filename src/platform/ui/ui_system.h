@@ -21,8 +21,8 @@ class World;
 
 // Runs the interface in the frame loop: lays out the canvases, sends pointer presses to the
 // element on top (buttons click on a press and release over them, sliders follow the pointer,
-// scroll views follow a drag, input fields take focus) and hands typed text to the focused
-// input field. Answers Input::IsPointerOverUi().
+// scroll views follow a drag and the mouse wheel over them, input fields take focus) and hands
+// typed text to the focused input field. Answers Input::IsPointerOverUi().
 //
 // What catches the pointer: objects with a RectTransform under an active canvas that carry an
 // enabled graphic with raycastTarget, or a button, slider, input field or scroll view. The one
@@ -62,6 +62,7 @@ class UiSystem : public EngineSystem {
   void Hold(glm::vec2 p);
   void Release(glm::vec2 p);
   void DeliverText();
+  void Wheel(glm::vec2 p, glm::vec2 steps);
 
   Handle<Button> pressButton_;
   Handle<Slider> dragSlider_;

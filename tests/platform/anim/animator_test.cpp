@@ -79,5 +79,20 @@ TEST_F(AnimatorTest, ExitTimeTransitionAndUnknownParameters) {
   EXPECT_NEAR(animator->StateTime(), 0.5f, 1e-6f);
 }
 
+TEST_F(AnimatorTest, QueriesSeeAControllerAssignedAfterTheComponentWasAdded) {
+  auto icon = GameObject::Create("Icon");
+  auto animator = icon->AddComponent<Animator>();  // enabled with no controller yet
+  animator->controller = BoxController();
+  EXPECT_TRUE(animator->HasParameter("IsSelected"));
+  EXPECT_FALSE(animator->HasParameter("Missing"));
+  EXPECT_FALSE(animator->GetBool("IsSelected"));
+  EXPECT_EQ(animator->CurrentStateName(), "Idle");
+  animator->SetBool("IsSelected", true);
+  EXPECT_TRUE(animator->GetBool("IsSelected"));
+  // A new controller starts over from its defaults.
+  animator->controller = BoxController();
+  EXPECT_FALSE(animator->GetBool("IsSelected"));
+}
+
 }  // namespace
 }  // namespace kavo

@@ -44,6 +44,7 @@ class UiTest : public testing::EngineTest {
       if (next_)
         Input::ScriptPointer(next_->first, next_->second);
       next_.reset();
+      Input::ScriptScroll(std::exchange(scroll_, glm::vec2(0.0f)));
     });
     canvasObject = GameObject::Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
@@ -64,6 +65,7 @@ class UiTest : public testing::EngineTest {
   }
 
   std::optional<std::pair<glm::vec2, bool>> next_;
+  glm::vec2 scroll_{0.0f};
 
   std::shared_ptr<UiSystem> ui;
   Handle<GameObject> canvasObject;
@@ -318,6 +320,51 @@ TEST_F(UiTest, ScrollViewPositionAndDragging) {
   scroll->SetVerticalNormalizedPosition(0.5f);
   Tap(item->ScreenRect().Center());
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, WheelScrollsTheScrollViewUnderThePointerOnly) {
+  // A list that scrolls down, and a strip that scrolls across, side by side.
+  auto listRt = Element("List", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {500, 400});
+  auto list = listRt->gameObject().AddComponent<ScrollView>();
+  list->content =
+      Element("Content", &listRt->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1400});
+  auto stripRt = Element("Strip", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {600, 0}, {400, 200});
+  auto strip = stripRt->gameObject().AddComponent<ScrollView>();
+  strip->vertical = false;
+  strip->horizontal = true;
+  strip->content =
+      Element("Cells", &stripRt->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1400, 0});
+  // A panel over part of the list: the wheel over it does not reach the list below.
+  auto cover = Element("Cover", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+  cover->gameObject().AddComponent<Image>();
+  EXPECT_FLOAT_EQ(strip->HorizontalNormalizedPosition(), 0.0f) << "content starts at the left";
+
+  auto wheel = [&](glm::vec2 at, glm::vec2 steps) {
+    Pointer(at, false);
+    scroll_ = steps;
+    RunFrames(2);  // the steps last one frame
+  };
+  wheel({300, 300}, {0, -2});  // down by two steps of 40
+  EXPECT_NEAR(list->content->AnchoredPosition().y, 80, 1e-3f);
+  EXPECT_FLOAT_EQ(strip->HorizontalNormalizedPosition(), 0.0f);
+  wheel({50, 50}, {0, -2});  // over the cover
+  EXPECT_NEAR(list->content->AnchoredPosition().y, 80, 1e-3f);
+  wheel({700, 100}, {0, -5});  // a strip takes up/down steps across
+  EXPECT_NEAR(strip->content->AnchoredPosition().x, -200, 1e-3f);
+  EXPECT_NEAR(strip->HorizontalNormalizedPosition(), 0.2f, 1e-4f);
+  wheel({700, 100}, {-100, 0});  // far beyond the left end (wheel to the left)
+  EXPECT_FLOAT_EQ(strip->HorizontalNormalizedPosition(), 0.0f);
+  EXPECT_NEAR(list->content->AnchoredPosition().y, 80, 1e-3f);
+
+  // Dragging the strip moves it across.
+  strip->SetHorizontalNormalizedPosition(0.5f);
+  Pointer({800, 100}, true);
+  RunFrames(1);
+  Pointer({700, 100}, true);
+  RunFrames(1);
+  Pointer({700, 100}, false);
+  RunFrames(1);
+  EXPECT_NEAR(strip->HorizontalNormalizedPosition(), 0.6f, 1e-4f);
 }
 
 TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {

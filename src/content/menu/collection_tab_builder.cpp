@@ -1,0 +1,114 @@
+#include "content/menu/collection_tab_builder.h"
+
+#include <array>
+
+#include "building/count_text_field.h"
+#include "content/content_loader.h"
+#include "content/menu/menu_widgets.h"
+#include "shell/main_menu_manager.h"
+
+namespace kavo {
+namespace {
+
+const std::string kFile = "scenes/menu/collection.json";
+
+Handle<CountTextField> Counter(const MenuContext& ctx, const std::string& name,
+                               const RectSpec& rect, float fontSize, const std::string& first) {
+  auto label = MenuWidgets::ValueLabel(ctx, ctx.panel.Get(), name, rect, fontSize);
+  auto field = label->gameObject().AddComponent<CountTextField>();
+  field->defaultText = first;
+  field->TextFields = {label};
+  field->RenderTexts(first);
+  return field;
+}
+
+RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+}  // namespace
+
+void CollectionTabBuilder::Build(const MenuContext& ctx) {
+  MainMenuManager* menu = ctx.menu.Get();
+  GameObject* panel = ctx.panel.Get();
+  if (!menu || !panel)
+    return;
+  const nlohmann::json layout = MenuContext::LoadPanel("collection");
+  const MenuTexts texts = MenuContext::LoadTexts("menu");
+  const float font = layout.value("fontSize", 52.0f);
+  Handle<MainMenuManager> controller(menu);
+  auto call = [controller](void (MainMenuManager::*op)()) {
+    return [controller, op] {
+      if (MainMenuManager* m = controller.Get())
+        (m->*op)();
+    };
+  };
+
+  menu->SetNameField = MenuWidgets::ValueLabel(
+      ctx, panel, "SetName",
+      MenuWidgets::Rect(layout, "name", At({0.5f, 1}, {0, -300}, {900, 100})),
+      layout.value("nameFontSize", 72.0f));
+  menu->SetPiecesField = Counter(
+      ctx, "SetPieces", MenuWidgets::Rect(layout, "percent", At({0.5f, 0}, {-200, 560}, {300, 90})),
+      font, "0%");
+  menu->TimerTextField = Counter(
+      ctx, "SetTime", MenuWidgets::Rect(layout, "time", At({0.5f, 0}, {200, 560}, {300, 90})), font,
+      "00:00");
+
+  // One icon per quality: Common, Rare, Epic, Legendary.
+  const std::array<glm::vec4, 4> qualityColors = {
+      ContentLoader::Vec4(layout, "common", {0.6f, 0.65f, 0.7f, 1}, kFile),
+      ContentLoader::Vec4(layout, "rare", {0.2f, 0.55f, 0.95f, 1}, kFile),
+      ContentLoader::Vec4(layout, "epic", {0.65f, 0.3f, 0.9f, 1}, kFile),
+      ContentLoader::Vec4(layout, "legendary", {1.0f, 0.7f, 0.1f, 1}, kFile)};
+  static constexpr std::array<const char*, 4> kQualityNames = {"Common", "Rare", "Epic",
+                                                               "Legendary"};
+  menu->QualityIcons.clear();
+  for (std::size_t q = 0; q < qualityColors.size(); ++q)
+    menu->QualityIcons.push_back(
+        Sprite::Solid(std::string("Quality ") + kQualityNames[q], {8, 8}, qualityColors[q]));
+  menu->CurrentQuality = MenuWidgets::Picture(
+      panel, "QualityIcon",
+      MenuWidgets::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {240, 24})), nullptr);
+
+  MenuWidgets::TextButton(
+      ctx, panel, "PreviousButton", texts.Get("previous"),
+      MenuWidgets::Rect(layout, "previous", At({0, 0.5f}, {110, 60}, {160, 160})), 96,
+      call(&MainMenuManager::PreviousCollectionSet));
+  MenuWidgets::TextButton(ctx, panel, "NextButton", texts.Get("next"),
+                          MenuWidgets::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})),
+                          96, call(&MainMenuManager::NextCollectionSet));
+  const RectSpec action = MenuWidgets::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
+  menu->BuildButton = Handle<GameObject>(
+      &MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
+                               call(&MainMenuManager::GoBuildThisSet))
+           ->gameObject());
+  menu->ResetButton =
+      Handle<GameObject>(&MenuWidgets::TextButton(ctx, panel, "ResetButton", texts.Get("reset"),
+                                                  action, 64, call(&MainMenuManager::ResetSet))
+                              ->gameObject());
+
+  // The box-or-model switch: two captions in one place, the one drawn last is in front.
+  auto toggle = MenuWidgets::TextButton(
+      ctx, panel, "BoxModelButton", {""},
+      MenuWidgets::Rect(layout, "toggle", At({1, 0}, {-170, 400}, {260, 110})), 40,
+      call(&MainMenuManager::ShowCurrentCollectionSetOrBox));
+  GameObject* toggleObject = &toggle->gameObject();
+  if (GameObject* empty = toggleObject->FindChild("BoxModelButton Text"))
+    empty->SetActive(false);
+  // While the box shows, the switch offers the model, and the other way round.
+  auto showModel =
+      MenuWidgets::PanelBackground(ctx, toggleObject, "ShowBoxItem", MenuWidgets::Fill());
+  showModel->raycastTarget = false;
+  MenuWidgets::Label(ctx, &showModel->gameObject(), "ShowBoxItem Text", texts.Get("show_model"),
+                     MenuWidgets::Fill(), 40);
+  auto showBox =
+      MenuWidgets::PanelBackground(ctx, toggleObject, "ShowSetItem", MenuWidgets::Fill());
+  showBox->raycastTarget = false;
+  MenuWidgets::Label(ctx, &showBox->gameObject(), "ShowSetItem Text", texts.Get("show_box"),
+                     MenuWidgets::Fill(), 40);
+  menu->ShowBoxItem = Handle<GameObject>(&showModel->gameObject());
+  menu->ShowSetItem = Handle<GameObject>(&showBox->gameObject());
+}
+
+}  // namespace kavo

@@ -1,0 +1,42 @@
+#include "content/menu/logo_overlay_builder.h"
+
+#include "content/content_loader.h"
+#include "content/menu/menu_widgets.h"
+#include "shell/lang_text.h"
+#include "shell/logo_appearance.h"
+
+namespace kavo {
+
+void LogoOverlayBuilder::Build(const MenuContext& ctx) {
+  const nlohmann::json layout = MenuContext::LoadPanel("logo");
+  const MenuTexts texts = MenuContext::LoadTexts("menu");
+  GameObject* overlay = ctx.panel.Get();
+  auto background = overlay->AddComponent<Image>();
+  background->color = {0, 0, 0, 1};  // catches the pointer while the logo shows
+  auto logo = MenuWidgets::Picture(
+      overlay, "Logo",
+      MenuWidgets::Rect(layout, "logo",
+                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {560, 560}}),
+      nullptr,
+      ContentLoader::Vec4(layout, "logoColor", {0.95f, 0.25f, 0.2f, 1}, "scenes/menu/logo.json"));
+  // The logo's line fades by itself: a plain label, not one in the theme's colours.
+  GameObject& line =
+      MenuWidgets::Element(
+          "LogoText", overlay,
+          MenuWidgets::Rect(layout, "text",
+                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -260}, {1000, 120}}))
+          ->gameObject();
+  auto text = line.AddComponent<Text>();
+  text->fontSize = layout.value("fontSize", 72.0f);
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  line.AddComponent<LangText>()->VariantsOfWords = texts.Get("logo_line");
+  line.GetComponent<LangText>()->Refresh();
+  auto appearance = overlay->AddComponent<LogoAppearance>();
+  appearance->sound_id = layout.value("sound", 0);
+  appearance->BacgkgroundImage = background;
+  appearance->Logo1 = logo;
+  appearance->Text1 = text;
+}
+
+}  // namespace kavo

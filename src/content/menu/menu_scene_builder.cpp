@@ -1,0 +1,170 @@
+// How the menu scene is put together, and how a tab joins it.
+//
+// Every tab is one builder, `void XTabBuilder::Build(const MenuContext& ctx)`, in its own file
+// pair under src/content/menu/. It fills ctx.panel, a rectangle over the whole canvas that the
+// tab group shows while the tab is open, using the helpers of menu_widgets.h, its layout from
+// MenuContext::LoadPanel("<panel>") and its texts from MenuContext::LoadTexts("<area>").
+// Adding a tab takes one include and one line in the list in Build():
+//
+//   #include "content/menu/packs_tab_builder.h"
+//   ...
+//   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build);
+//
+// The tab's button (caption: the key "tab_packs" of assets/texts/menu.json) and its camera
+// colour (assets/scenes/menu/tab_bar.json, "colors") come with it. A panel inside the header,
+// such as the resource counters, is built the same way with ctx.panel set to the header.
+// A tab appears only once its builder exists: no empty tab is shown.
+#include "content/menu/menu_scene_builder.h"
+
+#include <string>
+
+#include "building/brick_catalog.h"
+#include "content/content_loader.h"
+#include "content/menu/collection_tab_builder.h"
+#include "content/menu/header_builder.h"
+#include "content/menu/logo_overlay_builder.h"
+#include "content/menu/menu_widgets.h"
+#include "content/menu/options_tab_builder.h"
+#include "content/menu/tab_bar_builder.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#include "shell/main_menu_manager.h"
+#include "shell/tab_group_manager.h"
+
+namespace kavo {
+namespace {
+
+const std::string kFile = "scenes/menu/scene.json";
+
+using TabBuilder = void (*)(const MenuContext&);
+
+glm::vec3 V3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
+  return ContentLoader::Vec3(j, key, fallback, kFile);
+}
+
+// A panel over the whole canvas for one tab, filled by its builder and added to the group.
+void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, TabBuilder build,
+            const nlohmann::json& colors) {
+  ctx.panel = Handle<GameObject>(
+      &MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill())->gameObject());
+  build(ctx);
+  TabGroupManager::Tab tab;
+  tab.name = name;
+  tab.objects = {ctx.panel};
+  tab.backgroundColor =
+      ContentLoader::Vec4(colors, name.c_str(), {0.2f, 0.4f, 0.8f, 1}, "scenes/menu/tab_bar.json");
+  group.tabs.push_back(tab);
+}
+
+// The plate the models stand on, one look per theme.
+Handle<GameObject> Plate(const std::string& name, const glm::vec3& position, const glm::vec3& size,
+                         const glm::vec4& color) {
+  auto plate = GameObject::Create(name);
+  plate->transform().SetPosition(position);
+  plate->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(size, name));
+  plate->AddComponent<MeshRenderer>()->SetSharedMaterial(ContentLoader::ColorMaterial(name, color));
+  return plate;
+}
+
+}  // namespace
+
+void MenuSceneBuilder::Build() {
+  ContentLoader::CreatePersistentServices();
+  UiSystem::Install(World::Current());
+  const nlohmann::json scene = MenuContext::LoadPanel("scene");
+  const ThemePalette& theme = ThemePalette::Get();
+
+  // The camera looks at the stage where the collection shows a box or a model.
+  auto cameraObject = GameObject::Create("MenuCamera");
+  cameraObject->SetTag("MainCamera");
+  const nlohmann::json cam = scene.value("camera", nlohmann::json::object());
+  cameraObject->transform().SetPosition(V3(cam, "position", {0, 5.5f, -9}));
+  cameraObject->transform().LookAt(V3(cam, "lookAt", {0, 1.2f, 0}));
+  auto camera = cameraObject->AddComponent<Camera>();
+  camera->SetFieldOfView(cam.value("fieldOfView", 50.0f));
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(theme.Of(true).background);
+
+  const nlohmann::json stageSpec = scene.value("stage", nlohmann::json::object());
+  auto stage = GameObject::Create("CollectionRotationPoint");
+  stage->transform().SetPosition(V3(stageSpec, "position", {0, 0, 0}));
+  stage->transform().SetLocalScale(V3(stageSpec, "scale", {1, 1, 1}));
+  const glm::vec3 plateSize = V3(stageSpec, "plateSize", {4.2f, 0.12f, 4.2f});
+  const glm::vec3 platePos = V3(stageSpec, "position", {0, 0, 0}) - glm::vec3(0, plateSize.y, 0);
+  auto lightPlate = Plate("LightTheme", platePos, plateSize, theme.light.panel);
+  auto darkPlate = Plate("DarkTheme", platePos, plateSize, theme.dark.panel);
+
+  auto catalogObject = GameObject::Create("BrickCatalog");
+  auto catalog = catalogObject->AddComponent<BrickCatalog>();
+  catalog->allSets = ContentLoader::Sets();
+
+  // The controller comes alive once every builder has wired its fields.
+  auto menuObject = GameObject::Create("MainMenuManager");
+  menuObject->SetActive(false);
+  auto menu = menuObject->AddComponent<MainMenuManager>();
+  menu->catalog = catalog;
+  menu->CollectionRotationPoint = stage;
+  menu->startRotation = stageSpec.value("startRotation", -38.0f);
+  menu->LightThemeObject = lightPlate;
+  menu->DarkThemeObject = darkPlate;
+  menu->LightThemeColor = theme.light.background;
+  menu->DarkThemeColor = theme.dark.background;
+  menu->mainCamera = camera;
+
+  auto canvasObject = GameObject::Create("MenuCanvas");
+  auto canvas = canvasObject->AddComponent<Canvas>();
+  MenuContext ctx;
+  ctx.canvas = canvas;
+  ctx.camera = camera;
+  ctx.menu = menu;
+  ctx.modelStage = stage;
+  ctx.theme = &theme;
+
+  // Tabs, then the header and the tab bar over them.
+  const nlohmann::json bar = MenuContext::LoadPanel("tab_bar");
+  const nlohmann::json colors = bar.value("colors", nlohmann::json::object());
+  const float headerHeight = scene.value("headerHeight", 200.0f);
+  const float barHeight = bar.value("height", 190.0f);
+  auto tabsObject = MenuWidgets::Element("Tabs", canvasObject.Get(), MenuWidgets::Fill());
+  ctx.panel = Handle<GameObject>(&tabsObject->gameObject());
+  auto groupObject = GameObject::Create("TabGroup");
+  groupObject->SetActive(false);
+  auto group = groupObject->AddComponent<TabGroupManager>();
+  group->mainMenu = menu;
+  AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
+
+  MenuContext headerCtx = ctx;
+  headerCtx.panel = Handle<GameObject>(
+      &MenuWidgets::Element("Header", canvasObject.Get(),
+                            {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, headerHeight}})
+           ->gameObject());
+  HeaderBuilder::Build(headerCtx);
+
+  MenuContext barCtx = ctx;
+  barCtx.panel =
+      Handle<GameObject>(&MenuWidgets::Element("TabBar", canvasObject.Get(),
+                                               {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, barHeight}})
+                              ->gameObject());
+  TabBarBuilder::Build(barCtx, *group);
+
+  // The start-up logo, above everything else.
+  auto logoCanvasObject = GameObject::Create("LogoCanvas");
+  auto logoCanvas = logoCanvasObject->AddComponent<Canvas>();
+  logoCanvas->sortingOrder = 100;
+  MenuContext logoCtx = ctx;
+  logoCtx.canvas = logoCanvas;
+  logoCtx.panel = Handle<GameObject>(
+      &MenuWidgets::Element("LogoOverlay", logoCanvasObject.Get(), MenuWidgets::Fill())
+           ->gameObject());
+  LogoOverlayBuilder::Build(logoCtx);
+
+  menuObject->SetActive(true);
+  groupObject->SetActive(true);
+}
+
+}  // namespace kavo

@@ -1,0 +1,124 @@
+#include "content/menu/menu_widgets.h"
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "shell/lang_text.h"
+#include "shell/themed_graphic.h"
+
+namespace kavo {
+namespace {
+
+bool ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& out, const std::string& where) {
+  auto it = j.find(key);
+  if (it == j.end())
+    return false;
+  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+    Log::Error("[Content] " + where + ": '" + key + "' must be a list of 2 numbers");
+    return false;
+  }
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  return true;
+}
+
+void Theme(GameObject& object, glm::vec4 light, glm::vec4 dark) {
+  auto themed = object.AddComponent<ThemedGraphic>();
+  themed->lightColor = light;
+  themed->darkColor = dark;
+  themed->Apply();
+}
+
+}  // namespace
+
+RectSpec MenuWidgets::Rect(const nlohmann::json& layout, const std::string& key,
+                           RectSpec fallback) {
+  auto it = layout.find(key);
+  if (it == layout.end())
+    return fallback;
+  if (!it->is_object()) {
+    Log::Error("[Content] menu layout: '" + key + "' must be an object");
+    return fallback;
+  }
+  glm::vec2 anchor;
+  if (ReadVec2(*it, "anchor", anchor, key))
+    fallback.anchorMin = fallback.anchorMax = anchor;
+  ReadVec2(*it, "anchorMin", fallback.anchorMin, key);
+  ReadVec2(*it, "anchorMax", fallback.anchorMax, key);
+  ReadVec2(*it, "pivot", fallback.pivot, key);
+  ReadVec2(*it, "position", fallback.position, key);
+  ReadVec2(*it, "size", fallback.size, key);
+  return fallback;
+}
+
+RectSpec MenuWidgets::Fill() {
+  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
+
+Handle<RectTransform> MenuWidgets::Element(const std::string& name, GameObject* parent,
+                                           const RectSpec& rect) {
+  auto object = GameObject::Create(name, parent);
+  auto rt = object->AddComponent<RectTransform>();
+  rt->Set(rect.anchorMin, rect.anchorMax, rect.pivot, rect.position, rect.size);
+  return rt;
+}
+
+Handle<Text> MenuWidgets::ValueLabel(const MenuContext& ctx, GameObject* parent,
+                                     const std::string& name, const RectSpec& rect,
+                                     float fontSize) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  auto label = object.AddComponent<Text>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  Theme(object, ctx.Theme().light.text, ctx.Theme().dark.text);
+  return label;
+}
+
+Handle<Text> MenuWidgets::Label(const MenuContext& ctx, GameObject* parent, const std::string& name,
+                                const std::vector<std::string>& variants, const RectSpec& rect,
+                                float fontSize) {
+  auto label = ValueLabel(ctx, parent, name, rect, fontSize);
+  auto lang = label->gameObject().AddComponent<LangText>();
+  lang->VariantsOfWords = variants;
+  lang->Refresh();
+  return label;
+}
+
+Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* parent,
+                                       const std::string& name,
+                                       const std::vector<std::string>& variants,
+                                       const RectSpec& rect, float fontSize,
+                                       std::function<void()> onClick) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  object.AddComponent<Image>();
+  Theme(object, ctx.Theme().light.button, ctx.Theme().dark.button);
+  auto button = object.AddComponent<Button>();
+  if (onClick)
+    button->AddListener(std::move(onClick));
+  auto caption = Label(ctx, &object, name + " Text", variants, Fill(), fontSize);
+  if (auto themed = caption->gameObject().GetComponent<ThemedGraphic>()) {
+    themed->lightColor = ctx.Theme().light.buttonText;
+    themed->darkColor = ctx.Theme().dark.buttonText;
+    themed->Apply();
+  }
+  return button;
+}
+
+Handle<Image> MenuWidgets::Picture(GameObject* parent, const std::string& name,
+                                   const RectSpec& rect, std::shared_ptr<const Sprite> sprite,
+                                   glm::vec4 color) {
+  auto image = Element(name, parent, rect)->gameObject().AddComponent<Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+Handle<Image> MenuWidgets::PanelBackground(const MenuContext& ctx, GameObject* parent,
+                                           const std::string& name, const RectSpec& rect) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  auto image = object.AddComponent<Image>();
+  Theme(object, ctx.Theme().light.panel, ctx.Theme().dark.panel);
+  return image;
+}
+
+}  // namespace kavo

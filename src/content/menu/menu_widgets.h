@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/menu/menu_context.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace kavo {
+
+// Where an element sits in its parent, in canvas units (see RectTransform).
+struct RectSpec {
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 position{0.0f};
+  glm::vec2 size{100.0f};
+};
+
+// The small widgets every menu panel is made of. Labels carry a LangText with the six texts of
+// their key, so they follow the language at once; colours follow the theme.
+class MenuWidgets {
+ public:
+  // Reads layout[key] as {"anchor":[x,y]} or {"anchorMin":..,"anchorMax":..}, "pivot",
+  // "position", "size"; what is missing keeps `fallback` (a wrong value is logged).
+  static RectSpec Rect(const nlohmann::json& layout, const std::string& key,
+                       RectSpec fallback = {});
+  // A rectangle stretched over the whole parent.
+  static RectSpec Fill();
+  // A plain rectangle under `parent`.
+  static Handle<RectTransform> Element(const std::string& name, GameObject* parent,
+                                       const RectSpec& rect);
+  // A centred label in the theme's text colour, translated by `variants` (a text key's six
+  // texts, MenuTexts::Get).
+  static Handle<Text> Label(const MenuContext& ctx, GameObject* parent, const std::string& name,
+                            const std::vector<std::string>& variants, const RectSpec& rect,
+                            float fontSize);
+  // A label whose text the caller writes (numbers, set names): theme colour, no translation.
+  static Handle<Text> ValueLabel(const MenuContext& ctx, GameObject* parent,
+                                 const std::string& name, const RectSpec& rect, float fontSize);
+  // A button in the theme's button colour with a translated caption (child "<name> Text");
+  // `onClick` runs on every click.
+  static Handle<Button> TextButton(const MenuContext& ctx, GameObject* parent,
+                                   const std::string& name,
+                                   const std::vector<std::string>& variants, const RectSpec& rect,
+                                   float fontSize, std::function<void()> onClick);
+  // A picture (a plain coloured rectangle without a sprite); it does not catch the pointer.
+  static Handle<Image> Picture(GameObject* parent, const std::string& name, const RectSpec& rect,
+                               std::shared_ptr<const Sprite> sprite,
+                               glm::vec4 color = glm::vec4(1));
+  // A panel backdrop in the theme's panel colour; it catches the pointer so that what lies below
+  // it cannot be pressed through it.
+  static Handle<Image> PanelBackground(const MenuContext& ctx, GameObject* parent,
+                                       const std::string& name, const RectSpec& rect);
+};
+
+}  // namespace kavo

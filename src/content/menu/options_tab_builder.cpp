@@ -1,0 +1,107 @@
+#include "content/menu/options_tab_builder.h"
+
+#include <array>
+
+#include "content/content_loader.h"
+#include "content/menu/menu_widgets.h"
+#include "shell/main_menu_manager.h"
+#include "shell/options.h"
+
+namespace kavo {
+namespace {
+
+const std::string kFile = "scenes/menu/options.json";
+
+RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+// A titled slider: its caption above, the track below.
+Handle<Slider> TitledSlider(const MenuContext& ctx, const nlohmann::json& layout,
+                            const MenuTexts& texts, const std::string& key, float y, float max,
+                            bool whole) {
+  GameObject* panel = ctx.panel.Get();
+  MenuWidgets::Label(ctx, panel, key + "Title", texts.Get(key),
+                     MenuWidgets::Rect(layout, key + "Title", At({0.5f, 1}, {0, y}, {800, 80})),
+                     layout.value("fontSize", 52.0f));
+  auto track = MenuWidgets::PanelBackground(
+      ctx, panel, key + "Slider",
+      MenuWidgets::Rect(layout, key, At({0.5f, 1}, {0, y - 100}, {800, 70})));
+  auto slider = track->gameObject().AddComponent<Slider>();
+  slider->SetMinValue(0);
+  slider->SetMaxValue(max);
+  slider->SetWholeNumbers(whole);
+  return slider;
+}
+
+}  // namespace
+
+void OptionsTabBuilder::Build(const MenuContext& ctx) {
+  GameObject* panel = ctx.panel.Get();
+  if (!panel)
+    return;
+  const nlohmann::json layout = MenuContext::LoadPanel("options");
+  const MenuTexts texts = MenuContext::LoadTexts("options");
+  MenuWidgets::PanelBackground(
+      ctx, panel, "OptionsBackground",
+      MenuWidgets::Rect(layout, "background",
+                        {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+  MenuWidgets::Label(ctx, panel, "OptionsTitle", texts.Get("title"),
+                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -330}, {900, 110})),
+                     layout.value("titleFontSize", 72.0f));
+
+  auto music = TitledSlider(ctx, layout, texts, "music", -460, 100, false);
+  auto sound = TitledSlider(ctx, layout, texts, "sound", -680, 100, false);
+  auto language = TitledSlider(ctx, layout, texts, "language", -900, 5, true);
+  music->AddListener([music](float) {
+    if (music)
+      Options::ChangeMusic(*music);
+  });
+  sound->AddListener([sound](float) {
+    if (sound)
+      Options::ChangeSound(*sound);
+  });
+  auto flag = MenuWidgets::Picture(
+      panel, "Flag", MenuWidgets::Rect(layout, "flag", At({0.5f, 1}, {0, -1110}, {180, 120})),
+      nullptr);
+
+  Handle<MainMenuManager> menu = ctx.menu;
+  MenuWidgets::TextButton(
+      ctx, panel, "ThemeButton", texts.Get("theme"),
+      MenuWidgets::Rect(layout, "themeButton", At({0.5f, 1}, {-220, -1300}, {400, 130})), 48,
+      [menu] {
+        Options::ChangeTheme();
+        if (MainMenuManager* m = menu.Get())
+          m->RenderTheme();
+      });
+
+  // The settings, on an object of their own that no tab hides.
+  auto settingsObject =
+      GameObject::Create("Settings", ctx.canvas ? &ctx.canvas->gameObject() : nullptr);
+  settingsObject->SetActive(false);
+  auto options = settingsObject->AddComponent<Options>();
+  options->MusicSlider = music;
+  options->SoundSlider = sound;
+  options->LanguageSlider = language;
+  options->FlagHandler = flag;
+  // A flag colour per language: English, Russian, Spanish, Portuguese, French, German.
+  static constexpr std::array<const char*, 6> kFlagKeys = {"flagEN", "flagRU", "flagES",
+                                                           "flagPT", "flagFR", "flagDE"};
+  const std::array<glm::vec4, 6> fallback = {
+      glm::vec4{0.1f, 0.2f, 0.6f, 1}, {0.9f, 0.9f, 0.95f, 1},  {0.9f, 0.7f, 0.1f, 1},
+      {0.1f, 0.55f, 0.25f, 1},        {0.15f, 0.3f, 0.75f, 1}, {0.1f, 0.1f, 0.1f, 1}};
+  for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
+    options->Flags[i] = Sprite::Solid(
+        kFlagKeys[i], {8, 8}, ContentLoader::Vec4(layout, kFlagKeys[i], fallback[i], kFile));
+  Handle<Options> settings = options;
+  MenuWidgets::TextButton(
+      ctx, panel, "TestSoundButton", texts.Get("test_sound"),
+      MenuWidgets::Rect(layout, "testSound", At({0.5f, 1}, {220, -1300}, {400, 130})), 48,
+      [settings] {
+        if (Options* o = settings.Get())
+          o->testSound();
+      });
+  settingsObject->SetActive(true);
+}
+
+}  // namespace kavo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/event.h"
+
+namespace kavo {
+
+// The six interface languages, the first-launch choice from the system language, and the event
+// every translated label listens to.
+class LanguageManager {
+ public:
+  static constexpr std::int32_t kCount = 6;
+  // Index 0 English, 1 Russian, 2 Spanish, 3 Portuguese, 4 French, 5 German.
+  static constexpr std::array<const char*, kCount> Codes = {"EN", "RU", "ES", "PT", "FR", "DE"};
+
+  // Raised after every SetLanguage.
+  static inline Event<> OnLanguageChanged;
+
+  // Clamps to 0..5, stores the language (flushed to disk) and raises OnLanguageChanged.
+  static void SetLanguage(std::int32_t index);
+  // The stored language, or (first run) the system's, stored and logged.
+  static void EnsureLanguage();
+  // Russian 1, Spanish 2, Portuguese 3, French 4, German 5; anything else 0 (English).
+  static std::int32_t GetIndexFor(SystemLanguage lang);
+
+  static void ResetStaticState() { OnLanguageChanged.Clear(); }
+};
+
+}  // namespace kavo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace kavo {
+
+// The start-up overlay: a sound, the logo and its line fading in on black, two seconds of hold,
+// the fade out, then the black lifts off the scene. Once per run; a later load of its scene
+// removes it at once.
+class LogoAppearance : public ComponentT<LogoAppearance> {
+ public:
+  std::int32_t sound_id = 0;
+  static inline bool AttentionNext = true;
+  Handle<GameObject> Attention;
+  Handle<Image> BacgkgroundImage;
+  Handle<Image> Logo1;
+  Handle<Text> Text1;
+  static inline bool HasBeenShown = false;
+
+  void OnFirstFrame() override;
+  static void AttentionEnd() { AttentionNext = true; }
+
+  static void ResetStaticState() {
+    AttentionNext = true;
+    HasBeenShown = false;
+  }
+
+ private:
+  Routine ShowLogo();
+  void SetForeground(float alpha);
+};
+
+}  // namespace kavo

@@ -1,0 +1,280 @@
+#include "shell/main_menu_manager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
+#include "building/brick_set_array.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/services/ad_service.h"
+#include "profile/event_saving_system.h"
+#include "shell/audio_system.h"
+#include "shell/options.h"
+
+namespace kavo {
+
+void MainMenuManager::OnCreate() {
+  EventSavingSystem::LoadAll();
+  BrickCatalog* cat = catalog.Get();
+  if (!cat) {
+    Log::Error("[MainMenuManager] the menu has no catalog; the collection stays empty");
+    return;
+  }
+  cat->InitializeStaticCatalog();
+  ApplyUnlockedSets();
+  EnsureSelectionInCatalog();
+  ShowCurrentCollectionSet();
+}
+
+void MainMenuManager::OnFirstFrame() {
+  AudioSystem::_CallMusic(0, Options::MusicVolume, 0.0f, 1.0f);
+  if (AdService* ads = AdService::Current())
+    ads->Hide(AdService::kBanner);
+  RenderTheme();
+}
+
+std::shared_ptr<KavoSet> MainMenuManager::SetAt(std::int32_t position) const {
+  const BrickCatalog* cat = catalog.Get();
+  if (!cat || position < 0 || static_cast<std::size_t>(position) >= cat->allSets.size())
+    return nullptr;
+  return cat->allSets[static_cast<std::size_t>(position)];
+}
+
+bool MainMenuManager::IsUnlocked(const std::shared_ptr<KavoSet>& set) {
+  return set && set->set && set->set->Unlocked;
+}
+
+void MainMenuManager::ApplyUnlockedSets() {
+  bool any = false;
+  for (const auto& set : catalog->allSets) {
+    if (!set || !set->set)
+      continue;
+    set->set->Unlocked = EventSavingSystem::IsSetUnlocked(set->id);
+    any = any || set->set->Unlocked;
+  }
+  // A profile without a single unlocked set is damaged; the first set stays open to play.
+  if (!any && !catalog->allSets.empty() && catalog->allSets.front() &&
+      catalog->allSets.front()->set) {
+    Log::Warning("[MainMenuManager] the profile unlocks no set; the first set is shown unlocked");
+    catalog->allSets.front()->set->Unlocked = true;
+  }
+}
+
+void MainMenuManager::EnsureSelectionInCatalog() {
+  BrickCatalog& cat = *catalog;
+  if (SetAt(cat.SelectedSetId))
+    return;
+  std::int32_t first = 0;
+  for (std::size_t i = 0; i < cat.allSets.size(); ++i) {
+    if (IsUnlocked(cat.allSets[i])) {
+      first = static_cast<std::int32_t>(i);
+      break;
+    }
+  }
+  Log::Warning("[MainMenuManager] the selected set " + std::to_string(cat.SelectedSetId) +
+               " is not in the catalog; showing set " + std::to_string(first));
+  cat.SelectedSetId = first;
+  BrickCatalog::SelectedId = first;
+}
+
+void MainMenuManager::Place(const GameObject& prefab) {
+  GameObject* point = CollectionRotationPoint.Get();
+  const glm::vec3 position = prefab.transform().Position();
+  const glm::quat rotation = prefab.transform().Rotation();
+  currentModel = GameObject::Clone(prefab, point, false);
+  if (GameObject* model = currentModel.Get()) {
+    model->transform().SetLocalPosition(position);
+    model->transform().SetLocalRotation(rotation);
+  }
+  if (point)
+    point->transform().SetRotation(Transform::EulerToQuat({0.0f, startRotation, 0.0f}));
+}
+
+std::string MainMenuManager::PercentText(std::int32_t current, std::int32_t total) {
+  if (total <= 0)
+    return "0%";
+  const float share = static_cast<float>(current) / static_cast<float>(total) * 100.0f;
+  return std::to_string(static_cast<long long>(std::round(share))) + "%";
+}
+
+std::string MainMenuManager::TimeText(std::int32_t seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", seconds / 60, seconds % 60);
+  return buffer;
+}
+
+void MainMenuManager::RenderTexts() {
+  if (Text* name = SetNameField.Get())
+    name->text = currentSet->setName;
+  if (CountTextField* pieces = SetPiecesField.Get())
+    pieces->RenderTexts(PercentText(currentSet->currentPieces, currentSet->totalPieces));
+  if (CountTextField* timer = TimerTextField.Get())
+    timer->RenderTexts(TimeText(currentSet->currentTime));
+}
+
+void MainMenuManager::ShowCurrentCollectionSet() {
+  if (currentModel)
+    GameObject::Destroy(currentModel.Get());
+  currentModel = {};
+  currentSet = catalog ? SetAt(catalog->SelectedSetId) : nullptr;
+  if (!currentSet) {
+    Log::Warning("[MainMenuManager] no set to show at this position");
+    return;
+  }
+  const auto quality = static_cast<std::int32_t>(currentSet->quality);
+  if (Image* icon = CurrentQuality.Get(); icon && quality >= 0 && quality <= 3 &&
+                                          static_cast<std::size_t>(quality) < QualityIcons.size())
+    icon->sprite = QualityIcons[static_cast<std::size_t>(quality)];
+  BrickProgressManager::LoadLite(currentSet);
+  Log::Info(std::to_string(currentSet->currentPieces));
+  const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
+  if (currentSet->modelPrefab && complete) {
+    ShowBox = false;
+    Place(*currentSet->modelPrefab);
+    AudioSystem::_CallSound(1);
+  } else if (currentSet->boxPrefab) {
+    ShowBox = true;
+    Place(*currentSet->boxPrefab);
+    AudioSystem::_CallSound(2);
+  }
+  RenderTexts();
+  if (GameObject* build = BuildButton.Get())
+    build->SetActive(!complete);
+  if (GameObject* reset = ResetButton.Get())
+    reset->SetActive(complete);
+  SwapChangeBoxInterface(ShowBox);
+}
+
+void MainMenuManager::ShowCurrentCollectionSetOrBox() {
+  if (currentModel)
+    GameObject::Destroy(currentModel.Get());
+  currentModel = {};
+  currentSet = catalog ? SetAt(catalog->SelectedSetId) : nullptr;
+  if (!currentSet)
+    return;
+  BrickProgressManager::LoadLite(currentSet);
+  Log::Info(std::to_string(currentSet->currentPieces));
+  if (ShowBox && currentSet->modelPrefab) {
+    ShowBox = false;
+    Place(*currentSet->modelPrefab);
+    AudioSystem::_CallSound(1);
+  } else if (!ShowBox && currentSet->modelPrefab && currentSet->boxPrefab) {
+    ShowBox = true;
+    Place(*currentSet->boxPrefab);
+    AudioSystem::_CallSound(2);
+  }
+  RenderTexts();
+  SwapChangeBoxInterface(ShowBox);
+}
+
+void MainMenuManager::Select(std::int32_t position) {
+  catalog->SelectedSetId = position;
+  catalog->SaveSelectedId();
+  ShowCurrentCollectionSet();
+}
+
+bool MainMenuManager::BrowseRange(std::int32_t& n, std::int32_t& from) const {
+  if (!catalog)
+    return false;
+  n = static_cast<std::int32_t>(catalog->allSets.size());
+  // A position outside the catalog counts from the first set.
+  from = SetAt(catalog->SelectedSetId) ? catalog->SelectedSetId : 0;
+  return n >= 2;
+}
+
+void MainMenuManager::NextCollectionSet() {
+  Log::Info("NextSet called");
+  std::int32_t n = 0, from = 0;
+  if (!BrowseRange(n, from))
+    return;
+  for (std::int32_t k = 1; k <= n - 1; ++k) {
+    const std::int32_t i = (from + k) % n;
+    const auto& candidate = catalog->allSets[static_cast<std::size_t>(i)];
+    const std::string name = candidate ? candidate->setName : "";
+    const std::string unlocked =
+        candidate && candidate->set ? (candidate->set->Unlocked ? "True" : "False") : "";
+    Log::Info("Checking index " + std::to_string(i) + " - " + name + ", unlocked: " + unlocked);
+    if (IsUnlocked(candidate)) {
+      Select(i);
+      Log::Info("Set switched!");
+      return;
+    }
+  }
+}
+
+void MainMenuManager::PreviousCollectionSet() {
+  std::int32_t n = 0, from = 0;
+  if (!BrowseRange(n, from))
+    return;
+  for (std::int32_t k = n - 1; k >= 1; --k) {
+    const std::int32_t i = (from + k) % n;
+    if (IsUnlocked(catalog->allSets[static_cast<std::size_t>(i)])) {
+      Select(i);
+      return;
+    }
+  }
+}
+
+void MainMenuManager::SwapChangeBoxInterface(bool boxLast) {
+  GameObject* box = ShowBoxItem.Get();
+  GameObject* model = ShowSetItem.Get();
+  if (!box || !model)
+    return;
+  (boxLast ? box : model)->SetAsLastSibling();
+}
+
+void MainMenuManager::ResetSet() {
+  if (!currentSet)
+    return;
+  BrickProgressManager::Reset(currentSet, false);
+  BrickProgressManager::Save(currentSet, 0, 0);
+  ShowCurrentCollectionSet();
+}
+
+void MainMenuManager::GoBuildThisSet() {
+  if (!currentSet) {
+    Log::Warning("[MainMenuManager] no set is shown; nothing to build");
+    return;
+  }
+  BrickConstructorManager::SelectedSet = currentSet;
+  SceneManager::LoadScene(1);
+}
+
+void MainMenuManager::RenderTheme() {
+  Options::DarkThemeColor = DarkThemeColor;
+  Options::LightThemeColor = LightThemeColor;
+  const bool dark = Options::DarkTheme;
+  if (GameObject* on = (dark ? DarkThemeObject : LightThemeObject).Get())
+    on->SetActive(true);
+  if (GameObject* off = (dark ? LightThemeObject : DarkThemeObject).Get())
+    off->SetActive(false);
+  if (Camera* camera = mainCamera.Get())
+    camera->SetBackgroundColor(dark ? Options::DarkThemeColor : Options::LightThemeColor);
+}
+
+void MainMenuManager::RenderTab(const std::string& tab) {
+  if (tab == "Collection") {
+    RenderTheme();
+    ShowCurrentCollectionSet();
+  } else if (tab == "Packs") {
+    AudioSystem::_CallSound(2);
+  }
+}
+
+void MainMenuManager::Exit() {
+  Engine::Quit();
+}
+void MainMenuManager::LoadLevel(int index) {
+  SceneManager::LoadScene(index);
+}
+void MainMenuManager::Play(int, const std::string&) {
+  SceneManager::LoadScene(1);
+}
+void MainMenuManager::Menu() {
+  SceneManager::LoadScene(0);
+}
+
+}  // namespace kavo

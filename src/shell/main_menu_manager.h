@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "building/brick_catalog.h"
+#include "building/count_text_field.h"
+#include "building/kavo_set.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/transform.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace kavo {
+
+// The menu scene's controller. Owns the collection browser: one set at a time, as its closed
+// box or its assembled model, with its name, progress, build time, quality icon and the Build
+// or Reset button; next and previous skip the sets that are still locked. It also draws the
+// menu's theme, hears which tab the tab group opened, and serves the scene changes and quit.
+class MainMenuManager : public ComponentT<MainMenuManager> {
+ public:
+  Handle<BrickCatalog> catalog;
+  Handle<GameObject> CollectionRotationPoint;
+  Handle<GameObject> PacksRotationPoint;
+  Handle<GameObject> ShopRotationPoint;
+  Handle<GameObject> currentModel;
+  std::shared_ptr<KavoSet> currentSet;
+  Handle<Text> SetNameField;
+  Handle<CountTextField> SetPiecesField;
+  Handle<CountTextField> TimerTextField;
+  Handle<GameObject> BuildButton;
+  Handle<GameObject> ResetButton;
+  float startRotation = -38.0f;
+  Handle<GameObject> LightThemeObject;
+  Handle<GameObject> DarkThemeObject;
+  glm::vec4 LightThemeColor{0.0f};
+  glm::vec4 DarkThemeColor{0.0f};
+  Handle<Camera> mainCamera;
+  Handle<GameObject> ShowBoxItem;
+  Handle<GameObject> ShowSetItem;
+  std::vector<std::shared_ptr<const Sprite>> QualityIcons;
+  Handle<Image> CurrentQuality;
+
+  // True while the browser shows a box, false while it shows a model; kept for the whole run.
+  static inline bool ShowBox = true;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+  void ShowCurrentCollectionSetOrBox();
+  void NextCollectionSet();
+  void PreviousCollectionSet();
+  void SwapChangeBoxInterface(bool boxLast);
+  void ResetSet();
+  void GoBuildThisSet();
+  void RenderTheme();
+  void RenderTab(const std::string& tab);
+  void Exit();
+  void LoadLevel(int index);
+  static void Play(int index, const std::string& category);
+  void Menu();
+
+  // "13%" for 1 of 8 pieces; 0% when the set has no pieces.
+  static std::string PercentText(std::int32_t current, std::int32_t total);
+  // "62:05" for 3725 seconds.
+  static std::string TimeText(std::int32_t seconds);
+
+  static void ResetStaticState() { ShowBox = true; }
+
+ private:
+  void ApplyUnlockedSets();
+  void ShowCurrentCollectionSet();
+  // A stored position outside the catalog moves to the first unlocked set (logged).
+  void EnsureSelectionInCatalog();
+  std::shared_ptr<KavoSet> SetAt(std::int32_t position) const;
+  static bool IsUnlocked(const std::shared_ptr<KavoSet>& set);
+  void Place(const GameObject& prefab);
+  void RenderTexts();
+  void Select(std::int32_t position);
+  // The number of sets and where browsing starts; false when there is nowhere to go.
+  bool BrowseRange(std::int32_t& n, std::int32_t& from) const;
+};
+
+}  // namespace kavo

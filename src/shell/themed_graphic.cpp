@@ -1,0 +1,20 @@
+#include "shell/themed_graphic.h"
+
+#include "platform/game_object.h"
+#include "shell/options.h"
+
+namespace kavo {
+
+void ThemedGraphic::OnFrame() {
+  if (!applied_ || appliedDark_ != Options::DarkTheme)
+    Apply();
+}
+
+void ThemedGraphic::Apply() {
+  appliedDark_ = Options::DarkTheme;
+  applied_ = true;
+  for (const auto& graphic : gameObject().GetComponents<Graphic>())
+    graphic->color = appliedDark_ ? darkColor : lightColor;
+}
+
+}  // namespace kavo

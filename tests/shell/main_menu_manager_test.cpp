@@ -1,0 +1,264 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
+#include "building/count_text_field.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/recording_audio_mixer.h"
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+#include "platform/ui/text.h"
+#include "profile/game_data_fixture.h"
+#include "shell/audio_mass.h"
+#include "shell/audio_system.h"
+#include "shell/main_menu_manager.h"
+#include "shell/options.h"
+
+namespace kavo {
+namespace {
+
+// The collection browser with its labels, buttons and a catalog of sets, each with a box and a
+// model template; audio goes to a recording mixer.
+class MainMenuManagerTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    MainMenuManager::ResetStaticState();
+    AudioSystem::ResetStaticState();
+    BrickConstructorManager::ResetStaticState();
+    Options::ResetStaticState();
+    mixer = std::make_shared<RecordingAudioMixer>();
+    world().AddSystem(mixer);
+    auto audio = GameObject::Create("AudioSystem");
+    audio->SetActive(false);
+    auto mass = audio->AddComponent<AudioMass>();
+    for (int i = 0; i < 5; ++i)
+      mass->Soundmass.push_back(
+          AudioClip::Create("sound" + std::to_string(i), "sounds/s.wav", 0.1f));
+    audio->AddComponent<AudioSystem>()->Mass = mass;
+    audio->SetActive(true);
+  }
+  void TearDown() override {
+    MainMenuManager::ResetStaticState();
+    AudioSystem::ResetStaticState();
+    BrickConstructorManager::ResetStaticState();
+    Options::ResetStaticState();
+    GameDataTest::TearDown();
+  }
+
+  // Sets 0..count-1 of 8 pieces each; `unlocked` ids are open in the saved profile.
+  void MakeCatalog(int count, const std::vector<int>& unlocked, int selected = 0) {
+    for (int id = 0; id < count; ++id) {
+      auto set = MakeSetWithModel(id, "Set" + std::to_string(id));
+      set->totalPieces = 8;
+      set->boxPrefab = GameObject::CreateTemplate("Box" + std::to_string(id));
+      set->FindThisSet();
+      sets.push_back(set);
+    }
+    EventSavingSystem::ClearProfile();
+    for (int id = 0; id < count; ++id)
+      EventSavingSystem::SetSetUnlocked(id, false);
+    for (int id : unlocked)
+      EventSavingSystem::SetSetUnlocked(id, true);
+    EventSavingSystem::SaveAll();
+    PreferenceStore::SetInt(BrickCatalog::SelectedSetKey, selected);
+  }
+  static Handle<CountTextField> Field(const std::string& name) {
+    auto object = GameObject::Create(name);
+    auto label = object->AddComponent<Text>();
+    auto field = object->AddComponent<CountTextField>();
+    field->TextFields = {label};
+    return field;
+  }
+  void OpenMenu() {
+    auto catalogObject = GameObject::Create("Catalog");
+    auto catalog = catalogObject->AddComponent<BrickCatalog>();
+    catalog->allSets = sets;
+    auto object = GameObject::Create("Menu");
+    object->SetActive(false);
+    menu = object->AddComponent<MainMenuManager>();
+    menu->catalog = catalog;
+    menu->CollectionRotationPoint = GameObject::Create("Stage");
+    menu->SetNameField = GameObject::Create("Name")->AddComponent<Text>();
+    menu->SetPiecesField = Field("Percent");
+    menu->TimerTextField = Field("Time");
+    menu->BuildButton = GameObject::Create("Build");
+    menu->ResetButton = GameObject::Create("Reset");
+    object->SetActive(true);
+  }
+  void Progress(int id, int pieces, int seconds) {
+    auto& set = sets[static_cast<std::size_t>(id)];
+    set->currentPieces = pieces;
+    set->currentTime = seconds;
+    BrickProgressManager::Save(set, pieces, pieces);
+  }
+  int Shown() const { return menu->catalog->SelectedSetId; }
+  std::string Percent() const { return menu->SetPiecesField->TextFields[0]->text; }
+  std::string Time() const { return menu->TimerTextField->TextFields[0]->text; }
+  std::string Displayed() const {
+    return menu->currentModel ? menu->currentModel->Name() : std::string();
+  }
+  int Sounds(int index) const {
+    int n = 0;
+    for (const auto& call : mixer->CallsOf(RecordingAudioMixer::Kind::Start))
+      n += call.clip == "sound" + std::to_string(index);
+    return n;
+  }
+  // Lets the sound repeat guard pass between two presses.
+  void Wait() { RunFrames(30); }
+
+  std::shared_ptr<RecordingAudioMixer> mixer;
+  std::vector<std::shared_ptr<KavoSet>> sets;
+  Handle<MainMenuManager> menu;
+};
+
+TEST_F(MainMenuManagerTest, NextAndPreviousSkipLockedSetsAndWrap) {
+  MakeCatalog(4, {0, 2});
+  OpenMenu();
+  EXPECT_EQ(Shown(), 0);
+  menu->NextCollectionSet();
+  EXPECT_EQ(Shown(), 2);
+  EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 2);
+  EXPECT_TRUE(Log::Contains("Checking index 1 - Set1, unlocked: False"));
+  EXPECT_TRUE(Log::Contains("Set switched!"));
+  menu->NextCollectionSet();
+  EXPECT_EQ(Shown(), 0) << "wraps past the locked set 3";
+  menu->PreviousCollectionSet();
+  EXPECT_EQ(Shown(), 2);
+}
+
+TEST_F(MainMenuManagerTest, ACatalogOfOneSetGoesNowhere) {
+  MakeCatalog(1, {0});
+  OpenMenu();
+  Log::Clear();
+  menu->NextCollectionSet();
+  menu->PreviousCollectionSet();
+  EXPECT_EQ(Shown(), 0);
+  ASSERT_EQ(Log::Entries().size(), 1u);
+  EXPECT_EQ(Log::Entries()[0].text, "NextSet called");
+}
+
+TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
+  MakeCatalog(2, {0, 1});
+  Progress(0, 1, 3725);
+  Progress(1, 8, 75);
+  OpenMenu();
+  EXPECT_EQ(Displayed(), "Box0");
+  EXPECT_EQ(Percent(), "13%");
+  EXPECT_EQ(Time(), "62:05");
+  EXPECT_TRUE(menu->BuildButton->ActiveSelf());
+  EXPECT_FALSE(menu->ResetButton->ActiveSelf());
+  EXPECT_TRUE(MainMenuManager::ShowBox);
+  EXPECT_EQ(Sounds(2), 1);
+  EXPECT_EQ(Sounds(1), 0);
+
+  Wait();
+  menu->NextCollectionSet();
+  EXPECT_EQ(Displayed(), "Set1");
+  EXPECT_EQ(Percent(), "100%");
+  EXPECT_EQ(Time(), "01:15");
+  EXPECT_FALSE(menu->BuildButton->ActiveSelf());
+  EXPECT_TRUE(menu->ResetButton->ActiveSelf());
+  EXPECT_FALSE(MainMenuManager::ShowBox);
+  EXPECT_EQ(Sounds(1), 1);
+}
+
+TEST_F(MainMenuManagerTest, TheSwitchTogglesBoxAndModelAndLeavesTheButtons) {
+  MakeCatalog(1, {0});
+  OpenMenu();
+  Wait();
+  menu->ShowCurrentCollectionSetOrBox();
+  EXPECT_EQ(Displayed(), "Set0");
+  EXPECT_EQ(Sounds(1), 1);
+  Wait();
+  menu->ShowCurrentCollectionSetOrBox();
+  EXPECT_EQ(Displayed(), "Box0");
+  EXPECT_EQ(Sounds(2), 2);
+  EXPECT_TRUE(menu->BuildButton->ActiveSelf());
+  RunFrames(1);
+  EXPECT_EQ(menu->CollectionRotationPoint->ChildCount(), 1) << "the previous one is gone";
+}
+
+TEST_F(MainMenuManagerTest, ResetOfAFinishedSetBringsBackTheBoxAndBuild) {
+  MakeCatalog(1, {0});
+  Progress(0, 8, 300);
+  OpenMenu();
+  ASSERT_EQ(Displayed(), "Set0");
+  menu->ResetSet();
+  EXPECT_EQ(Displayed(), "Box0");
+  EXPECT_EQ(Percent(), "0%");
+  EXPECT_EQ(Time(), "00:00");
+  EXPECT_TRUE(menu->BuildButton->ActiveSelf());
+  EXPECT_EQ(sets[0]->currentPieces, 0);
+}
+
+TEST_F(MainMenuManagerTest, RenderTabReactsToCollectionAndPacksOnly) {
+  MakeCatalog(1, {0});
+  OpenMenu();
+  Wait();
+  mixer->Clear();
+  menu->RenderTab("Shop");
+  EXPECT_TRUE(mixer->CallsOf(RecordingAudioMixer::Kind::Start).empty());
+  menu->RenderTab("Packs");
+  ASSERT_EQ(mixer->CallsOf(RecordingAudioMixer::Kind::Start).size(), 1u);
+  EXPECT_EQ(Sounds(2), 1);
+}
+
+TEST_F(MainMenuManagerTest, BuildHandsTheShownSetToTheBuildScene) {
+  MakeCatalog(3, {0, 1});
+  OpenMenu();
+  menu->NextCollectionSet();
+  menu->GoBuildThisSet();
+  EXPECT_EQ(BrickConstructorManager::SelectedSet, sets[1]);
+}
+
+TEST_F(MainMenuManagerTest, AStoredPositionOutsideTheCatalogShowsTheFirstUnlockedSet) {
+  MakeCatalog(3, {1, 2}, 57);
+  OpenMenu();
+  EXPECT_EQ(Shown(), 1);
+  EXPECT_EQ(menu->currentSet, sets[1]);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "57 is not in the catalog"));
+  EXPECT_EQ(menu->SetNameField->text, "Set1");
+}
+
+TEST_F(MainMenuManagerTest, AProfileWithoutUnlockedSetsStillOpensTheFirst) {
+  MakeCatalog(3, {});
+  OpenMenu();
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_TRUE(sets[0]->set->Unlocked);
+  menu->NextCollectionSet();
+  menu->PreviousCollectionSet();
+  EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(MainMenuManagerTest, PercentAndTimeTexts) {
+  for (const auto& [current, total, text] :
+       {std::tuple{1, 8, "13%"}, std::tuple{0, 8, "0%"}, std::tuple{8, 8, "100%"},
+        std::tuple{1, 2, "50%"}, std::tuple{3, 0, "0%"}, std::tuple{0, 0, "0%"}})
+    EXPECT_EQ(MainMenuManager::PercentText(current, total), text) << current << "/" << total;
+  for (const auto& [seconds, text] : {std::pair{0, "00:00"}, std::pair{75, "01:15"},
+                                      std::pair{3725, "62:05"}, std::pair{6000, "100:00"}})
+    EXPECT_EQ(MainMenuManager::TimeText(seconds), text);
+}
+
+TEST_F(MainMenuManagerTest, TheThemeDrawsTheCameraAndPublishesItsColours) {
+  MakeCatalog(1, {0});
+  OpenMenu();
+  auto camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  menu->mainCamera = camera;
+  menu->LightThemeObject = GameObject::Create("Light");
+  menu->DarkThemeObject = GameObject::Create("Dark");
+  menu->LightThemeColor = {1, 1, 0, 1};
+  menu->DarkThemeColor = {0, 0, 0.2f, 1};
+  Options::DarkTheme = false;
+  menu->RenderTheme();
+  EXPECT_EQ(Options::LightThemeColor, glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(camera->BackgroundColor(), glm::vec4(1, 1, 0, 1));
+  EXPECT_TRUE(menu->LightThemeObject->ActiveSelf());
+  EXPECT_FALSE(menu->DarkThemeObject->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace kavo
