@@ -7,6 +7,7 @@
 // Adding a tab takes one include and one line in the list in Build():
 //
 //   #include "content/menu/packs_tab_builder.h"
+#include "content/menu/shop_tab_builder.h"
 //   ...
 //   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build);
 //
@@ -27,6 +28,7 @@
 #include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
 #include "content/menu/packs_tab_builder.h"
+#include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -139,6 +141,7 @@ void MenuSceneBuilder::Build() {
   group->mainMenu = menu;
   AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
 
   MenuContext headerCtx = ctx;
