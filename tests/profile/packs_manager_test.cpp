@@ -63,7 +63,11 @@ class PacksManagerTest : public testing::EconomyTest {
 
 TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->packsQuests = {"open_pack"};
+  {
+    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
+    slot->id = "open_pack";
+    quests->packsQuests.push_back(slot);
+  }
   Profile::ActiveDailyQuestIds = {"open_pack"};
   list->commonRewards = {FacedReward(RewardType::Coins, 30)};
   list->chanceCommon = 100.0f;
@@ -151,7 +155,11 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
 
 TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->packsQuests = {"open_pack"};
+  {
+    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
+    slot->id = "open_pack";
+    quests->packsQuests.push_back(slot);
+  }
   Profile::ActiveDailyQuestIds = {"open_pack"};
   packs->UnpackMysteryBox();
   RunSeconds(2.05f);

@@ -25,7 +25,11 @@ class RankingTest : public testing::EconomyTest {
 
 TEST_F(RankingTest, ExperienceRaisesLevelsAndNotifiesQuestsOncePerGain) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->levelQuests = {"lvl"};
+  {
+    auto slot = GameObject::CreateTemplate("lvl")->AddComponent<QuestSlot>();
+    slot->id = "lvl";
+    quests->levelQuests.push_back(slot);
+  }
   Profile::ActiveDailyQuestIds = {"lvl"};
   int events = 0;
   Profile::OnGamePassUpdate.Subscribe([&] { ++events; });
