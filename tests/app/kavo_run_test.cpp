@@ -37,7 +37,7 @@ class KavoRunTest : public ::testing::Test {
 
 TEST_F(KavoRunTest, EveryFrameCountStopsAfterExactlyThatMany) {
   for (int frames : {1, 2, 7}) {
-    ASSERT_EQ(Run("", "--headless --frames " + std::to_string(frames)), 0) << err_;
+    ASSERT_EQ(Run("", "--verbose --headless --frames " + std::to_string(frames)), 0) << err_;
     EXPECT_NE(err_.find("ran " + std::to_string(frames) + " frames"), std::string::npos) << err_;
   }
 }

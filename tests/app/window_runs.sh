@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 
-"$game" --data-dir "$work/data" --build-set 0 --frames 1 --screenshot "$work/first.png" \
+"$game" --verbose --data-dir "$work/data" --build-set 0 --frames 1 --screenshot "$work/first.png" \
   2>"$work/first.err" || fail "--frames 1 --screenshot failed: $(cat "$work/first.err")"
 [ -s "$work/first.png" ] || fail "--frames 1 wrote no screenshot"
 grep -q "ran 1 frames" "$work/first.err" || fail "--frames 1 did not stop after one frame"
