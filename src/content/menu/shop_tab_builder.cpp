@@ -1,6 +1,7 @@
 #include "content/menu/shop_tab_builder.h"
 
 #include <array>
+#include <tuple>
 
 #include "content/content_loader.h"
 #include "content/economy_tables.h"
@@ -139,7 +140,7 @@ Handle<GameObject> Shelf(GameObject* panel, const std::string& name, const nlohm
   for (const auto& bundle : bundles) {
     Handle<GameObject> clone = GameObject::Clone(slotTemplate.gameObject(), &shelf->gameObject());
     Handle<ShopSlot> slot = clone->GetComponent<ShopSlot>();
-    clone->SetName("Slot " + bundle->bundleId);
+    clone->SetName(bundle->bundleId);
     bundle->BundleIcon = BundlePicture(*bundle);
     bundle->CurrencyIcon = bundle->isRealCurrency ? nullptr
                            : bundle->forReward    ? PlaySprite(adColor)
@@ -190,21 +191,21 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
       "Sections", panel,
       MenuWidgets::Rect(layout, "sections",
                         {{0.03f, 1}, {0.97f, 1}, {0.5f, 1}, {0, -240}, {0, 110}}));
-  const std::array<std::pair<const char*, Handle<GameObject>>, 4> sections = {
-      {{"section.popular", shop->PopularView},
-       {"section.sets", shop->SetsView},
-       {"section.packs", shop->PacksView},
-       {"section.coins", shop->CoinsView}}};
+  const std::array<std::tuple<const char*, const char*, Handle<GameObject>>, 4> sections = {
+      {{"PopularButton", "section.popular", shop->PopularView},
+       {"SetsButton", "section.sets", shop->SetsView},
+       {"PacksButton", "section.packs", shop->PacksView},
+       {"CoinsButton", "section.coins", shop->CoinsView}}};
   Handle<ShopManager> manager = shop;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const float left = static_cast<float>(i) / 4.0f;
-    Handle<GameObject> view = sections[i].second;
-    MenuWidgets::TextButton(ctx, &row->gameObject(), std::string("Section ") + sections[i].first,
-                            texts.Get(sections[i].first),
+    const auto& [name, key, view] = sections[i];
+    Handle<GameObject> target = view;
+    MenuWidgets::TextButton(ctx, &row->gameObject(), name, texts.Get(key),
                             {{left, 0}, {left + 0.25f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-                            layout.value("sectionFontSize", 40.0f), [manager, view] {
+                            layout.value("sectionFontSize", 40.0f), [manager, target] {
                               if (ShopManager* m = manager.Get())
-                                m->ShowShopTabView(view.Get());
+                                m->ShowShopTabView(target.Get());
                             });
   }
   managerObject->SetActive(true);
