@@ -78,7 +78,7 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
   for (int q = 0; q < 4; ++q)
     packs->QualityIcons.push_back(MysteryBoxFactory::QualityBadge(
         std::string("Badge ") + kQualities[q],
-        ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile), q + 2));
+        ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile), 5));
   packs->QualityIcon = icon;
 
   MenuWidgets::Label(ctx, panel, "PacksTitle", texts.Get("packs.title"),

@@ -113,6 +113,9 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
   slot->PriceField = Styled(buyObject, "Price", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-56, 0}},
                             layout.value("priceFontSize", 40.0f), TextAnchor::MiddleCenter);
   slot->PriceField->color = ctx.Theme().light.buttonText;
+  // A dark rim keeps the green "Owned" readable on the faded button.
+  slot->PriceField->outlineWidth = 0.35f;
+  slot->PriceField->outlineColor = {0.05f, 0.1f, 0.05f, 0.9f};
   Handle<ShopSlot> self = slot;
   slot->BuyButton->AddListener([self] {
     if (ShopSlot* s = self.Get())
