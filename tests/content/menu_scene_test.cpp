@@ -91,7 +91,9 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithOnlyTheTabsThatExist) {
   EXPECT_TRUE(GameObject::Find("CollectionTab"));
   EXPECT_FALSE(GameObject::Find("OptionsTab")) << "only the first tab is open";
   EXPECT_TRUE(GameObject::Find("OptionsTabButton"));
-  for (const char* missing : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
+  EXPECT_TRUE(GameObject::Find("PacksTabButton"));
+  EXPECT_TRUE(GameObject::Find("ShopTabButton"));
+  for (const char* missing : {"RewardsTabButton"})
     EXPECT_FALSE(GameObject::Find(missing)) << missing;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
   EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";
