@@ -4,12 +4,23 @@
 #include "engagement/weekly_reward.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
+#include "shell/language_manager.h"
 
 namespace kavo {
 
-void WeeklyRewardManager::OnEnable() {}
+void WeeklyRewardManager::OnEnable() {
+  // The day word follows the interface language.
+  Handle<WeeklyRewardManager> self(this);
+  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    if (WeeklyRewardManager* manager = self.Get())
+      manager->InitWeeklyRewardSlots();
+  });
+}
 
-void WeeklyRewardManager::OnDisable() {}
+void WeeklyRewardManager::OnDisable() {
+  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  languageSubscription_ = 0;
+}
 
 void WeeklyRewardManager::OnFirstFrame() {
   rewardList = _rewardList;

@@ -91,7 +91,8 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithOnlyTheTabsThatExist) {
   EXPECT_TRUE(GameObject::Find("CollectionTab"));
   EXPECT_FALSE(GameObject::Find("OptionsTab")) << "only the first tab is open";
   EXPECT_TRUE(GameObject::Find("OptionsTabButton"));
-  for (const char* missing : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
+  EXPECT_TRUE(GameObject::Find("RewardsTabButton"));
+  for (const char* missing : {"PacksTabButton", "ShopTabButton"})
     EXPECT_FALSE(GameObject::Find(missing)) << missing;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
   EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";

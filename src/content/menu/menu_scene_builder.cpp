@@ -25,6 +25,7 @@
 #include "content/menu/logo_overlay_builder.h"
 #include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
+#include "content/menu/rewards_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -136,6 +137,7 @@ void MenuSceneBuilder::Build() {
   auto group = groupObject->AddComponent<TabGroupManager>();
   group->mainMenu = menu;
   AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
 
   MenuContext headerCtx = ctx;
