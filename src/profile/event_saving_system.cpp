@@ -9,6 +9,7 @@
 #include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "profile/canvas_coin_manager.h"
 #include "profile/damaged_file.h"
 #include "profile/saving.h"
 
@@ -166,8 +167,14 @@ void EventSavingSystem::NewGame() {
 
 bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
   const std::int64_t next = static_cast<std::int64_t>(counter) + count;
-  if (next < 0 || next > kIntMax)
+  if (next < 0)
     return false;
+  if (next > kIntMax) {
+    // Refused rather than wrapped into a negative balance.
+    Log::Error("❌ Счётчик вышел бы за 32 бита: " + std::to_string(counter) + " + " +
+               std::to_string(count));
+    return false;
+  }
   counter = static_cast<std::int32_t>(next);
   SaveAll();
   return true;
@@ -177,8 +184,10 @@ bool EventSavingSystem::UpdateCoins(std::int32_t count) {
   if (!ChangeCounter(Coins, count))
     return false;
   OnCoinsUpdate.Raise();
-  // The coin wave plays through the current coin-effect manager; none is current in this game
-  // yet, so the wave is skipped.
+  // Five coins fly, whatever the amount.
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(0, 0, 5, 0.06f, 1.5f);
   Log::Info("Coins Update:" + std::to_string(Coins));
   return true;
 }
@@ -188,7 +197,10 @@ bool EventSavingSystem::UpdatePacks(std::int32_t count) {
     return false;
   OnPacksUpdate.Raise();
   Log::Info("Packs Update:" + std::to_string(Packs));
-  // The pack wave plays through the current coin-effect manager; none is current yet.
+  // One icon per pack gained (the manager's own wave size for 0).
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(1, 1, count, 0.1f, 1.5f);
   return true;
 }
 
