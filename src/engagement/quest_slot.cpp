@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engagement/daily_quest_manager.h"
-#include "engagement/reward_grant.h"
+#include "profile/reward_manager.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -95,7 +95,7 @@ void QuestSlot::ClaimReward() {
   ReadState();
   if (!completed || rewarded || Contains(EventSavingSystem::CompletedActiveQuestIds, id))
     return;
-  GrantReward(reward);
+  RewardManager::GiveReward(reward);
   SetBackground(claimedColor);
   rewarded = true;
   SetClaimInteractable(false);

@@ -1,6 +1,6 @@
 #include "engagement/weekly_reward_manager.h"
 
-#include "engagement/reward_grant.h"
+#include "profile/reward_manager.h"
 #include "engagement/weekly_reward.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
@@ -101,7 +101,7 @@ void WeeklyRewardManager::ClaimDailyReward() {
     Log::Warning("❌ Некорректный день: " + std::to_string(day));
     return;
   }
-  GrantReward(rewards[static_cast<std::size_t>(day)]);
+  RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
   Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
             std::to_string(weekIndex + 1) + " получена");
   EventSavingSystem::UpdateLastClaimedRewardDate();

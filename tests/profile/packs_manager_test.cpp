@@ -63,7 +63,7 @@ class PacksManagerTest : public testing::EconomyTest {
 
 TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->packsQuests = {"open_pack"};
+  quests->packsQuests = {QuestTemplate("open_pack")};
   Profile::ActiveDailyQuestIds = {"open_pack"};
   list->commonRewards = {FacedReward(RewardType::Coins, 30)};
   list->chanceCommon = 100.0f;
@@ -151,7 +151,7 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
 
 TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->packsQuests = {"open_pack"};
+  quests->packsQuests = {QuestTemplate("open_pack")};
   Profile::ActiveDailyQuestIds = {"open_pack"};
   packs->UnpackMysteryBox();
   RunSeconds(2.05f);

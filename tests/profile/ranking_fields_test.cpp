@@ -25,7 +25,7 @@ class RankingTest : public testing::EconomyTest {
 
 TEST_F(RankingTest, ExperienceRaisesLevelsAndNotifiesQuestsOncePerGain) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  quests->levelQuests = {"lvl"};
+  quests->levelQuests = {QuestTemplate("lvl")};
   Profile::ActiveDailyQuestIds = {"lvl"};
   int events = 0;
   Profile::OnGamePassUpdate.Subscribe([&] { ++events; });

@@ -12,7 +12,7 @@
 #include "engagement/special_quest_trigger.h"
 #include "engagement/weekly_reward.h"
 #include "platform/world.h"
-#include "profile/reward_list.h"
+#include "profile/reward_manager.h"
 
 namespace kavo {
 namespace {
@@ -77,15 +77,15 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   calendarView->AddComponent<SpecialQuestTrigger>()->questId = "special_open_calendar";
   gamePassView->AddComponent<SpecialQuestTrigger>()->questId = "special_visit_game_pass";
 
-  // One panel at a time.
-  const std::vector<Handle<GameObject>> views = {gamePassView, calendarView, questsView};
-  auto show = [views](const Handle<GameObject>& shown) {
-    for (const auto& v : views)
-      if (GameObject* o = v.Get())
-        o->SetActive(false);
-    if (GameObject* o = shown.Get())
-      o->SetActive(true);
-  };
+  // The tab's manager shows one panel at a time.
+  auto managerObject = GameObject::Create("RewardManager", panel);
+  managerObject->SetActive(false);
+  auto manager = managerObject->AddComponent<RewardManager>();
+  manager->_rewardList = RewardTable(panel);
+  manager->CalendarView = calendarView;
+  manager->GamePassView = gamePassView;
+  manager->DailyQuestsView = questsView;
+  managerObject->SetActive(true);
   const float fontSize = layout.value("buttonFontSize", 44.0f);
   struct Switch {
     const char* name;
@@ -95,13 +95,17 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   };
   for (const Switch& s : {Switch{"CalendarButton", "calendar", -320, calendarView},
                           Switch{"QuestsButton", "quests", 320, questsView}}) {
+    Handle<RewardManager> owner = manager;
     Handle<GameObject> target = s.view;
     MenuWidgets::TextButton(
         ctx, panel, s.name, texts.Get(s.key),
         MenuWidgets::Rect(layout, s.key, At({0.5f, 0.88f}, {s.x, -75}, {300, 110})), fontSize,
-        [show, target] { show(target); });
+        [owner, target] {
+          if (RewardManager* m = owner.Get())
+            m->ShowRewardsTabView(target.Get());
+        });
   }
-  show(calendarView);
+  manager->ShowRewardsTabView(calendarView.Get());
   WeeklyReminders(texts, layout);
 }
 
