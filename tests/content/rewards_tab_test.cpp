@@ -83,11 +83,11 @@ TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
   ASSERT_TRUE(GameObject::Find("CalendarView"));
   EXPECT_FALSE(GameObject::Find("DailyQuestsView"));  // one panel at a time
   const int coins = EventSavingSystem::Coins;
-  EXPECT_FALSE(Press("Day2"));
-  ASSERT_TRUE(Press("Day1"));
+  EXPECT_FALSE(Press("ClaimDay2"));
+  ASSERT_TRUE(Press("ClaimDay1"));
   EXPECT_EQ(EventSavingSystem::Coins, coins + 20);  // day 1 of week 1 in the calendar table
   EXPECT_EQ(EventSavingSystem::VisitDayIndex, 1);
-  EXPECT_FALSE(Press("Day2"));  // tomorrow's
+  EXPECT_FALSE(Press("ClaimDay2"));  // tomorrow's
 
   ASSERT_TRUE(Press("QuestsButton"));
   const auto rows = Rows();
@@ -106,13 +106,13 @@ TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
 }
 
 TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
-  ASSERT_TRUE(Press("Day1"));
+  ASSERT_TRUE(Press("ClaimDay1"));
   const auto first = EventSavingSystem::ActiveDailyQuestIds;
   Clock::Advance(86400.0);
   OpenMenu();
-  EXPECT_FALSE(Press("Day1"));
+  EXPECT_FALSE(Press("ClaimDay1"));
   const int coins = EventSavingSystem::Coins;
-  ASSERT_TRUE(Press("Day2"));
+  ASSERT_TRUE(Press("ClaimDay2"));
   EXPECT_EQ(EventSavingSystem::Coins, coins + 0);  // day 2 pays auto-build pieces
   EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
   EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");

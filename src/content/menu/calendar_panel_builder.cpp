@@ -79,15 +79,21 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     slot->background = cellObject.AddComponent<Image>();
+    slot->background->raycastTarget = false;
     slot->background->color = normal;
     slot->normalColor = normal;
-    slot->claimButton = cellObject.AddComponent<Button>();
     slot->dayText = CellLabel(&cellObject, "DayText", At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
     slot->iconImage = MenuWidgets::Picture(
         &cellObject, "Icon", At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
     slot->countText = CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 92}, {cell.x, 56}), 44);
     slot->descriptionText =
         CellLabel(&cellObject, "DescriptionText", At({0.5f, 0}, {0, 38}, {cell.x, 48}), 32);
+    // The claim button lies over the whole cell, invisible: a cell that cannot be claimed keeps
+    // its colours, only the button is switched off.
+    auto press =
+        MenuWidgets::Element("ClaimDay" + std::to_string(i + 1), &cellObject, MenuWidgets::Fill());
+    press->gameObject().AddComponent<Image>()->color = glm::vec4(0.0f);
+    slot->claimButton = press->gameObject().AddComponent<Button>();
     for (std::size_t k = 0; k < slot->FieldText.size() && k < dayWord.size(); ++k)
       slot->FieldText[k] = dayWord[k];
     Handle<WeeklyRewardManager> owner = manager;

@@ -77,27 +77,25 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->readyColor = ContentLoader::Vec4(layout, "readyColor", slot->readyColor, kFile);
   slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
   GameObject* row = root.Get();
-  const float left = -width / 2.0f;
-  slot->titleText = RowLabel(row, "Title", At({0.5f, 0.5f}, {left + 330, 34}, {600, 70}), 46,
-                             TextAnchor::MiddleLeft);
-  slot->progressText = RowLabel(row, "Progress", At({0.5f, 0.5f}, {left + 330, -40}, {600, 60}), 40,
-                                TextAnchor::MiddleLeft);
+  // Title and progress from the row's left edge; reward and buttons on the right.
+  const RectSpec titleRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 34}, {560, 70}};
+  const RectSpec progressRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, -40}, {260, 60}};
+  slot->titleText = RowLabel(row, "Title", titleRect, 46, TextAnchor::MiddleLeft);
+  slot->progressText = RowLabel(row, "Progress", progressRect, 40, TextAnchor::MiddleLeft);
   slot->rewardIcon = MenuWidgets::Picture(
-      row, "RewardIcon", At({0.5f, 0.5f}, {width / 2 - 300, 0}, {80, 80}), nullptr);
+      row, "RewardIcon", At({0.5f, 0.5f}, {width / 2 - 300, 8}, {80, 80}), nullptr);
   slot->rewardCountText =
-      RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 300, -58}, {140, 44}), 34,
+      RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 300, -56}, {140, 44}), 34,
                TextAnchor::MiddleCenter);
   const glm::vec4 buttonColor =
       ContentLoader::Vec4(layout, "buttonColor", {0.93f, 0.22f, 0.2f, 1.0f}, kFile);
   slot->claimButton = RowButton(row, "Claim", At({0.5f, 0.5f}, {width / 2 - 120, 0}, {200, 100}),
                                 texts.Get("claim"), buttonColor);
   if (quest.unique && quest.uniqueTag) {
-    slot->uniqueButton =
-        RowButton(row, "Go", At({0.5f, 0.5f}, {width / 2 - 410, 0}, {120, 100}), texts.Get("go"),
-                  ContentLoader::Vec4(layout, "goColor", {0.2f, 0.7f, 0.35f, 1.0f}, kFile));
-    // Clear of the title: the title shares the row with the extra button.
-    slot->titleText->rectTransform()->SetSize({500, 70});
-    slot->progressText->rectTransform()->SetSize({500, 60});
+    // Beside the progress, under the title.
+    slot->uniqueButton = RowButton(
+        row, "Go", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {300, -40}, {150, 64}}, texts.Get("go"),
+        ContentLoader::Vec4(layout, "goColor", {0.2f, 0.7f, 0.35f, 1.0f}, kFile));
   }
   return slot;
 }
