@@ -9,6 +9,7 @@
 #include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "profile/canvas_coin_manager.h"
 #include "profile/damaged_file.h"
 #include "profile/saving.h"
@@ -60,8 +61,11 @@ void Apply(const Saving& s) {
   EventSavingSystem::CompletedActiveQuestIds = ListOf(s._CompletedActiveQuestIds);
   EventSavingSystem::CompletedUniqueQuestIds = ListOf(s._CompletedUniqueQuestIds);
   EventSavingSystem::LastQuestGenerationDate = s._LastQuestGenerationDate.value_or("");
-  // Kept whatever its length; a missing array reads as no set unlocked.
-  EventSavingSystem::UnlockedSetList = s._UnlockedSetList.value_or(std::vector<bool>());
+  // Kept whatever its length. A missing or empty array reads as a new game's list (set 0
+  // unlocked), so that the collection always has a set to show.
+  EventSavingSystem::UnlockedSetList = s._UnlockedSetList && !s._UnlockedSetList->empty()
+                                           ? *s._UnlockedSetList
+                                           : EventSavingSystem::NewUnlockedSetList();
   EventSavingSystem::PromoClaimed = s._PromoClaimed;
   EventSavingSystem::GamePassLevel = s._GamePassLevel;
   EventSavingSystem::GamePassExpNow = s._GamePassExpNow;
@@ -76,6 +80,12 @@ std::string EventSavingSystem::SavePath() {
 
 void Saving::LoadAll() {
   const std::string path = EventSavingSystem::SavePath();
+  // Changes that could not be written yet are the truth: the older file must not undo them.
+  if (PendingSaves::IsPending(path)) {
+    Log::Warning("Profile not reloaded from " + path +
+                 ": the changes that could not be saved yet are kept");
+    return;
+  }
   if (!Files::Exists(path)) {
     DeleteAll();
     return;
@@ -100,14 +110,26 @@ void Saving::LoadAll() {
 
 void Saving::SaveAll() {
   const std::string path = EventSavingSystem::SavePath();
+  // A failed save is tried again (with the profile as it is then) until it succeeds.
+  auto retry = [] {
+    Saving::SaveAll();
+    return !PendingSaves::IsPending(EventSavingSystem::SavePath());
+  };
+  if (PendingSaves::MemoryOnly()) {
+    PendingSaves::Report(path, false, retry);
+    return;
+  }
   std::vector<std::uint8_t> bytes;
   std::string problem;
   if (!Snapshot().Encode(bytes, problem)) {
     Log::Error("❌ Профиль не сохранён (" + problem + ")");
+    PendingSaves::Report(path, false, retry);
     return;
   }
-  if (!Files::WriteAllBytes(path, bytes))
+  const bool written = Files::WriteAllBytes(path, bytes);
+  if (!written)
     Log::Error("❌ Профиль не сохранён: " + path);
+  PendingSaves::Report(path, written, retry);
 }
 
 void Saving::DeleteAll() {
