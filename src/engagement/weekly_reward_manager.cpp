@@ -1,9 +1,9 @@
 #include "engagement/weekly_reward_manager.h"
 
-#include "profile/reward_manager.h"
 #include "engagement/weekly_reward.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
+#include "profile/reward_manager.h"
 #include "shell/language_manager.h"
 
 namespace kavo {
