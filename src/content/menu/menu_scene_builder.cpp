@@ -29,6 +29,7 @@
 #include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
 #include "content/menu/packs_tab_builder.h"
+#include "content/menu/rewards_tab_builder.h"
 #include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
 #include "platform/render/camera.h"
@@ -143,6 +144,7 @@ void MenuSceneBuilder::Build() {
   AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
   AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
 
   MenuContext headerCtx = ctx;
