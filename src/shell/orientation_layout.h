@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -40,15 +41,26 @@ class OrientationLayout : public ComponentT<OrientationLayout> {
   CameraPose portraitCamera;
   CameraPose landscapeCamera;
   std::vector<Entry> entries;
+  // When set, the camera keeps its pose's direction but moves so that whatever stands under
+  // this object fits the free part of the screen (fractions of the screen: left, bottom, right,
+  // top), backing off from the pose for a tall model, never closer than the pose.
+  Handle<GameObject> subject;
+  glm::vec4 portraitFrame{0.0f, 0.0f, 1.0f, 1.0f};
+  glm::vec4 landscapeFrame{0.0f, 0.0f, 1.0f, 1.0f};
 
   void OnCreate() override { Apply(); }
-  void OnFrame() override { Apply(); }
+  void OnFrame() override {
+    Apply();
+    FrameSubject();
+  }
 
   // Adds a rectangle with its two placements and puts it in the current one.
   void Add(Handle<RectTransform> rect, const RectPlacement& portrait,
            const RectPlacement& landscape);
   // Lays out for the window's current shape when it changed (or always when `force`).
   void Apply(bool force = false);
+  // Moves the camera so the subject fits its frame (nothing without a camera or a subject).
+  void FrameSubject();
   // True when the window is wider than tall.
   static bool Landscape();
   bool IsLandscape() const { return landscape_.value_or(false); }
@@ -56,6 +68,10 @@ class OrientationLayout : public ComponentT<OrientationLayout> {
  private:
   void Place(const Entry& entry) const;
   std::optional<bool> landscape_;
+  // What the camera was last fitted to: the subject's first child and child count, the screen.
+  const GameObject* framedChild_ = nullptr;
+  int framedCount_ = 0;
+  glm::ivec2 framedScreen_{0};
 };
 
 }  // namespace kavo

@@ -7,6 +7,7 @@
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
 #include "shell/main_menu_manager.h"
+#include "shell/themed_graphic.h"
 
 namespace kavo {
 namespace {
@@ -120,6 +121,12 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
   for (const auto& [widget, key] : oriented)
     if (widget)
       MenuWidgets::Orient(ctx, *widget, layout, key);
+  // The two faces of the switch lie on each other: opaque, so the one behind never shows.
+  for (Image* face : {showModel.Get(), showBox.Get()})
+    if (auto themed = face->gameObject().GetComponent<ThemedGraphic>()) {
+      themed->lightColor.a = themed->darkColor.a = 1.0f;
+      themed->Apply();
+    }
   menu->ShowBoxItem = Handle<GameObject>(&showModel->gameObject());
   menu->ShowSetItem = Handle<GameObject>(&showBox->gameObject());
 }

@@ -150,6 +150,12 @@ void MenuSceneBuilder::Build() {
   orientation->camera = camera;
   orientation->portraitCamera = portrait;
   orientation->landscapeCamera = landscape;
+  orientation->subject = stage;
+  // The part of the screen left free by the header, the texts and the buttons.
+  orientation->portraitFrame =
+      ContentLoader::Vec4(scene, "frame", {0.17f, 0.33f, 0.83f, 0.8f}, kFile);
+  orientation->landscapeFrame =
+      ContentLoader::Vec4(scene, "landscapeFrame", {0.2f, 0.29f, 0.8f, 0.74f}, kFile);
   orientation->Apply(true);
   MenuContext ctx;
   ctx.orientation = orientation;
