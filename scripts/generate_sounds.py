@@ -1,63 +1,195 @@
 #!/usr/bin/env python3
-"""Writes the game's placeholder sounds into assets/sounds: short tones and chirps, 16-bit
-mono WAV at 22,050 Hz. Run it again to regenerate them; the output is deterministic."""
-import math
+"""Writes the game's sounds and menu music into assets/sounds, synthesised from scratch:
+marimba, bell and pluck voices, a soft click for bricks, and a cheerful looping tune in C major.
+16-bit mono WAV at 22,050 Hz. The output is deterministic: run it again to remake the files.
+
+Levels: the effects peak at about -6 dBFS (the placement, heard most, a little lower), the music
+at about -8 dBFS (it is much less peaky, so it still sits under the effects).
+"""
 import os
-import struct
 import wave
+
+import numpy as np
 
 RATE = 22050
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
+rng = np.random.default_rng(7)
 
 
-def envelope(t, length, attack=0.005):
-    if t < attack:
-        return t / attack
-    return max(0.0, 1.0 - (t - attack) / max(1e-6, length - attack)) ** 2
+def note(name):
+    """Frequency of a note such as "C5" or "F#4"."""
+    names = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9,
+             "A#": 10, "B": 11}
+    pitch, octave = name[:-1], int(name[-1])
+    return 440.0 * 2 ** ((names[pitch] + 12 * (octave - 4) - 9) / 12.0)
+
+
+def t_axis(length):
+    return np.arange(int(RATE * length)) / RATE
+
+
+def marimba(freq, length=0.5):
+    t = t_axis(length)
+    body = np.sin(2 * np.pi * freq * t) * np.exp(-t * 7.0)
+    knock = 0.35 * np.sin(2 * np.pi * freq * 3.93 * t) * np.exp(-t * 40.0)
+    attack = np.minimum(1.0, t / 0.002)
+    return attack * (body + knock)
+
+
+def bell(freq, length=1.0):
+    t = t_axis(length)
+    out = np.zeros_like(t)
+    for ratio, amp, decay in ((1.0, 1.0, 3.0), (2.0, 0.5, 5.0), (2.76, 0.35, 7.0),
+                              (5.4, 0.15, 12.0)):
+        out += amp * np.sin(2 * np.pi * freq * ratio * t) * np.exp(-t * decay)
+    return np.minimum(1.0, t / 0.003) * out / 2.0
+
+
+def pluck(freq, length=0.3):
+    """A soft plucked string (Karplus-Strong)."""
+    n = int(RATE * length)
+    period = max(2, int(RATE / freq))
+    buf = rng.uniform(-1, 1, period)
+    out = np.empty(n)
+    for i in range(n):
+        out[i] = buf[i % period]
+        buf[i % period] = 0.5 * (buf[i % period] + buf[(i + 1) % period]) * 0.996
+    return out
+
+
+def click(length=0.03, brightness=0.6):
+    """A brick snapping in: a short filtered noise burst."""
+    t = t_axis(length)
+    noise = rng.uniform(-1, 1, t.size)
+    smooth = np.convolve(noise, np.ones(3) / 3, mode="same") * (1 - brightness) + noise * brightness
+    return smooth * np.exp(-t * 160.0)
+
+
+def sweep(f0, f1, length):
+    t = t_axis(length)
+    freq = f0 * (f1 / f0) ** (t / length)
+    phase = 2 * np.pi * np.cumsum(freq) / RATE
+    return np.sin(phase) * np.minimum(1.0, t / 0.003) * np.exp(-t * 6.0 / length)
+
+
+def mix(length, parts):
+    """parts: (start seconds, samples, gain)."""
+    out = np.zeros(int(RATE * length))
+    for start, samples, gain in parts:
+        i = int(RATE * start)
+        j = min(out.size, i + samples.size)
+        out[i:j] += gain * samples[: j - i]
+    return out
+
+
+def normalise(samples, peak_db):
+    peak = np.max(np.abs(samples))
+    return samples * (10 ** (peak_db / 20.0) / peak) if peak > 0 else samples
+
+
+def fade_out(samples, seconds=0.02):
+    """Fades the end out, and the first millisecond in, so that no sound starts or stops with a
+    pop."""
+    n = min(samples.size, int(RATE * seconds))
+    samples[-n:] *= np.linspace(1, 0, n)
+    m = min(samples.size, int(RATE * 0.001))
+    samples[:m] *= np.linspace(0, 1, m)
+    return samples
 
 
 def write(name, samples):
     os.makedirs(OUT, exist_ok=True)
+    data = (np.clip(samples, -1, 1) * 32767).astype("<i2")
     with wave.open(os.path.join(OUT, name), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 30000)) for s in samples))
+        w.writeframes(data.tobytes())
+    print("wrote", os.path.join("assets/sounds", name), "%.2f s" % (samples.size / RATE))
 
 
-def tone(freqs, length, volume=0.6):
-    n = int(RATE * length)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        f = freqs[0] + (freqs[-1] - freqs[0]) * (t / length)
-        out.append(volume * envelope(t, length) * math.sin(2 * math.pi * f * t))
-    return out
+def logo():
+    # A bright rising arpeggio that lands on a bell chord.
+    arp = ["C5", "E5", "G5", "C6"]
+    parts = [(i * 0.09, marimba(note(n), 0.6), 0.8) for i, n in enumerate(arp)]
+    parts += [(0.36, bell(note(n), 1.0), 0.5) for n in ("C6", "E6", "G6")]
+    return fade_out(normalise(mix(1.4, parts), -6))
 
 
-def chord(notes, length, volume=0.5):
-    n = int(RATE * length)
-    return [volume * envelope(i / RATE, length) *
-            sum(math.sin(2 * math.pi * f * i / RATE) for f in notes) / len(notes) for i in range(n)]
+def pick():
+    # A quick upward blip with a tiny click.
+    return fade_out(normalise(mix(0.1, [(0, sweep(700, 1400, 0.08), 1.0),
+                                        (0, click(0.02, 0.3), 0.3)]), -8))
 
 
-def music(length=4.0):
-    # A gentle loop of four chords.
-    chords = [(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7)]
-    out = []
-    per = length / len(chords)
-    for c in chords:
-        n = int(RATE * per)
-        for i in range(n):
-            t = i / RATE
-            fade = min(1.0, t / 0.05, (per - t) / 0.05)
-            out.append(0.25 * fade * sum(math.sin(2 * math.pi * f * t) for f in c) / len(c))
-    return out
+def box():
+    # Two marimba notes, a fifth up: "ta-da" for a box appearing.
+    return fade_out(normalise(mix(0.45, [(0, marimba(note("G5"), 0.4), 1.0),
+                                         (0.08, marimba(note("C6"), 0.37), 1.0)]), -7))
 
 
-write("sound0_logo.wav", chord((523.3, 659.3, 784.0), 0.6))
-write("sound1_pick.wav", tone((660.0, 880.0), 0.08))
-write("sound2_box.wav", tone((330.0, 250.0), 0.15))
-write("sound3_spawn.wav", tone((200.0, 420.0), 0.2, 0.5))
-write("sound4_place.wav", chord((784.0, 1046.5), 0.18))
+def spawn():
+    # A soft, low bubbly pop for each batch of pieces on the floor.
+    return fade_out(normalise(mix(0.2, [(0, sweep(300, 620, 0.12), 0.8),
+                                        (0.02, marimba(note("E5"), 0.18), 0.5)]), -10))
+
+
+def place():
+    # The brick snaps in (click) and a small bell rings: the sound heard most often.
+    return fade_out(normalise(mix(0.4, [(0, click(0.03, 0.7), 0.9),
+                                        (0.005, bell(note("C6"), 0.38), 0.6),
+                                        (0.005, bell(note("G6"), 0.38), 0.3)]), -7))
+
+
+def music():
+    """A 16-bar loop at 120 beats a minute: C - G - Am - F, marimba melody over plucked chords,
+    bass and light percussion. Note tails wrap round, so the loop is seamless."""
+    bpm = 120.0
+    beat = 60.0 / bpm
+    bars = 8
+    length = bars * 4 * beat
+    out = np.zeros(int(RATE * length))
+
+    def add(start, samples, gain):
+        i = int(RATE * start) % out.size
+        idx = (np.arange(samples.size) + i) % out.size
+        np.add.at(out, idx, gain * samples)
+
+    chords = [("C3", ["C4", "E4", "G4"]), ("G2", ["B3", "D4", "G4"]), ("A2", ["A3", "C4", "E4"]),
+              ("F2", ["A3", "C4", "F4"])]
+    melody = [  # (beat within the 4-bar phrase, note, beats)
+        (0, "E5", 1), (1, "G5", 1), (2, "A5", 0.5), (2.5, "G5", 0.5), (3, "E5", 1),
+        (4, "D5", 1), (5, "G5", 1), (6, "B5", 1), (7, "A5", 1),
+        (8, "C6", 1), (9, "A5", 0.5), (9.5, "G5", 0.5), (10, "E5", 1), (11, "G5", 1),
+        (12, "F5", 1), (13, "A5", 1), (14, "G5", 1.5), (15.5, "E5", 0.5),
+    ]
+    answer = [  # the second phrase ends on the tonic
+        (0, "G5", 1), (1, "E5", 1), (2, "C5", 0.5), (2.5, "D5", 0.5), (3, "E5", 1),
+        (4, "D5", 1), (5, "B4", 1), (6, "D5", 1), (7, "G5", 1),
+        (8, "A5", 1), (9, "C6", 1), (10, "B5", 0.5), (10.5, "A5", 0.5), (11, "E5", 1),
+        (12, "F5", 1), (13, "E5", 1), (14, "D5", 1), (15, "C5", 1),
+    ]
+    for phrase, tune in enumerate((melody, answer)):
+        base = phrase * 16 * beat
+        for bar, (bass, chord) in enumerate(chords):
+            start = base + bar * 4 * beat
+            for b in (0, 2):
+                add(start + b * beat, pluck(note(bass), 0.5), 0.55)
+            for b in (1, 2.5, 3):  # off-beat chord stabs
+                for n in chord:
+                    add(start + b * beat, pluck(note(n), 0.35), 0.22)
+            for b in range(4):  # kick on 1 and 3, a soft tick on every half beat
+                if b % 2 == 0:
+                    add(start + b * beat, sweep(120, 45, 0.15), 0.5)
+                add(start + (b + 0.5) * beat, click(0.02, 0.9), 0.12)
+        for at, n, beats in tune:
+            add(base + at * beat, marimba(note(n), beats * beat + 0.3), 0.5)
+    return normalise(out, -8)
+
+
+write("sound0_logo.wav", logo())
+write("sound1_pick.wav", pick())
+write("sound2_box.wav", box())
+write("sound3_spawn.wav", spawn())
+write("sound4_place.wav", place())
 write("music0_menu.wav", music())

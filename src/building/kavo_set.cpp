@@ -22,6 +22,13 @@ std::int32_t WholeSeconds(float value) {
 
 }  // namespace
 
+const std::string& KavoSet::DisplayName(int language) const {
+  if (language < 0 || language >= static_cast<int>(displayName.size()) ||
+      displayName[static_cast<std::size_t>(language)].empty())
+    return setName;
+  return displayName[static_cast<std::size_t>(language)];
+}
+
 void KavoSet::FindThisSet() {
   GameObject* root = modelPrefab.Get();
   set = root ? root->GetComponent<BrickSetArray>() : Handle<BrickSetArray>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,10 +36,18 @@ class KavoSet {
   std::int32_t lvlExperience = 0;
   KavoCategory category = KavoCategory::Food;
   KavoQuality quality = KavoQuality::Common;
+  // The name shown to the player in each interface language, in the order of the language
+  // codes (EN, RU, ES, PT, FR, DE); an empty entry falls back to setName.
+  std::array<std::string, 6> displayName;
+  // The closed box's picture (assets-relative path), empty when the set has none.
+  std::string boxArt;
 
   std::int32_t currentPieces = 0;
   std::int32_t currentTime = 0;  // seconds
   std::int32_t bestTime = 0;     // seconds
+
+  // The display name in language 0 to 5, or setName when that one is missing.
+  const std::string& DisplayName(int language) const;
 
   // Points `set` at the BrickSetArray on the model template's root (empty when there is none).
   void FindThisSet();

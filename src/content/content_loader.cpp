@@ -1,5 +1,6 @@
 #include "content/content_loader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "platform/world.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
+#include "shell/save_notice.h"
 
 #ifndef KAVO_SOURCE_ASSETS_DIR
 #define KAVO_SOURCE_ASSETS_DIR "assets"
@@ -38,6 +40,8 @@ struct Cache {
   std::vector<std::shared_ptr<KavoSet>> sets;
   std::vector<ParticleEntry> particles;
   std::map<std::string, std::shared_ptr<Material>> materials;
+  bool colorsLoaded = false;
+  std::map<std::string, glm::vec4> colors;
 };
 
 Cache& TheCache() {
@@ -194,24 +198,24 @@ std::shared_ptr<Material> ContentLoader::ColorMaterial(const std::string& name,
   return slot;
 }
 
-Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
-                                                     const std::shared_ptr<KavoSet>& set,
-                                                     const std::string& file) {
-  if (!model.is_object() || !model.contains("bricks") || !model["bricks"].is_array()) {
-    Error(file, "a model needs a list \"bricks\"");
-    return {};
-  }
+const std::map<std::string, glm::vec4>& ContentLoader::Colors() {
+  Cache& cache = CurrentCache();
+  if (cache.colorsLoaded)
+    return cache.colors;
+  cache.colorsLoaded = true;
   json catalog;
-  std::map<std::string, glm::vec4> colors;
-  if (ReadJson("sets/catalog.json", catalog) && catalog.contains("colors") &&
+  if (ReadJson("sets/catalog.json", catalog) && catalog.is_object() && catalog.contains("colors") &&
       catalog["colors"].is_object()) {
     for (auto& [name, value] : catalog["colors"].items())
-      colors[name] = Vec4(catalog["colors"], name.c_str(), glm::vec4(1.0f), "sets/catalog.json");
+      cache.colors[name] =
+          Vec4(catalog["colors"], name.c_str(), glm::vec4(1.0f), "sets/catalog.json");
   }
+  return cache.colors;
+}
 
-  auto root = GameObject::CreateTemplate(model.value("name", set ? set->setName : "Model"));
-  auto array = root->AddComponent<BrickSetArray>();
-  array->currentSet = set;
+std::vector<Handle<GameObject>> ContentLoader::AddBricks(const json& model, GameObject& parent,
+                                                         const std::string& file) {
+  const std::map<std::string, glm::vec4>& colors = Colors();
   const json& bricks = model["bricks"];
   std::vector<Handle<GameObject>> made(bricks.size());
   for (std::size_t i = 0; i < bricks.size(); ++i) {
@@ -222,7 +226,8 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
       Error(where, "\"size\" must be two whole numbers of studs; brick left out");
       continue;
     }
-    const std::string kindName = b.value("kind", std::string("brick"));
+    const json kindValue = b.value("kind", json("brick"));
+    const std::string kindName = kindValue.is_string() ? kindValue.get<std::string>() : "";
     if (kindName != "brick" && kindName != "plate") {
       Error(where, "\"kind\" must be \"brick\" or \"plate\"; brick left out");
       continue;
@@ -234,7 +239,8 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
       Error(where, "no such shape; brick left out");
       continue;
     }
-    const std::string colorName = b.value("color", std::string());
+    const json colorValue = b.value("color", json(""));
+    const std::string colorName = colorValue.is_string() ? colorValue.get<std::string>() : "";
     auto color = colors.find(colorName);
     if (color == colors.end()) {
       Error(where, "unknown colour '" + colorName + "'; brick left out");
@@ -242,7 +248,7 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
     }
     const glm::vec3 grid = Vec3(b, "position", glm::vec3(0.0f), where);
     auto brick =
-        GameObject::Create(std::to_string(i) + " " + mesh->Name() + " " + colorName, root.Get());
+        GameObject::Create(std::to_string(i) + " " + mesh->Name() + " " + colorName, &parent);
     brick->transform().SetLocalPosition({grid.x * BrickMeshGenerator::kCell,
                                          grid.y * BrickMeshGenerator::kPlateHeight,
                                          grid.z * BrickMeshGenerator::kCell});
@@ -251,6 +257,22 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
     brick->AddComponent<MeshRenderer>()->SetSharedMaterial(ColorMaterial(colorName, color->second));
     made[i] = brick;
   }
+  return made;
+}
+
+Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
+                                                     const std::shared_ptr<KavoSet>& set,
+                                                     const std::string& file) {
+  if (!model.is_object() || !model.contains("bricks") || !model["bricks"].is_array()) {
+    Error(file, "a model needs a list \"bricks\"");
+    return {};
+  }
+  const json nameValue = model.value("name", json(set ? set->setName : "Model"));
+  auto root = GameObject::CreateTemplate(nameValue.is_string() ? nameValue.get<std::string>()
+                                                               : std::string("Model"));
+  auto array = root->AddComponent<BrickSetArray>();
+  array->currentSet = set;
+  const std::vector<Handle<GameObject>> made = AddBricks(model, *root, file);
   auto pick = [&](const char* key, std::vector<Handle<GameObject>>& out) {
     if (!model.contains(key))
       return;
@@ -301,6 +323,7 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
       Error(file, "set id " + std::to_string(set->id) + " appears twice; the second is left out");
       continue;
     }
+    std::string modelFile, boxColor;
     try {
       set->setName = s.value("setName", "Set " + std::to_string(set->id));
       set->rewardPoints = s.value("rewardPoints", 0);
@@ -309,11 +332,26 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
       set->lvlExperience = s.value("lvlExperience", 0);
       set->category = ParseCategory(s.value("category", std::string("Food")), file);
       set->quality = ParseQuality(s.value("quality", std::string("Common")), file);
+      set->boxArt = s.value("boxArt", std::string());
+      modelFile = s.value("model", std::string());
+      boxColor = s.value("boxColor", std::string());
     } catch (const json::exception& e) {
       Error(file, "set " + std::to_string(set->id) + ": " + e.what() + "; set left out");
       continue;
     }
-    const std::string modelFile = s.value("model", std::string());
+    if (s.contains("displayName")) {
+      const json& names = s["displayName"];
+      const bool six =
+          names.is_array() && names.size() == set->displayName.size() &&
+          std::all_of(names.begin(), names.end(), [](const json& n) { return n.is_string(); });
+      if (six)
+        for (std::size_t i = 0; i < set->displayName.size(); ++i)
+          set->displayName[i] = names[i].get<std::string>();
+      else
+        Error(file, "set " + std::to_string(set->id) +
+                        ": \"displayName\" must be six strings (EN, RU, ES, PT, FR, DE); "
+                        "the set name is shown instead");
+    }
     json model;
     if (modelFile.empty() || !ReadJson(modelFile, model)) {
       Error(file, "set " + std::to_string(set->id) + " has no readable model; set left out");
@@ -323,7 +361,6 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
     if (!set->modelPrefab)
       continue;
     set->totalPieces = set->modelPrefab->ChildCount();
-    const std::string boxColor = s.value("boxColor", std::string());
     glm::vec4 rgba(1.0f);
     if (catalog.contains("colors") && catalog["colors"].contains(boxColor))
       rgba = Vec4(catalog["colors"], boxColor.c_str(), rgba, file);
@@ -348,7 +385,38 @@ std::shared_ptr<KavoSet> ContentLoader::SetById(int id) {
   return nullptr;
 }
 
+namespace {
+
+// The six language versions of one text of assets/texts/<area>.json; English stays where a
+// version is missing.
+void ReadTexts(const json& texts, const char* key, SaveNotice::Texts& out,
+               const std::string& file) {
+  auto it = texts.find(key);
+  if (it == texts.end() || !it->is_array()) {
+    Log::Error("[Content] " + file + ": \"" + key + "\" must be a list of six texts");
+    return;
+  }
+  for (std::size_t i = 0; i < out.size() && i < it->size(); ++i)
+    if ((*it)[i].is_string() && !(*it)[i].get<std::string>().empty())
+      out[i] = (*it)[i].get<std::string>();
+}
+
+}  // namespace
+
+void ContentLoader::CreateSaveNotice() {
+  SaveNotice::Texts failed = SaveNotice().failedTexts;
+  SaveNotice::Texts memoryOnly = SaveNotice().memoryOnlyTexts;
+  json texts;
+  const std::string file = "texts/saves.json";
+  if (ReadJson(file, texts) && texts.is_object()) {
+    ReadTexts(texts, "save_failed", failed, file);
+    ReadTexts(texts, "memory_only", memoryOnly, file);
+  }
+  SaveNotice::Create(failed, memoryOnly);
+}
+
 void ContentLoader::CreatePersistentServices() {
+  CreateSaveNotice();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,12 +42,22 @@ class ContentLoader {
   static Handle<GameObject> BuildModelTemplate(const nlohmann::json& model,
                                                const std::shared_ptr<KavoSet>& set,
                                                const std::string& file);
+  // Adds one child per readable brick of a model file's JSON (which must hold a list "bricks")
+  // under `parent`, each with its own mesh and material; the result has one slot per listed
+  // brick, empty for a brick that was left out (logged).
+  static std::vector<Handle<GameObject>> AddBricks(const nlohmann::json& model, GameObject& parent,
+                                                   const std::string& file);
+  // The catalog's colours by name (read once per running world).
+  static const std::map<std::string, glm::vec4>& Colors();
   // One shared lit material per colour name.
   static std::shared_ptr<Material> ColorMaterial(const std::string& name, const glm::vec4& color);
 
   // The audio system (clips for music 0 and sounds 0 to 4) and the particle pool, as the
   // first scene of a run needs them; a later scene's copies remove themselves.
   static void CreatePersistentServices();
+  // The notice that progress could not be saved, with its texts from assets/texts/saves.json
+  // (part of the services of every scene).
+  static void CreateSaveNotice();
 
   // Forgets what was loaded (tests; the next call loads again).
   static void ResetCache();

@@ -102,6 +102,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // reset without its file work).
   static void ClearProfile();
 
+  // A new game's unlocked flags: set 0 only.
+  static std::vector<bool> NewUnlockedSetList();
   // The values the profile has before anything is loaded (a fresh run).
   static void ResetStaticState();
 
@@ -109,7 +111,6 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
 
  private:
   static void SetNewGameValues();
-  static std::vector<bool> NewUnlockedSetList();
   static bool ChangeCounter(std::int32_t& counter, std::int32_t count);
 };
 

@@ -61,7 +61,7 @@ class DemoContentTest : public testing::GameDataTest {
 
 TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   const auto& sets = ContentLoader::Sets();
-  ASSERT_EQ(sets.size(), 2u);
+  ASSERT_GE(sets.size(), 30u);
   EXPECT_EQ(sets[0]->totalPieces, 12);
   EXPECT_EQ(sets[1]->totalPieces, 60);
   EXPECT_TRUE(sets[1]->boxPrefab);
