@@ -10,6 +10,9 @@ import json
 import sys
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+# Fields of Google Benchmark's output that are not the benchmark's own counters.
+STANDARD = {"family_index", "per_family_instance_index", "repetitions", "repetition_index",
+            "threads", "iterations", "real_time", "cpu_time"}
 
 
 def rows_of(path):
@@ -28,7 +31,10 @@ def rows_of(path):
             rows.append({"name": name, "value": None, "unit": b.get("time_unit", "ns"),
                          "error": b.get("error_message", "failed")})
             continue
-        rows.append({"name": name, "value": float(b["real_time"]), "unit": b.get("time_unit", "ns")})
+        counters = {k: float(v) for k, v in b.items()
+                    if isinstance(v, (int, float)) and not isinstance(v, bool) and k not in STANDARD}
+        rows.append({"name": name, "value": float(b["real_time"]), "unit": b.get("time_unit", "ns"),
+                     "counters": counters})
     return rows
 
 
@@ -81,9 +87,16 @@ def main(argv):
             if t is not None:
                 r["within_target"] = r["value"] <= t
                 over += 0 if r["within_target"] else 1
-        r["floor"] = spec.get("floor")
+        # A floor is another benchmark of the table, or a counter the benchmark reports itself
+        # ({"counter": "floor_us", "unit": "us"}).
+        floor_spec = spec.get("floor")
+        r["floor"] = floor_spec
         r["ratio_to_floor"] = None
-        floor = by_name.get(spec.get("floor", ""))
+        floor = None
+        if isinstance(floor_spec, str):
+            floor = by_name.get(floor_spec)
+        elif isinstance(floor_spec, dict) and floor_spec.get("counter") in r.get("counters", {}):
+            floor = {"value": r["counters"][floor_spec["counter"]], "unit": floor_spec.get("unit", "")}
         if floor and floor["value"] and r["value"] is not None:
             f = convert(floor["value"], floor["unit"], r["unit"])
             if f:

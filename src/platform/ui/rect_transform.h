@@ -75,6 +75,7 @@ class RectTransform : public ComponentT<RectTransform> {
   void HashVisual(VisualHash& hash) const override;
 
  private:
+  void ApplyLayoutIn(bool inRect, const Rect& parent);
   friend class LayoutGroup;  // writes the placement of the children it lays out
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
