@@ -7,15 +7,11 @@
 #include <iterator>
 
 #include "platform/log.h"
+#include "platform/ui/font_coverage.h"
 
 namespace kavo {
 
 namespace {
-struct Range {
-  int first, count;
-};
-// Basic Latin, Latin-1 letters and signs, Cyrillic, general punctuation (dashes, quotes, ellipsis).
-constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x400, 0x100}, {0x2010, 0x30}};
 constexpr int kAtlasSize = 2048;  // room for every letter of the ranges at the bake size
 }  // namespace
 
@@ -71,9 +67,10 @@ bool FontAtlas::Load(const std::string& path, float bakePixelSize) {
   }
   stbtt_PackSetOversampling(&pack, 2, 2);
   glyphs_.clear();
-  for (const Range& r : kRanges) {
+  for (const FontCoverage::Range& r : FontCoverage::Ranges()) {
     std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
-    if (!stbtt_PackFontRange(&pack, data.data(), 0, bakeSize_, r.first, r.count, chars.data()))
+    if (!stbtt_PackFontRange(&pack, data.data(), 0, bakeSize_, static_cast<int>(r.first), r.count,
+                             chars.data()))
       Log::Warning("Some letters did not fit into the font atlas");
     for (int i = 0; i < r.count; ++i) {
       const stbtt_packedchar& pc = chars[static_cast<std::size_t>(i)];
