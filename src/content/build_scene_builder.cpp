@@ -7,6 +7,7 @@
 #include "building/brick_constructor_manager.h"
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
+#include "building/tray_guard.h"
 #include "content/content_loader.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
@@ -263,6 +264,7 @@ void BuildSceneBuilder::Build() {
   controller->highlightMaterial = highlight;
   controller->ColorPiece = colorImage;
   controller->SpawnPoint = spawnPoint;
+  controllerObject->AddComponent<TrayGuard>()->SpawnPoint = spawnPoint;
   controller->RotationPoint = rotationPoint;
   controller->RotatorObject = rotator;
   controller->TimerTextField = timer;
