@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Figures of the window game that no micro-benchmark shows, in the benchmark table's format.
 
-usage: window_figures.py BUILD_DIR OUT.json [--settle S] [--seconds S]
+usage: window_figures.py BUILD_DIR OUT.json [--settle S] [--seconds S] [--hold S]
 
 Needs a display (scripts/bench.sh starts a virtual one when there is none). Each run uses a
 fresh temporary data folder, never a real profile.
@@ -9,8 +9,10 @@ fresh temporary data folder, never a real profile.
                                      threads, from /proc) over --seconds (10) of a build scene
                                      left alone, once its pieces settled (--settle, 8 s)
   window/idle_menu_cpu               the same for the menu, once the logo has played
-  window/peak_rss_after_largest_set  peak resident memory of the window game that builds the
-                                     catalog's largest set to the end by itself (--autoplay)
+  window/peak_rss_largest_set        peak resident memory (VmHWM) of the window game with the
+                                     catalog's largest set open in the build scene, after
+                                     --hold seconds (20): the model, its working copies and the
+                                     first pieces all exist from the first frame
   sim/peak_rss_largest_set           the same for kavo-sim, headless
 """
 import json
@@ -59,6 +61,22 @@ def idle_cpu(kavo, args, settle, seconds):
     return (c1 - c0) / (t1 - t0)
 
 
+def held_peak_rss_mb(command, hold):
+    """Peak resident memory of a window run after `hold` seconds, in MB, from /proc."""
+    with tempfile.TemporaryDirectory(prefix="kavo-bench-") as data:
+        p = subprocess.Popen(command(data), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(hold)
+            if p.poll() is not None:
+                raise RuntimeError("the game ended early")
+            with open(f"/proc/{p.pid}/status", encoding="ascii") as f:
+                hwm = [line for line in f if line.startswith("VmHWM:")][0].split()[1]
+        finally:
+            p.terminate()
+            p.wait()
+    return int(hwm) / 1024.0
+
+
 def peak_rss_mb(command):
     """Peak resident memory of one child run to its end, in MB (its own accounting, read when
     it is waited for)."""
@@ -78,6 +96,7 @@ def main(argv):
     build, out = argv[1], argv[2]
     settle = float(argv[argv.index("--settle") + 1]) if "--settle" in argv else 8.0
     seconds = float(argv[argv.index("--seconds") + 1]) if "--seconds" in argv else 10.0
+    hold = float(argv[argv.index("--hold") + 1]) if "--hold" in argv else 20.0
     kavo = os.path.join(build, "kavo")
     sim = os.path.join(build, "kavo-sim")
     sizes = sets_by_size()
@@ -94,9 +113,9 @@ def main(argv):
         figure("sim/peak_rss_largest_set", "MB",
                lambda: peak_rss_mb(lambda d: [sim, "--data-dir", d, "--set", str(largest)]))
         if os.environ.get("DISPLAY"):
-            figure("window/peak_rss_after_largest_set", "MB",
-                   lambda: peak_rss_mb(lambda d: [kavo, "--data-dir", d, "--build-set",
-                                                  str(largest), "--autoplay"]))
+            figure("window/peak_rss_largest_set", "MB",
+                   lambda: held_peak_rss_mb(lambda d: [kavo, "--data-dir", d, "--build-set",
+                                                       str(largest)], hold))
             figure("window/idle_build_scene_cpu", "cores",
                    lambda: idle_cpu(kavo, ["--build-set", str(smallest)], settle, seconds))
             figure("window/idle_menu_cpu", "cores", lambda: idle_cpu(kavo, [], settle, seconds))
