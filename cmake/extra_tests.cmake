@@ -46,3 +46,9 @@ foreach(script ${KAVO_PLAY_SCRIPTS})
                    --headless)
   set_tests_properties(Script.${name} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# The economy's play script, then the profile it leaves in the save file (kavo-save dump).
+add_test(NAME Script.economy_profile
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/economy_profile.sh $<TARGET_FILE:kavo>
+                 $<TARGET_FILE:kavo-save> ${CMAKE_SOURCE_DIR}/tests/scripts)
+set_tests_properties(Script.economy_profile PROPERTIES TIMEOUT 120)
