@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/enabled_registry.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_camera.h"
@@ -15,37 +16,22 @@
 namespace kavo {
 
 namespace {
-// Weak entries: a world torn down without hooks leaves no dangling canvas behind.
-struct Entry {
-  Canvas* canvas;
-  std::weak_ptr<Object> alive;
-};
-std::vector<Entry>& Registry() {
-  static std::vector<Entry> entries;
-  return entries;
+EnabledRegistry<Canvas>& Registry() {
+  static EnabledRegistry<Canvas> registry;
+  return registry;
 }
 }  // namespace
 
 void Canvas::OnEnable() {
-  auto& r = Registry();
-  if (std::none_of(r.begin(), r.end(), [&](const Entry& e) { return e.canvas == this; }))
-    r.push_back({this, weak_from_this()});
+  Registry().Add(this);
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(Registry(), [&](const Entry& e) { return e.canvas == this; });
+  Registry().Remove(this);
 }
 
 std::vector<Canvas*> Canvas::Enabled() {
-  auto& r = Registry();
-  std::erase_if(r, [](const Entry& e) {
-    auto o = e.alive.lock();
-    return !o || o->IsDestroyed();
-  });
-  std::vector<Canvas*> out;
-  for (const Entry& e : r)
-    out.push_back(e.canvas);
-  return out;
+  return Registry().Items();
 }
 
 void Canvas::OnCreate() {
