@@ -412,6 +412,7 @@ void World::DetachFromParent(GameObject& o) {
 }
 
 void World::DestroyTree(GameObject& o) {
+  NoteStructureChange();
   // Disable hooks first, then destroy hooks, then the objects go.
   std::vector<GameObject*> all;
   std::function<void(GameObject&)> collect = [&](GameObject& g) {
