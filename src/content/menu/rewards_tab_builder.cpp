@@ -5,6 +5,7 @@
 #include "content/engagement_tables.h"
 #include "content/menu/calendar_panel_builder.h"
 #include "content/menu/daily_quests_panel_builder.h"
+#include "content/menu/game_pass_panel_builder.h"
 #include "content/menu/menu_widgets.h"
 #include "engagement/daily_notification.h"
 #include "engagement/notification_manager.h"
@@ -74,6 +75,10 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   CalendarPanelBuilder::Build(sub, RewardTable(panel));
   sub.panel = questsView;
   DailyQuestsPanelBuilder::Build(sub, {gamePassView});
+  // A unique quest's button opens the game pass over the quest list: it has a backdrop of its own.
+  MenuWidgets::PanelBackground(ctx, gamePassView.Get(), "GamePassBackground", MenuWidgets::Fill());
+  sub.panel = gamePassView;
+  GamePassPanelBuilder::Build(sub);
   calendarView->AddComponent<SpecialQuestTrigger>()->questId = "special_open_calendar";
   gamePassView->AddComponent<SpecialQuestTrigger>()->questId = "special_visit_game_pass";
 
@@ -94,6 +99,7 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
     Handle<GameObject> view;
   };
   for (const Switch& s : {Switch{"CalendarButton", "calendar", -320, calendarView},
+                          Switch{"GamePassButton", "game_pass", 0, gamePassView},
                           Switch{"QuestsButton", "quests", 320, questsView}}) {
     Handle<RewardManager> owner = manager;
     Handle<GameObject> target = s.view;
