@@ -58,11 +58,11 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   MenuWidgets::PanelBackground(
       ctx, panel, "RewardsBackground",
       MenuWidgets::Rect(layout, "background",
-                        {{0.03f, 0.12f}, {0.97f, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+                        {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
 
   // The three panels share the area below the switch buttons.
   const RectSpec area = MenuWidgets::Rect(
-      layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.88f}, {0.5f, 1}, {0, -150}, {0, -150}});
+      layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 1}, {0, -150}, {0, -150}});
   auto view = [&](const std::string& name) {
     return Handle<GameObject>(&MenuWidgets::Element(name, panel, area)->gameObject());
   };
@@ -105,7 +105,7 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
     Handle<GameObject> target = s.view;
     MenuWidgets::TextButton(
         ctx, panel, s.name, texts.Get(s.key),
-        MenuWidgets::Rect(layout, s.key, At({0.5f, 0.88f}, {s.x, -75}, {300, 110})), fontSize,
+        MenuWidgets::Rect(layout, s.key, At({0.5f, 0.85f}, {s.x, -75}, {300, 110})), fontSize,
         [owner, target] {
           if (RewardManager* m = owner.Get())
             m->ShowRewardsTabView(target.Get());
