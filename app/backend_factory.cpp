@@ -22,6 +22,10 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
   if (options.headless)
     return std::make_unique<HeadlessBackend>();
 #ifdef KAVO_HAVE_DESKTOP
+  if (std::string why = DesktopBackend::MissingDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "kavo: %s\n", why.c_str());
+    return nullptr;
+  }
   DesktopOptions desktop;
   desktop.width = options.windowWidth;
   desktop.height = options.windowHeight;
@@ -45,6 +49,35 @@ void CaptureNextFrame(Backend& backend) {
 #else
   (void)backend;
 #endif
+}
+
+std::string ScreenshotProblem(Backend& backend) {
+#ifdef KAVO_HAVE_DESKTOP
+  if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {
+    if (!desktop->ScreenshotTaken())
+      return "the run ended before the screenshot frame was drawn";
+    return desktop->ScreenshotError();
+  }
+#else
+  (void)backend;
+#endif
+  return "there is no window to take a screenshot of";
+}
+
+ScriptRunner::Host ScriptHostFor(Backend& backend) {
+  ScriptRunner::Host host;
+#ifdef KAVO_HAVE_DESKTOP
+  if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {
+    host.captureFrame = [desktop](const std::string& path) {
+      desktop->CaptureFrameTo(path);
+      return true;
+    };
+    host.captureResult = [desktop] { return desktop->ScreenshotError(); };
+  }
+#else
+  (void)backend;
+#endif
+  return host;
 }
 
 }  // namespace kavo

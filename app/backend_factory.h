@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <string>
+
 #include "launch_options.h"
+#include "platform/automation/script_runner.h"
 #include "platform/backend.h"
 
 namespace kavo {
@@ -14,5 +17,9 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options);
 bool HaveDesktop();
 // Asks a desktop backend to write the next frame to the screenshot file.
 void CaptureNextFrame(Backend& backend);
+// After a captured frame: empty when the screenshot was written, else the reason.
+std::string ScreenshotProblem(Backend& backend);
+// How a play script takes screenshots on this backend (not at all without a window).
+ScriptRunner::Host ScriptHostFor(Backend& backend);
 
 }  // namespace kavo

@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/audio/recording_audio_mixer.h"
+#include "platform/preference_store_flusher.h"
 #include "platform/scene_services.h"
 #include "platform/services/file_notification_service.h"
 #include "platform/services/simulated_ad_service.h"
@@ -21,6 +22,7 @@ namespace kavo {
 void InstallGameServices(World& world, Backend& backend, const LaunchOptions& options) {
   InstallSceneServices(world);
   UiSystem::Install(world);
+  world.AddSystem(std::make_shared<PreferenceStoreFlusher>());
   world.AddSystem(std::make_shared<FileNotificationService>(Application::PersistentDataPath()));
   SimulatedAdService::Settings ads;
   bool mixerInstalled = false;

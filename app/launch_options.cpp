@@ -15,14 +15,18 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
-         "            [--screenshot FILE] [--build-set ID]\n"
+         "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
          "  --seed N           seed of the random source\n"
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --screenshot FILE  write the last frame as a PNG (with --frames, default 60)\n"
-         "  --build-set ID     open the build scene with the set of this id (default: the menu)\n";
+         "  --build-set ID     open the build scene with the set of this id (default: the menu)\n"
+         "  --script FILE      play a script of taps, waits and checks (docs/scripts.md); exit 0\n"
+         "                     when every line held, 1 when one failed, 2 when it does not parse\n"
+         "  --verbose          print every log line, not only warnings and errors\n"
+         "The full log is written to log.txt in the data folder.\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -42,6 +46,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.help = true;
     } else if (flag == "--headless") {
       out.headless = true;
+    } else if (flag == "--verbose") {
+      out.verbose = true;
     } else if (flag == "--data-dir") {
       if (!value(v))
         return false;
@@ -85,6 +91,14 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
         return false;
       }
       out.buildSet = id;
+    } else if (flag == "--script") {
+      if (!value(v))
+        return false;
+      if (v.empty()) {
+        error = "--script needs a file name";
+        return false;
+      }
+      out.script = v;
     } else if (flag == "--window") {
       if (!value(v))
         return false;
@@ -101,6 +115,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       error = "unknown flag '" + flag + "'";
       return false;
     }
+  }
+  if (out.screenshot && out.script) {
+    error = "--screenshot does not go with --script; use the script's screenshot command";
+    return false;
   }
   if (out.screenshot && out.headless) {
     error = "--screenshot needs a window; leave out --headless";

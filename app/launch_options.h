@@ -15,9 +15,12 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;
   std::optional<std::string> screenshot;
   std::optional<int> buildSet;
+  std::optional<std::string> script;
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
+  // Information lines on the terminal too (warnings and errors always go there).
+  bool verbose = false;
 };
 
 // Parses the flags; on a bad flag returns false with a one-line message.

@@ -13,11 +13,16 @@
 #include "game_services.h"
 #include "launch_options.h"
 #include "platform/application.h"
+#include "platform/automation/script.h"
+#include "platform/automation/script_runner.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "shell/logo_appearance.h"
+#include "startup_checks.h"
 
 int main(int argc, char** argv) {
   using namespace kavo;
@@ -32,12 +37,32 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
-
-  const std::string dataDir = Application::ResolveDataDir(options.dataDir);
-  if (!Application::SetPersistentDataPath(dataDir)) {
-    std::fprintf(stderr, "kavo: cannot use the data folder '%s'\n", dataDir.c_str());
+  Script script;
+  if (options.script && !Script::Load(*options.script, script, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (std::string why = ContentProblem(); !why.empty()) {
+    std::fprintf(stderr, "kavo: the game's content cannot be loaded: %s\n", why.c_str());
     return 1;
   }
+
+  const std::string dataDir = Application::ResolveDataDir(options.dataDir);
+  // A data folder that cannot be written is said once; the game then plays on in memory.
+  std::string unwritable;
+  if (!Application::SetPersistentDataPath(dataDir) ||
+      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
+    if (unwritable.empty())
+      unwritable = "it cannot be created";
+    Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
+               "' cannot be written (" + unwritable + "); progress is kept in memory only");
+    PendingSaves::SetMemoryOnly(true, unwritable);
+  }
+  // The full log goes to the data folder; the terminal shows what needs attention.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (!PendingSaves::MemoryOnly() &&
+      !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
+    Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
@@ -47,12 +72,17 @@ int main(int argc, char** argv) {
     PreferenceStore::Close();
     return 1;
   }
-  // Headless runs end by themselves; a window runs until it is closed.
-  std::uint64_t frames = options.frames.value_or(options.headless ? 3 : 0);
+  // Headless runs end by themselves; a window runs until it is closed; a script runs until it
+  // ends (--frames then caps it).
+  std::uint64_t frames = options.frames.value_or(options.headless && !options.script ? 3 : 0);
   if (options.screenshot && frames == 0)
     frames = 60;
   Engine engine(std::move(backend));
   InstallGameServices(engine.world(), engine.backend(), options);
+  std::shared_ptr<ScriptRunner> runner;
+  if (options.script)
+    runner =
+        ScriptRunner::Install(engine.world(), std::move(script), ScriptHostFor(engine.backend()));
   SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
   if (!engine.Start(0)) {
@@ -73,19 +103,38 @@ int main(int argc, char** argv) {
     SceneManager::LoadScene(1);
   }
   std::uint64_t ran = 0;
-  if (frames > 0) {
+  if (frames > 1)
     ran = engine.Run(frames - 1);
-    if (!engine.QuitRequested()) {
-      if (options.screenshot)
-        CaptureNextFrame(engine.backend());
-      engine.RunFrame();
-      ++ran;
-    }
-  } else {
+  else if (frames == 0)
     ran = engine.Run();
+  // The last frame of a bounded run is the one the screenshot shows.
+  if (frames > 0 && !engine.QuitRequested()) {
+    if (options.screenshot)
+      CaptureNextFrame(engine.backend());
+    engine.RunFrame();
+    ++ran;
+  }
+  int status = 0;
+  if (options.screenshot) {
+    if (std::string why = ScreenshotProblem(engine.backend()); !why.empty()) {
+      std::fprintf(stderr, "kavo: %s\n", why.c_str());
+      status = 1;
+    }
+  }
+  if (runner) {
+    if (runner->GetStatus() == ScriptRunner::Status::Running)
+      runner->EndedEarly(engine.backend().QuitRequested() ? std::string("the window was closed")
+                         : frames > 0 && ran >= frames
+                             ? "the run stopped after " + std::to_string(ran) + " frames"
+                             : std::string("the game quit"));
+    if (runner->ExitCode() != 0) {
+      std::fprintf(stderr, "%s\n", runner->Failure().c_str());
+      status = 1;
+    }
   }
   engine.Shutdown();
   PreferenceStore::Close();
   Log::Info("Kavo Bricks ran " + std::to_string(ran) + " frames");
-  return 0;
+  Log::CloseFile();
+  return status;
 }

@@ -16,7 +16,8 @@ if(KAVO_SDL2_FOUND AND KAVO_SDL2_MIXER_FOUND AND KAVO_EPOXY_FOUND AND KAVO_IMGUI
                                              PkgConfig::KAVO_EPOXY PkgConfig::KAVO_IMGUI
                                              PkgConfig::KAVO_STB kavo_warnings)
   target_compile_definitions(kavo_desktop PRIVATE
-                             KAVO_FONT_DIR="/usr/share/fonts/truetype/dejavu")
+                             KAVO_FONT_DIR="/usr/share/fonts/truetype/dejavu"
+                             KAVO_SYMBOL_FONT_DIR="/usr/share/fonts/truetype/ancient-scripts")
   set(KAVO_HAVE_DESKTOP ON)
   message(STATUS "Desktop backend: on")
 else()

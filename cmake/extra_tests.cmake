@@ -5,6 +5,15 @@ if(KAVO_HAVE_DESKTOP)
   add_executable(kavo_display_smoke tests/desktop/display_smoke.cpp)
   target_link_libraries(kavo_display_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_STB
                                                    kavo_warnings)
+  # Unit tests of the desktop backend's parts that need no window (fonts).
+  file(GLOB KAVO_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS tests/desktop/*_test.cpp)
+  if(KAVO_DESKTOP_TEST_SOURCES)
+    add_executable(kavo_desktop_tests ${KAVO_DESKTOP_TEST_SOURCES})
+    target_include_directories(kavo_desktop_tests PRIVATE tests)
+    target_link_libraries(kavo_desktop_tests PRIVATE kavo_desktop PkgConfig::KAVO_EPOXY
+                                                     GTest::gtest GTest::gtest_main kavo_warnings)
+    gtest_discover_tests(kavo_desktop_tests DISCOVERY_TIMEOUT 60)
+  endif()
   find_program(KAVO_XVFB_RUN xvfb-run)
   if(KAVO_XVFB_RUN)
     # The game in a window under a virtual display with software OpenGL: 120 frames of the build
@@ -16,7 +25,24 @@ if(KAVO_HAVE_DESKTOP)
     set_tests_properties(DisplaySmoke.BuildSceneInAWindow PROPERTIES
       TIMEOUT 300 RUN_SERIAL ON
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    add_test(NAME Kavo.WindowRuns
+             COMMAND ${KAVO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     ${CMAKE_SOURCE_DIR}/tests/app/window_runs.sh $<TARGET_FILE:kavo>
+                     ${CMAKE_BINARY_DIR}/window-runs ${CMAKE_SOURCE_DIR}/tests/scripts)
+    set_tests_properties(Kavo.WindowRuns PROPERTIES
+      TIMEOUT 300 RUN_SERIAL ON
+      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
   else()
     message(STATUS "xvfb-run not found: the display smoke test is left out")
   endif()
 endif()
+
+# Play scripts: every tests/scripts/*.txt runs headless and must pass.
+file(GLOB KAVO_PLAY_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.txt)
+foreach(script ${KAVO_PLAY_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME Script.${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/run_script.sh $<TARGET_FILE:kavo> ${script}
+                   --headless)
+  set_tests_properties(Script.${name} PROPERTIES TIMEOUT 120)
+endforeach()

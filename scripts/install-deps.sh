@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev fonts-dejavu-core
+  libicu-dev fonts-symbola fonts-unifont
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.

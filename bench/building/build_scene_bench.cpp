@@ -91,6 +91,37 @@ void BM_ModelFirstFrameWithAliasGroups2000(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelFirstFrameWithAliasGroups2000)->Unit(benchmark::kMillisecond);
 
+// How the first frame grows with the model: 2,000, 5,000 and 10,000 bricks of only 4 shapes in
+// 3 colours, so that every group is large (the worst case for the alias groups).
+void BM_ModelFirstFrameFewShapes(benchmark::State& state) {
+  BenchDataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  engine.Start(0);
+  auto set = MakeModel(static_cast<int>(state.range(0)), 4, 3);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clone = GameObject::Clone(*set->modelPrefab);
+    state.ResumeTiming();
+    engine.RunFrame();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+    GameObject::Destroy(clone.Get());
+    engine.RunFrame();
+    state.ResumeTiming();
+  }
+  state.counters["bricks"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ModelFirstFrameFewShapes)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
 // The alias groups alone over the same 2,000 bricks.
 void BM_BuildAliasGroups2000(benchmark::State& state) {
   BenchDataFolder folder;

@@ -1,6 +1,7 @@
 #include "building/brick_constructor_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -67,6 +68,21 @@ void AddConvexCollider(GameObject& object, const std::shared_ptr<Mesh>& mesh) {
   collider->SetConvex(true);
 }
 
+// The first mesh filter on a descendant of `object` (depth first, sibling order), skipping
+// every child whose own active flag is off together with what lies below it.
+Handle<MeshFilter> FirstMeshBelow(const GameObject& object) {
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    const GameObject* child = object.Child(i);
+    if (!child || !child->ActiveSelf())
+      continue;
+    if (Handle<MeshFilter> own = child->GetComponent<MeshFilter>())
+      return own;
+    if (Handle<MeshFilter> deeper = FirstMeshBelow(*child))
+      return deeper;
+  }
+  return {};
+}
+
 std::string TwoDigits(std::int32_t value) {
   // As a "D2" format: at least two digits, a minus sign in front of them.
   const long long v = value;
@@ -96,6 +112,8 @@ void BrickConstructorManager::OnCreate() {
 }
 
 void BrickConstructorManager::OnFirstFrame() {
+  if (!MainMenuMode)
+    RepeatEvery(kKeepInPlayInterval, kKeepInPlayInterval, [this] { KeepPiecesInPlay(); });
   RenderTheme();
   RenderTextFields();
   RenderTimer();
@@ -177,11 +195,18 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
       std::min<std::int64_t>(std::max<std::int32_t>(countToSpawn, 0), length - start);
   BrickSetArray::currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
 
+  // Copies taken but not yet on the floor count as remaining for the refill rule, so fast taps
+  // during a batch do not start another one. The reservation ends with the routine, however it
+  // ends.
+  ReservedCopies reserved(Handle<BrickConstructorManager>(this),
+                          static_cast<std::int32_t>(std::max<std::int64_t>(spawnCount, 0)));
+
   AudioSystem::_CallSound(kSpawnSound);
   for (std::int64_t i = 0; i < spawnCount; ++i) {
     const std::int64_t index = start + i;
     if (index >= length)
       break;
+    reserved.Release();
     // A negative index (from a damaged progress file) names no copy: skipped like an empty slot.
     GameObject* piece = index < 0 ? nullptr : BrickArrLocal[static_cast<std::size_t>(index)].Get();
     if (!piece)
@@ -235,12 +260,9 @@ void BrickConstructorManager::AddMeshColliderAndRigidbody(GameObject& piece, std
   if (Handle<MeshFilter> own = piece.GetComponent<MeshFilter>()) {
     AddConvexCollider(piece, own->SharedMesh());
   } else {
-    Handle<MeshFilter> found;
-    for (const auto& filter : piece.GetComponentsInChildren<MeshFilter>(false))
-      if (filter && &filter->gameObject() != &piece) {
-        found = filter;
-        break;
-      }
+    // The copy itself is still inactive when a batch takes it, so "active in the hierarchy"
+    // says nothing here: only children switched off themselves are skipped.
+    Handle<MeshFilter> found = FirstMeshBelow(piece);
     if (found) {
       GameObject& holder = found->gameObject();
       AddConvexCollider(holder, found->SharedMesh());
@@ -259,6 +281,66 @@ void BrickConstructorManager::AddMeshColliderAndRigidbody(GameObject& piece, std
   ApplyPieceBodySettings(*body);
   if (!piece.GetComponent<Piece>())
     piece.AddComponent<Piece>()->PieceId = id;
+}
+
+BrickConstructorManager::ReservedCopies::ReservedCopies(Handle<BrickConstructorManager> owner,
+                                                        std::int32_t count)
+    : owner_(std::move(owner)), left_(count) {
+  if (BrickConstructorManager* c = owner_.Get())
+    c->reservedCopies_ += left_;
+}
+
+BrickConstructorManager::ReservedCopies::~ReservedCopies() {
+  if (BrickConstructorManager* c = owner_.Get())
+    c->reservedCopies_ -= left_;
+}
+
+void BrickConstructorManager::ReservedCopies::Release() {
+  if (left_ <= 0)
+    return;
+  --left_;
+  if (BrickConstructorManager* c = owner_.Get())
+    --c->reservedCopies_;
+}
+
+std::int32_t BrickConstructorManager::KeepPiecesInPlay() {
+  GameObject* spawn = SpawnPoint.Get();
+  if (!spawn)
+    return 0;
+  const glm::vec3 s = spawn->transform().Position();
+  const bool checkArea = playArea.extents.x > 0.0f && playArea.extents.z > 0.0f;
+  const glm::vec3 lo = playArea.Min();
+  const glm::vec3 hi = playArea.Max();
+  const float lowest = checkArea ? std::min(lo.y, s.y - kLostBelowFloor) : s.y - kLostBelowFloor;
+  const auto& copies = BrickSetArray::BrickArrLocal;
+  const std::size_t spawned = std::min<std::size_t>(
+      copies.size(), static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)));
+  std::int32_t putBack = 0;
+  for (std::size_t i = 0; i < spawned; ++i) {
+    GameObject* piece = copies[i].Get();
+    if (!piece || !piece->ActiveInHierarchy())
+      continue;
+    if (Handle<Piece> own = piece->GetComponent<Piece>(); own && own->isDragging)
+      continue;
+    const glm::vec3 p = piece->transform().Position();
+    const bool outside = checkArea && (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z);
+    if (!outside && std::isfinite(p.y) && p.y >= lowest)
+      continue;
+    const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
+    const glm::vec3 scatter = GetRandomOffsetInRadius(scatterRadius * 0.5f);
+    piece->transform().SetPosition(
+        {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});
+    for (const auto& body : piece->GetComponentsInChildren<Rigidbody>(true)) {
+      if (!body)
+        continue;
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    Log::Info("BrickConstructorManager: piece " + piece->Name() +
+              " left the floor and is put back at the spawn point");
+    ++putBack;
+  }
+  return putBack;
 }
 
 std::int32_t BrickConstructorManager::CountRemainingBricks() {
@@ -344,17 +426,32 @@ void BrickConstructorManager::HighlightNextPiece() {
   BrickSetArray::currentPieceIndex = i + 1;
 
   BrickConstructorManager* controller = _instance.Get();
-  if (controller && CountRemainingBricks() <= controller->refillThreshold &&
+  if (controller &&
+      CountRemainingBricks() + controller->reservedCopies_ <= controller->refillThreshold &&
       static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)) <
           BrickSetArray::BrickArrLocal.size())
     controller->SpawnPiecesPublic(controller->spawnBatchSize);
 
   if (GameObject* next = At(bricks, BrickSetArray::currentPieceIndex))
     HighlightPiece(next);
+  const bool completed =
+      static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size();
+  if (completed)
+    RecordBestTime();
   BrickSetArray::SaveProgress();
-  if (static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size() && controller)
+  if (completed && controller)
     controller->SetCompleted();
   RenderTextFields();
+}
+
+void BrickConstructorManager::RecordBestTime() {
+  // The set's time when its last brick goes in; 0 stands for "no best time yet".
+  const auto& set = BrickSetArray::selectedSet;
+  if (!set)
+    return;
+  const std::int32_t time = std::max<std::int32_t>(0, set->currentTime);
+  if (set->bestTime <= 0 || time < set->bestTime)
+    set->bestTime = time;
 }
 
 void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {

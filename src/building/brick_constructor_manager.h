@@ -13,6 +13,7 @@
 #include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
+#include "platform/render/bounds.h"
 #include "platform/routine.h"
 
 namespace kavo {
@@ -44,7 +45,11 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   Handle<ObjectRotatorLocal> RotatorObject;
   float scatterRadius = 2.0f;
   float spawnYOffset = 0.5f;
-  float spawnHeight = 0.0f;            // unused
+  float spawnHeight = 0.0f;  // unused
+  // Where a piece may lie, in world space (x and z; y only below): a copy found outside (thrown
+  // over a wall, fallen through a gap) is put back at the spawn point. A box of zero size
+  // checks only for copies more than kLostBelowFloor under the spawn point.
+  Bounds playArea;
   Handle<GameObject> BrickTimerField;  // unused
   // --- heads-up display ---
   Handle<CountTextField> TimerTextField;
@@ -69,6 +74,10 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static constexpr float kFallbackDpi = 160.0f;
   // Seconds between two pieces of a spawn batch.
   static constexpr float kSpawnInterval = 0.05f;
+  // How far under the spawn point a copy counts as fallen off the floor.
+  static constexpr float kLostBelowFloor = 1.0f;
+  // Game seconds between two looks for copies that left the floor.
+  static constexpr float kKeepInPlayInterval = 0.25f;
   // Drag speed of the turntable once the set is complete.
   static constexpr float kCompletedRotationSpeed = 0.4f;
 
@@ -88,6 +97,11 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void GetRandomRotation(GameObject& piece);
   // Working copies that exist and are active in the scene.
   static std::int32_t CountRemainingBricks();
+  // Puts every scattered copy that has left the play area back at the spawn point, so that no
+  // copy is ever lost to the set. Returns how many were put back.
+  std::int32_t KeepPiecesInPlay();
+  // Copies that running spawn batches have taken but not yet put on the floor.
+  std::int32_t ReservedCopyCount() const { return reservedCopies_; }
   void SetCompleted();
   void ResetSet();
 
@@ -96,6 +110,8 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void HighlightPiece(GameObject* piece);
   static void HighlightNextPiece();
   static void SetPieceToDefaultMaterial(GameObject* piece);
+  // Keeps the set's build time as its best time when it beats the one recorded.
+  static void RecordBestTime();
 
   // --- heads-up display ---
   void RenderTheme();
@@ -117,7 +133,24 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   static void ShowBanner();
   static void HideBanner();
 
+  // Copies of running spawn batches that are taken but not yet on the floor, for as long as
+  // the batch that took them runs.
+  class ReservedCopies {
+   public:
+    ReservedCopies(Handle<BrickConstructorManager> owner, std::int32_t count);
+    ~ReservedCopies();
+    ReservedCopies(const ReservedCopies&) = delete;
+    ReservedCopies& operator=(const ReservedCopies&) = delete;
+    // One copy has been dealt with (put on the floor or skipped).
+    void Release();
+
+   private:
+    Handle<BrickConstructorManager> owner_;
+    std::int32_t left_;
+  };
+
   SubscriptionId readySubscription_ = 0;
+  std::int32_t reservedCopies_ = 0;
   RoutineId timerRoutine_ = 0;
   bool timerRunning_ = false;
 };

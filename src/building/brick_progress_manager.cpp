@@ -1,5 +1,7 @@
 #include "building/brick_progress_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <span>
 
 #include "building/brick_catalog.h"
@@ -7,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "profile/damaged_file.h"
 #include "profile/event_saving_system.h"
 
@@ -23,7 +26,16 @@ std::string BrickProgressManager::GetPath(const std::string& id) {
   return Files::Combine(folder, id + ".json");
 }
 
+std::map<std::string, BrickSetSaveData>& BrickProgressManager::Unsaved() {
+  static std::map<std::string, BrickSetSaveData> unsaved;
+  return unsaved;
+}
+
 std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string& path) {
+  // Progress that could not be written yet is the truth, not the older file.
+  if (PendingSaves::IsPending(path))
+    if (auto it = Unsaved().find(path); it != Unsaved().end())
+      return it->second;
   if (!Files::Exists(path))
     return std::nullopt;
   std::string text;
@@ -39,10 +51,56 @@ std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string
 
 bool BrickProgressManager::WriteFile(const std::string& path, const BrickSetSaveData& data,
                                      const KavoSet& set) {
-  if (Files::WriteAllText(path, data.ToJson()))
+  Unsaved()[path] = data;
+  const bool written = WriteUnsaved(path);
+  if (!written && !PendingSaves::MemoryOnly())
+    Log::Error("❌ Не удалось записать прогресс набора: " + set.setName);
+  return written;
+}
+
+bool BrickProgressManager::WriteUnsaved(const std::string& path) {
+  auto it = Unsaved().find(path);
+  if (it == Unsaved().end())
     return true;
-  Log::Error("❌ Не удалось записать прогресс набора: " + set.setName);
-  return false;
+  const bool written =
+      !PendingSaves::MemoryOnly() && Files::WriteAllText(path, it->second.ToJson());
+  if (written)
+    Unsaved().erase(it);
+  PendingSaves::Report(path, written, [path] { return WriteUnsaved(path); });
+  return written;
+}
+
+std::int32_t BrickProgressManager::BrickCount(const KavoSet& set) {
+  if (set.totalPieces > 0)
+    return set.totalPieces;
+  if (BrickSetArray::selectedSet.get() == &set && !BrickSetArray::BrickArr.empty())
+    return static_cast<std::int32_t>(std::min<std::size_t>(
+        BrickSetArray::BrickArr.size(), std::numeric_limits<std::int32_t>::max()));
+  return std::numeric_limits<std::int32_t>::max();
+}
+
+void BrickProgressManager::BringIntoRange(const KavoSet& set, BrickSetSaveData& data,
+                                          const std::string& path) {
+  // A damaged or hand-edited file must not leave the set stuck: counts and indexes go back
+  // into 0 to the number of bricks, times to 0 or more. The next save writes the mended values.
+  const std::int32_t bricks = BrickCount(set);
+  std::string mended;
+  auto fit = [&mended](const char* name, std::int32_t& value, std::int32_t high) {
+    const std::int32_t fitted = std::clamp<std::int32_t>(value, 0, high);
+    if (fitted == value)
+      return;
+    mended += std::string(mended.empty() ? "" : ", ") + name + " " + std::to_string(value) +
+              " -> " + std::to_string(fitted);
+    value = fitted;
+  };
+  const std::int32_t anyTime = std::numeric_limits<std::int32_t>::max();
+  fit("currentPieces", data.currentPieces, bricks);
+  fit("currentTime", data.currentTime, anyTime);
+  fit("bestTime", data.bestTime, anyTime);
+  fit("currentPieceIndex", data.currentPieceIndex, bricks);
+  fit("currentSpawnIndex", data.currentSpawnIndex, bricks);
+  if (!mended.empty())
+    Log::Warning("Progress file " + path + " held values outside their range: " + mended);
 }
 
 void BrickProgressManager::SyncUnlocked(KavoSet& set, bool unlocked) {
@@ -83,6 +141,7 @@ bool BrickProgressManager::LoadFields(const std::shared_ptr<KavoSet>& set, Brick
     Log::Error("❌ ID в сохранении не совпадает с текущим набором");
     return false;
   }
+  BringIntoRange(*set, *read, GetPath(id));
   SyncUnlocked(*set, EventSavingSystem::IsSetUnlocked(set->id));
   set->currentPieces = read->currentPieces;
   set->currentTime = read->currentTime;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,15 @@ class BrickProgressManager {
   // be read as a record is logged and kept aside, and counts as no file.
   static std::optional<BrickSetSaveData> ReadFile(const std::string& path);
   static bool WriteFile(const std::string& path, const BrickSetSaveData& data, const KavoSet& set);
+  // Writes the record kept for the file; it is dropped once written, kept (and retried) if not.
+  static bool WriteUnsaved(const std::string& path);
+  // Records that could not be written yet, by file.
+  static std::map<std::string, BrickSetSaveData>& Unsaved();
   static bool LoadFields(const std::shared_ptr<KavoSet>& set, BrickSetSaveData& data);
   static void SyncUnlocked(KavoSet& set, bool unlocked);
+  // Bricks of the set's model, the upper bound of its counts and indexes.
+  static std::int32_t BrickCount(const KavoSet& set);
+  static void BringIntoRange(const KavoSet& set, BrickSetSaveData& data, const std::string& path);
 };
 
 }  // namespace kavo

@@ -183,19 +183,21 @@ void BrickSetArray::MakeWorkingCopies() {
   container->transform().SetLocalScale(root.transform().LocalScale());
   cleanParent = container;
 
+  // The copies are made inside the container while it is switched off: they keep the brick's
+  // world pose and scale, and their components wake only when a copy is scattered as a piece,
+  // so a large model does not pay for thousands of hooks that would be undone at once.
+  container->SetActive(false);
   for (std::size_t i = 0; i < BrickArr.size(); ++i) {
     const GameObject* brick = BrickArr[i].Get();
     if (!brick)
       continue;
-    const Transform& from = brick->transform();
-    Handle<GameObject> copy = GameObject::Clone(*brick, from.Position(), from.Rotation());
+    Handle<GameObject> copy = GameObject::Clone(*brick, container.Get(), true);
     if (!copy)
       continue;
-    copy->transform().SetLocalScale(from.LossyScale());
-    copy->SetParent(container.Get(), true);
     copy->SetActive(false);
     BrickArrLocal[i] = copy;
   }
+  container->SetActive(true);
 }
 
 void BrickSetArray::OnDestroy() {
@@ -213,6 +215,11 @@ void BrickSetArray::BuildAliasGroups() {
   // The groups of each material key, in opening order: a brick is only ever compared with the
   // representatives of its own key, so the walk skips the others without comparing strings.
   std::unordered_map<std::string, std::vector<std::size_t>> groupsByKey;
+  // A model reuses a handful of meshes and materials. The key of a material is worked out once,
+  // and a brick whose mesh and material key were already seen joins the group the earlier brick
+  // joined: the comparison with the same representatives would give the same answer.
+  std::unordered_map<const Material*, std::vector<std::size_t>*> keyOfMaterial;
+  std::map<std::pair<const Mesh*, const std::vector<std::size_t>*>, std::size_t> groupOfPair;
   for (std::size_t i = 0; i < BrickArr.size(); ++i) {
     const GameObject* brick = BrickArr[i].Get();
     if (!brick)
@@ -220,24 +227,39 @@ void BrickSetArray::BuildAliasGroups() {
     MeshAndMaterial found = ExtractPrimaryMeshAndMaterial(brick);
     if (!found.mesh || !found.material)
       continue;
-    std::string key = NormalizeMaterialKey(found.material.get());
+    std::vector<std::size_t>*& sameKeyOfMaterial = keyOfMaterial[found.material.get()];
+    if (!sameKeyOfMaterial)
+      sameKeyOfMaterial = &groupsByKey[NormalizeMaterialKey(found.material.get())];
+    std::vector<std::size_t>& sameKey = *sameKeyOfMaterial;
     const auto index = static_cast<std::int32_t>(i);
-    std::vector<std::size_t>& sameKey = groupsByKey[key];
-    bool taken = false;
+    const auto pair = std::make_pair(static_cast<const Mesh*>(found.mesh.get()),
+                                     static_cast<const std::vector<std::size_t>*>(&sameKey));
+    if (auto known = groupOfPair.find(pair); known != groupOfPair.end()) {
+      groups[known->second].members.push_back(index);
+      continue;
+    }
+    std::size_t joined = groups.size();
     for (const std::size_t g : sameKey) {
       CandidateGroup& group = groups[g];
       const Mesh* rep = group.representative.get();
       if (ApproximatelyEqualMesh_Strict(rep, found.mesh.get(), kAliasTolerancePercent) ||
           ApproximatelyEqualMesh_Loose(rep, found.mesh.get(), kAliasTolerancePercent)) {
-        group.members.push_back(index);
-        taken = true;
+        joined = g;
         break;
       }
     }
-    if (!taken) {
-      sameKey.push_back(groups.size());
-      groups.push_back({found.mesh, std::move(key), {index}});
+    if (joined < groups.size()) {
+      groups[joined].members.push_back(index);
+      groupOfPair.emplace(pair, joined);
+      continue;
     }
+    sameKey.push_back(groups.size());
+    groups.push_back({found.mesh, NormalizeMaterialKey(found.material.get()), {index}});
+    // A mesh that does not match itself (a flat one) opens a group for every brick.
+    const Mesh* mesh = found.mesh.get();
+    if (ApproximatelyEqualMesh_Strict(mesh, mesh, kAliasTolerancePercent) ||
+        ApproximatelyEqualMesh_Loose(mesh, mesh, kAliasTolerancePercent))
+      groupOfPair.emplace(pair, joined);
   }
 
   for (CandidateGroup& group : groups)

@@ -71,7 +71,11 @@ void Piece::OnPhysicsStep() {
     return;
   const float t = std::clamp(moveSmoothness * Time::FixedDeltaTime(), 0.0f, 1.0f);
   const glm::vec3 p = body->Position();
-  body->MovePosition(p + (targetPosition - p) * t);
+  glm::vec3 step = (targetPosition - p) * t;
+  const float longest = std::max(0.0f, maxDragSpeed) * Time::FixedDeltaTime();
+  if (const float length = glm::length(step); length > longest)
+    step *= longest / length;
+  body->MovePosition(p + step);
 }
 
 float Piece::TapDistancePixels() const {
@@ -100,7 +104,18 @@ void Piece::ActivatePiece() {
     quests->UpdatePieces();
   AudioSystem::_CallSound(kPlaceSound);
   ParticleManager::Play("stars2", transform().Position(), 0.0f, true);
-  gameObject().SetActive(false);
+  WorkingCopy().SetActive(false);
+}
+
+GameObject& Piece::WorkingCopy() {
+  // A copy whose mesh sits on a child has its collider and a Piece there: the whole copy leaves
+  // the floor, not only the child, so that the count, the hint and auto-build see it go.
+  const auto& copies = BrickSetArray::BrickArrLocal;
+  if (PieceId >= 0 && static_cast<std::size_t>(PieceId) < copies.size())
+    if (GameObject* copy = copies[static_cast<std::size_t>(PieceId)].Get())
+      if (copy == &gameObject() || gameObject().IsChildOf(*copy))
+        return *copy;
+  return gameObject();
 }
 
 void Piece::OnContactBegin(const Contact& contact) {

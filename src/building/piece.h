@@ -10,6 +10,7 @@
 namespace kavo {
 
 class Camera;
+class GameObject;
 class Rigidbody;
 struct Contact;
 
@@ -30,6 +31,9 @@ class Piece : public ComponentT<Piece> {
   float dragHeight = 0.2f;
   // Share of the remaining distance closed per second while dragged.
   float moveSmoothness = 10.0f;
+  // Fastest a drag may move the piece, in world units per second: a quick swipe through the
+  // pile nudges the others instead of flinging them out of the tray.
+  float maxDragSpeed = 6.0f;
   // Inches of screen between press and release below which a release is a tap.
   float tapThreshold = 0.1f;
   glm::vec3 pointerDownPos{0.0f};
@@ -48,6 +52,8 @@ class Piece : public ComponentT<Piece> {
   void ActivatePiece();
   // Whether some alias group holds both indexes (an index in no group never matches).
   static bool IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId);
+  // The working copy this piece belongs to: its own object, or the copy it is a child of.
+  GameObject& WorkingCopy();
   // Pixels the pointer may move between press and release for a tap on this screen.
   float TapDistancePixels() const;
 };

@@ -1,5 +1,6 @@
 #include "content/build_scene_builder.h"
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -133,12 +134,18 @@ void BuildSceneBuilder::Build() {
   auto darkFloor = GameObject::Create("DarkTheme");
   darkFloor->transform().SetPosition(floorCenter);
   AddBoxVisual(*darkFloor, floorSize, "Floor Dark", darkColor * 1.6f);
+  // The walls' centre lines enclose where the pieces may lie.
+  std::optional<Bounds> walled;
   if (scene.contains("walls") && scene["walls"].is_array()) {
     for (const json& w : scene["walls"]) {
       if (!w.is_object())
         continue;
-      auto wall = StaticBox(w.value("name", std::string("Wall")), V3(w, "center", {0, 0.5f, 0}),
-                            V3(w, "size", {1, 1, 1}));
+      const glm::vec3 center = V3(w, "center", {0, 0.5f, 0});
+      if (walled)
+        walled->Encapsulate(center);
+      else
+        walled = Bounds(center, glm::vec3(0.0f));
+      auto wall = StaticBox(w.value("name", std::string("Wall")), center, V3(w, "size", {1, 1, 1}));
       wall->SetTag("Wall");
       AddBoxVisual(*wall, V3(w, "size", {1, 1, 1}), "Wall", {0.7f, 0.72f, 0.75f, 1});
     }
@@ -261,6 +268,12 @@ void BuildSceneBuilder::Build() {
   controller->refillThreshold = controllerSpec.value("refillThreshold", 5);
   controller->scatterRadius = controllerSpec.value("scatterRadius", 2.0f);
   controller->spawnYOffset = controllerSpec.value("spawnYOffset", 0.5f);
+  if (walled) {
+    const float floorTop = floorCenter.y + floorSize.y * 0.5f;
+    controller->playArea = Bounds::FromMinMax(
+        {walled->Min().x, floorTop - BrickConstructorManager::kLostBelowFloor, walled->Min().z},
+        {walled->Max().x, floorTop + 100.0f, walled->Max().z});
+  }
   controller->highlightMaterial = highlight;
   controller->ColorPiece = colorImage;
   controller->SpawnPoint = spawnPoint;

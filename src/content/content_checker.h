@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@ namespace kavo {
 // and every file that one of them names.
 class ContentChecker {
  public:
-  explicit ContentChecker(std::string assetsDir);
+  // Whether the game's fonts can draw a character; without one, letters are not checked.
+  using GlyphTest = std::function<bool(char32_t)>;
+
+  explicit ContentChecker(std::string assetsDir, GlyphTest canDraw = {});
   std::vector<std::string> Check();
 
  private:
@@ -34,6 +38,7 @@ class ContentChecker {
   bool CheckPath(const std::string& file, const std::string& path, const std::string& target);
 
   std::string dir_;
+  GlyphTest canDraw_;
   std::vector<std::string> problems_;
   std::set<std::string> colors_;
   std::set<std::string> checkedModels_;

@@ -16,6 +16,7 @@
 #include "platform/world.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
+#include "shell/save_notice.h"
 
 #ifndef KAVO_SOURCE_ASSETS_DIR
 #define KAVO_SOURCE_ASSETS_DIR "assets"
@@ -384,7 +385,38 @@ std::shared_ptr<KavoSet> ContentLoader::SetById(int id) {
   return nullptr;
 }
 
+namespace {
+
+// The six language versions of one text of assets/texts/<area>.json; English stays where a
+// version is missing.
+void ReadTexts(const json& texts, const char* key, SaveNotice::Texts& out,
+               const std::string& file) {
+  auto it = texts.find(key);
+  if (it == texts.end() || !it->is_array()) {
+    Log::Error("[Content] " + file + ": \"" + key + "\" must be a list of six texts");
+    return;
+  }
+  for (std::size_t i = 0; i < out.size() && i < it->size(); ++i)
+    if ((*it)[i].is_string() && !(*it)[i].get<std::string>().empty())
+      out[i] = (*it)[i].get<std::string>();
+}
+
+}  // namespace
+
+void ContentLoader::CreateSaveNotice() {
+  SaveNotice::Texts failed = SaveNotice().failedTexts;
+  SaveNotice::Texts memoryOnly = SaveNotice().memoryOnlyTexts;
+  json texts;
+  const std::string file = "texts/saves.json";
+  if (ReadJson(file, texts) && texts.is_object()) {
+    ReadTexts(texts, "save_failed", failed, file);
+    ReadTexts(texts, "memory_only", memoryOnly, file);
+  }
+  SaveNotice::Create(failed, memoryOnly);
+}
+
 void ContentLoader::CreatePersistentServices() {
+  CreateSaveNotice();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())

@@ -55,6 +55,9 @@ class ContentLoader {
   // The audio system (clips for music 0 and sounds 0 to 4) and the particle pool, as the
   // first scene of a run needs them; a later scene's copies remove themselves.
   static void CreatePersistentServices();
+  // The notice that progress could not be saved, with its texts from assets/texts/saves.json
+  // (part of the services of every scene).
+  static void CreateSaveNotice();
 
   // Forgets what was loaded (tests; the next call loads again).
   static void ResetCache();

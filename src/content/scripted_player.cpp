@@ -1,5 +1,6 @@
 #include "content/scripted_player.h"
 
+#include "building/brick_constructor_manager.h"
 #include "building/brick_set_array.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
@@ -40,8 +41,19 @@ std::vector<int> ScriptedPlayer::Candidates() {
 }
 
 bool ScriptedPlayer::OnTheFloor(const GameObject& piece) {
+  // Still, and its lowest point near the floor: a plate resting on its edge has its origin high
+  // up but lies as still as a flat one.
   auto body = piece.GetComponent<Rigidbody>();
-  return body && glm::length(body->Velocity()) < 0.05f && piece.transform().Position().y < 1.0f;
+  if (!body || glm::length(body->Velocity()) >= kStillSpeed ||
+      glm::length(body->AngularVelocity()) >= kStillSpin)
+    return false;
+  float floorY = 0.0f;
+  if (BrickConstructorManager* controller = BrickConstructorManager::_instance.Get())
+    if (GameObject* spawn = controller->SpawnPoint.Get())
+      floorY = spawn->transform().Position().y;
+  const auto [offset, size] = BrickConstructorManager::GetRendererCenterOffsetAndSize(piece);
+  const float bottom = piece.transform().Position().y + offset.y - size.y * 0.5f;
+  return bottom < floorY + kFloorSlack;
 }
 
 void ScriptedPlayer::Step() {

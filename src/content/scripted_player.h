@@ -26,6 +26,12 @@ class ScriptedPlayer {
   int Drags() const { return drags_; }
 
  private:
+  // Below these a piece lies still (world units per second, radians per second).
+  static constexpr float kStillSpeed = 0.05f;
+  static constexpr float kStillSpin = 0.5f;
+  // How high above the floor the lowest point of a resting piece may be (it may lie on a plate).
+  static constexpr float kFloorSlack = 0.6f;
+
   enum class Phase { Looking, Pressed, Dragging };
   static std::vector<int> Candidates();
   static bool OnTheFloor(const GameObject& piece);

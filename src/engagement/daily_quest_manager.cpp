@@ -3,11 +3,35 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/game_object.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
 
 namespace kavo {
+namespace {
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// True when the stored generation date is today or later (the clock was set back): the list
+// and its counters stay as they are. An empty or unreadable date means no list yet.
+bool GeneratedForToday(const std::string& lastGeneration, const DateTime& now) {
+  DateTime last;
+  if (!ParseDate(lastGeneration, last))
+    return false;
+  return WholeDaysBetween(last, now) <= 0;
+}
+
+}  // namespace
+
+DailyQuestManager* DailyQuestManager::Instance() {
+  if (DailyQuestManager* live = instance_.Get())
+    return live;
+  return carriedOn_.get();
+}
 
 void DailyQuestManager::OnCreate() {
   if (DailyQuestManager* live = instance_.Get(); live && live != this) {
@@ -15,29 +39,157 @@ void DailyQuestManager::OnCreate() {
     return;
   }
   instance_ = Handle<DailyQuestManager>(this);
+  carriedOn_.reset();
+}
+
+void DailyQuestManager::OnDestroy() {
+  // The build scene and the packs still count after the menu is unloaded: a copy without an
+  // object keeps the pools (the templates live on) and works on the preference store.
+  if (instance_.Get() == this)
+    carriedOn_ = std::make_shared<DailyQuestManager>(*this);
+}
+
+void DailyQuestManager::GenerateOrRestoreQuests() {
+  const DateTime now = Clock::Now();
+  const std::string today = FormatDate(now);
+  auto& profile = EventSavingSystem::LastQuestGenerationDate;
+  if (GeneratedForToday(profile, now)) {
+    if (profile == today)
+      Log::Info("Daily quests already generated today.");
+    else
+      Log::Warning("⚠️ Квесты созданы " + profile + ", позже сегодняшнего " +
+                   today + ": список дня сохранён");
+    GenerateQuestSlots();
+    return;
+  }
+  profile = today;
+  auto& active = EventSavingSystem::ActiveDailyQuestIds;
+  active.clear();
+  AddUniqueQuests(setQuests);
+  AddUniqueQuests(levelQuests);
+  AddUniqueQuests(specialQuests);
+  AddUniqueQuests(packsQuests);
+  AddUniqueQuests(pieceQuests);
+  int needed = kDailyQuestCount - static_cast<int>(active.size());
+  std::vector<QuestSlot*> candidates;
+  for (const auto* pool : {&setQuests, &levelQuests, &specialQuests, &packsQuests, &pieceQuests}) {
+    auto part = GetNonUniqueQuests(*pool);
+    candidates.insert(candidates.end(), part.begin(), part.end());
+  }
+  Shuffle(candidates);
+  for (QuestSlot* candidate : candidates) {
+    if (Contains(active, candidate->id))
+      continue;
+    active.push_back(candidate->id);
+    PreferenceStore::SetInt(candidate->id, 0);
+    if (--needed <= 0)
+      break;
+  }
+  EventSavingSystem::CompletedActiveQuestIds.clear();
+  EventSavingSystem::SaveAll();
+  GenerateQuestSlots();
+}
+
+void DailyQuestManager::AddUniqueQuests(const std::vector<Handle<QuestSlot>>& quests) {
+  for (const auto& handle : quests) {
+    const QuestSlot* quest = handle.Get();
+    if (quest && quest->isUnique &&
+        !Contains(EventSavingSystem::CompletedUniqueQuestIds, quest->id))
+      EventSavingSystem::ActiveDailyQuestIds.push_back(quest->id);
+  }
+}
+
+std::vector<QuestSlot*> DailyQuestManager::GetNonUniqueQuests(
+    const std::vector<Handle<QuestSlot>>& quests) {
+  std::vector<QuestSlot*> result;
+  for (const auto& handle : quests)
+    if (QuestSlot* quest = handle.Get(); quest && !quest->isUnique)
+      result.push_back(quest);
+  return result;
+}
+
+QuestSlot* DailyQuestManager::FindQuestPrefabById(const std::string& id) const {
+  for (const auto* pool : {&setQuests, &levelQuests, &specialQuests, &pieceQuests, &packsQuests})
+    for (const auto& handle : *pool)
+      if (QuestSlot* quest = handle.Get(); quest && quest->id == id)
+        return quest;
+  return nullptr;
+}
+
+void DailyQuestManager::GenerateQuestSlots() {
+  GameObject* container = slotContainer.Get();
+  if (container)
+    for (int i = 0; i < container->ChildCount(); ++i)
+      GameObject::Destroy(container->Child(i));
+  activeSlots.clear();
+  if (!container) {
+    Log::Warning("⚠️ Нет контейнера для строк квестов");
+    return;
+  }
+  for (const std::string& id : EventSavingSystem::ActiveDailyQuestIds) {
+    QuestSlot* prefab = FindQuestPrefabById(id);
+    if (!prefab)
+      continue;
+    Handle<GameObject> row = GameObject::Clone(prefab->gameObject(), container, false);
+    if (!row)
+      continue;
+    Handle<QuestSlot> slot = row->GetComponent<QuestSlot>();
+    if (!slot)
+      continue;
+    activeSlots.push_back(slot);
+    slot->UpdateProgress();
+  }
+}
+
+QuestSlot* DailyQuestManager::FindActiveSlot(const std::string& id) {
+  for (const auto& handle : activeSlots)
+    if (QuestSlot* slot = handle.Get(); slot && slot->id == id)
+      return slot;
+  return nullptr;
+}
+
+void DailyQuestManager::Advance(const std::vector<Handle<QuestSlot>>& pool) {
+  const auto& active = EventSavingSystem::ActiveDailyQuestIds;
+  for (const auto& handle : pool) {
+    const QuestSlot* quest = handle.Get();
+    if (!quest || !Contains(active, quest->id))
+      continue;
+    const int count = PreferenceStore::GetInt(quest->id, 0);
+    if (count < std::numeric_limits<int>::max())
+      PreferenceStore::SetInt(quest->id, count + 1);
+    if (QuestSlot* row = FindActiveSlot(quest->id))
+      row->UpdateProgress();
+  }
 }
 
 void DailyQuestManager::UpdateSets() {
   Advance(setQuests);
 }
 
-void DailyQuestManager::UpdateLevels() {
-  Advance(levelQuests);
-}
-
 void DailyQuestManager::UpdatePieces() {
   Advance(pieceQuests);
 }
 
-void DailyQuestManager::Advance(const std::vector<std::string>& pool) {
-  const auto& active = EventSavingSystem::ActiveDailyQuestIds;
-  for (const std::string& id : pool) {
-    if (std::find(active.begin(), active.end(), id) == active.end())
-      continue;
-    const int count = PreferenceStore::GetInt(id, 0);
-    if (count < std::numeric_limits<int>::max())
-      PreferenceStore::SetInt(id, count + 1);
-  }
+void DailyQuestManager::UpdatePacks() {
+  Advance(packsQuests);
+}
+
+void DailyQuestManager::UpdateLevels() {
+  Advance(levelQuests);
+}
+
+void DailyQuestManager::UpdateSpecial(const std::string& questId) {
+  QuestSlot* row = FindActiveSlot(questId);
+  if (!row)
+    return;
+  PreferenceStore::SetInt(questId, 1);
+  row->UpdateProgress();
+}
+
+void DailyQuestManager::ResetStaticState() {
+  instance_ = {};
+  carriedOn_.reset();
+  activeSlots.clear();
 }
 
 }  // namespace kavo

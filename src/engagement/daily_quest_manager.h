@@ -1,38 +1,92 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engagement/quest_slot.h"
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/object.h"
+#include "platform/random.h"
 
 namespace kavo {
 
-// The day's quests. Other screens advance their progress through the registered manager; when
-// none is registered (the quest view was never opened in this run) there is nothing to advance.
+// The day's quests. Before its first frame the manager draws the day's five quests (unique
+// quests first, then a random draw from the other quests of all pools) or, on the same day,
+// restores them from the profile, and clones their templates as rows into the quest list.
+// Other screens advance the progress through the registered manager.
+//
+// The manager lives in the menu; once the menu is gone, the registered manager carries on
+// without its object (same pools, no rows), so building a set still counts.
 class DailyQuestManager : public ComponentT<DailyQuestManager> {
  public:
-  // Ids of the quests of each pool, in pool order.
-  std::vector<std::string> setQuests;
-  std::vector<std::string> levelQuests;
-  std::vector<std::string> pieceQuests;
+  static constexpr int kDailyQuestCount = 5;
 
-  // The registered manager, or null.
-  static DailyQuestManager* Instance() { return instance_.Get(); }
+  // Parent of the rows shown in the view.
+  Handle<GameObject> slotContainer;
+  // Objects that the extra buttons of unique quests open, by index.
+  std::vector<Handle<GameObject>> uniqueObjects;
+  // Quest templates by what counts them: completed sets, game-pass level gains, placed pieces,
+  // opened packs, and special quests completed by a direct call with their id.
+  std::vector<Handle<QuestSlot>> setQuests;
+  std::vector<Handle<QuestSlot>> levelQuests;
+  std::vector<Handle<QuestSlot>> pieceQuests;
+  std::vector<Handle<QuestSlot>> packsQuests;
+  std::vector<Handle<QuestSlot>> specialQuests;
+
+  // The rows shown now, in the order of the day's ids.
+  static inline std::vector<Handle<QuestSlot>> activeSlots;
+
+  // The registered manager (or what carries on after the menu is gone), or null when no
+  // manager was created in this run.
+  static DailyQuestManager* Instance();
 
   void OnCreate() override;
+  void OnFirstFrame() override { GenerateOrRestoreQuests(); }
+  void OnDestroy() override;
 
-  // One more completed set / game-pass level gain / placed piece for every active quest of that
-  // pool: its counter in the preference store goes up by one.
+  // A new day (today after the last generation) draws a new list; otherwise the stored one is
+  // shown again with its counters.
+  void GenerateOrRestoreQuests();
+  // Rebuilds the rows from the day's ids.
+  void GenerateQuestSlots();
+
+  // One more completed set / placed piece / opened pack / game-pass level gain for every
+  // active quest of that pool: its counter goes up by one.
   void UpdateSets();
-  void UpdateLevels();
   void UpdatePieces();
+  void UpdatePacks();
+  void UpdateLevels();
+  // Completes an active special quest: its counter becomes exactly 1.
+  void UpdateSpecial(const std::string& questId);
 
-  static void ResetStaticState() { instance_ = {}; }
+  // In-place shuffle from the end: one random index in [0, n) per step, count − 1 draws.
+  template <class T>
+  static void Shuffle(std::vector<T>& list);
+
+  static void ResetStaticState();
 
  private:
-  static void Advance(const std::vector<std::string>& pool);
+  void AddUniqueQuests(const std::vector<Handle<QuestSlot>>& quests);
+  static std::vector<QuestSlot*> GetNonUniqueQuests(const std::vector<Handle<QuestSlot>>& quests);
+  QuestSlot* FindQuestPrefabById(const std::string& id) const;
+  void Advance(const std::vector<Handle<QuestSlot>>& pool);
+  static QuestSlot* FindActiveSlot(const std::string& id);
+
   static inline Handle<DailyQuestManager> instance_;
+  static inline std::shared_ptr<DailyQuestManager> carriedOn_;
 };
+
+template <class T>
+void DailyQuestManager::Shuffle(std::vector<T>& list) {
+  int n = static_cast<int>(list.size());
+  while (n > 1) {
+    const int k = Random::Range(0, n);
+    --n;
+    std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+  }
+}
 
 }  // namespace kavo

@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/text/language_names.h"
 
 namespace kavo {
 
@@ -218,14 +219,7 @@ std::string Application::ResolveDataDir(std::optional<std::string> flagValue) {
   return MakeAbsolute(kFolderName);
 }
 
-::kavo::SystemLanguage Application::SystemLanguage() {
-  {
-    ApplicationState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.languageOverride) {
-      return *state.languageOverride;
-    }
-  }
+std::optional<std::string> Application::SystemLocale() {
   std::string locale = Env("LC_ALL");
   if (locale.empty()) {
     locale = Env("LC_MESSAGES");
@@ -234,19 +228,42 @@ std::string Application::ResolveDataDir(std::optional<std::string> flagValue) {
     locale = Env("LANG");
   }
   if (locale.empty()) {
-    return ::kavo::SystemLanguage::Unknown;
+    return std::nullopt;
   }
   // LANGUAGE is a list of preferences; it counts only when a real locale is set.
-  ::kavo::SystemLanguage fromLocale = SystemLanguageFromLocale(locale);
   std::string preferred = Env("LANGUAGE");
   std::string base = locale.substr(0, locale.find('.'));
   if (!preferred.empty() && base != "C" && base != "POSIX") {
     std::string first = preferred.substr(0, preferred.find(':'));
     if (!first.empty()) {
-      return SystemLanguageFromLocale(first);
+      return first;
     }
   }
-  return fromLocale;
+  return locale;
+}
+
+::kavo::SystemLanguage Application::SystemLanguage() {
+  {
+    ApplicationState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.languageOverride) {
+      return *state.languageOverride;
+    }
+  }
+  std::optional<std::string> locale = SystemLocale();
+  return locale ? SystemLanguageFromLocale(*locale) : ::kavo::SystemLanguage::Unknown;
+}
+
+std::string Application::SystemLanguageEnglishName() {
+  {
+    ApplicationState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.languageOverride) {
+      return std::string(SystemLanguageName(*state.languageOverride));
+    }
+  }
+  std::optional<std::string> locale = SystemLocale();
+  return locale ? LanguageNames::EnglishName(*locale) : std::string("Unknown");
 }
 
 ::kavo::SystemLanguage Application::SystemLanguageFromLocale(std::string_view locale) {

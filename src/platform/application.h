@@ -34,6 +34,13 @@ class Application {
   static void SetSystemLanguageForTests(std::optional<::kavo::SystemLanguage> language);
   // The language's English name: "English", "Russian", ..., "Other", "Unknown".
   static std::string_view SystemLanguageName(::kavo::SystemLanguage language);
+  // The English name of the system language, whatever it is ("Japanese", "Italian"); "English"
+  // for the C and POSIX locales, "Unknown" when nothing is set. Under the test seam, the name
+  // of the fixed answer.
+  static std::string SystemLanguageEnglishName();
+  // The locale name the system language is read from (LANGUAGE's first choice when it counts,
+  // else LC_ALL, LC_MESSAGES, LANG); nothing when none is set.
+  static std::optional<std::string> SystemLocale();
 
   // Opens an http or https address with the system's handler (xdg-open), started directly
   // with the address as its single argument, never through a shell. Anything else is refused

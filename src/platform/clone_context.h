@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -25,9 +26,12 @@ class CloneContext {
 
  private:
   friend class HandleBase;
-  std::unordered_map<const Object*, std::weak_ptr<Object>> map_;
-  std::unordered_set<HandleBase*> tracked_;
+  // Most clones are a brick or a piece: a handful of objects and handles. Plain arrays cost
+  // far fewer allocations than hash tables for those; the map is sorted once for the lookups.
+  std::vector<std::pair<const Object*, std::weak_ptr<Object>>> map_;
+  std::vector<HandleBase*> tracked_;
   CloneContext* previous_;
+  std::uint64_t serial_;  // marks the handles listed in tracked_
   bool finished_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/file_flusher.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/time.h"
 
 namespace kavo {
@@ -86,6 +88,8 @@ void Engine::RunFrame() {
   backend_->Render(world_);
   world_.EndOfFrame();
   ForEachSystem(world_, "OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
+  // Saves that failed are tried again once a second of real time.
+  PendingSaves::RetryDue(t.realTime);
 }
 
 std::uint64_t Engine::Run(std::uint64_t maxFrames) {
@@ -101,6 +105,8 @@ void Engine::Shutdown() {
   if (shutDown_)
     return;
   shutDown_ = true;
+  // What the game wrote reaches the disk before the program ends.
+  FileFlusher::Wait();
   backend_->Shutdown();
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/file_flusher.h"
 #include "platform/log.h"
 
 namespace kavo {
@@ -34,6 +36,17 @@ bool FaultFor(const std::string& path) {
     fault = Fault();
   }
   return fault && fault(path);
+}
+
+// Planned failures of the nth write, rename or flush.
+struct StepFault {
+  int left = 0;  // steps of this kind until the failing one; 0 = none planned
+  int error = 0;
+};
+
+std::array<StepFault, 3>& StepFaults() {
+  static std::array<StepFault, 3> faults;
+  return faults;
 }
 
 std::string ErrnoText(int error) {
@@ -180,18 +193,16 @@ bool AtomicWrite(const std::string& path, std::span<const std::uint8_t> bytes) {
   }
 
   int error = 0;
-  if (FaultFor(path)) {
-    // Simulate a device that fills up midway.
+  const int injected = Files::TakeFaultForTests(FileStep::Write);
+  if (FaultFor(path) || injected != 0) {
+    // Simulate a device that fills up (or fails) midway.
     if (!WriteFully(fd, bytes.data(), bytes.size() / 2, error)) {
       return fail(ErrnoText(error));
     }
-    return fail("simulated write fault: " + ErrnoText(ENOSPC));
+    return fail("simulated write fault: " + ErrnoText(injected != 0 ? injected : ENOSPC));
   }
   if (!WriteFully(fd, bytes.data(), bytes.size(), error)) {
     return fail(ErrnoText(error));
-  }
-  if (::fsync(fd) != 0) {
-    return fail("flush: " + ErrnoText(errno));
   }
   if (::close(fd) != 0) {
     error = errno;
@@ -199,21 +210,15 @@ bool AtomicWrite(const std::string& path, std::span<const std::uint8_t> bytes) {
     LogFailure(what, path, "close: " + ErrnoText(error));
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = errno;
+  const int renameFault = Files::TakeFaultForTests(FileStep::Rename);
+  if (renameFault != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = renameFault != 0 ? renameFault : errno;
     ::unlink(temp.c_str());
     LogFailure(what, path, "rename: " + ErrnoText(error));
     return false;
   }
-  // Make the rename itself durable. The new content is in place already, so a failure here
-  // is only reported.
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    if (::fsync(dirFd) != 0 && errno != EINVAL) {
-      Log::Warning("Files: flushing the folder of '" + path + "' failed: " + ErrnoText(errno));
-    }
-    ::close(dirFd);
-  }
+  // Every later read sees the new content now; the flusher makes it durable.
+  FileFlusher::Enqueue(path);
   return true;
 }
 
@@ -305,6 +310,29 @@ bool Files::Move(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool Files::CanWriteIn(const std::string& folder, std::string& reason) {
+  if (!DirectoryExists(folder)) {
+    reason = "the folder does not exist";
+    return false;
+  }
+  const std::string probe = Combine(folder, ".kavo-write-probe-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reason = ErrnoText(errno);
+    return false;
+  }
+  const char byte = 'k';
+  const bool written = ::write(fd, &byte, 1) == 1;
+  const int error = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) {
+    reason = ErrnoText(error);
+    return false;
+  }
+  return true;
+}
+
 std::string Files::Combine(std::string_view a, std::string_view b) {
   if (a.empty()) {
     return std::string(b);
@@ -321,6 +349,24 @@ std::string Files::Combine(std::string_view a, std::string_view b) {
   }
   joined += b;
   return joined;
+}
+
+void Files::FailNthForTests(FileStep step, int nth, int error) {
+  std::lock_guard lock(FaultMutex());
+  StepFaults()[static_cast<std::size_t>(step)] = StepFault{nth > 0 ? nth : 0, error};
+}
+
+void Files::ClearFaultsForTests() {
+  std::lock_guard lock(FaultMutex());
+  StepFaults() = {};
+}
+
+int Files::TakeFaultForTests(FileStep step) {
+  std::lock_guard lock(FaultMutex());
+  StepFault& fault = StepFaults()[static_cast<std::size_t>(step)];
+  if (fault.left <= 0 || --fault.left > 0)
+    return 0;
+  return fault.error != 0 ? fault.error : EIO;
 }
 
 void Files::SetWriteFaultForTests(std::function<bool(const std::string& path)> fault) {

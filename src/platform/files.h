@@ -13,10 +13,14 @@ namespace kavo {
 // throws: every operation reports success as a boolean and logs an error naming the path and
 // the reason when it fails.
 //
+// The steps of a write that a test can make fail.
+enum class FileStep { Write, Rename, Flush };
+
 // Writes replace the target atomically: the content goes to a temporary file in the same
-// folder, is flushed to disk and renamed over the target, then the folder is flushed. A crash,
-// a full disk or any other failure therefore leaves either the old file or the new one, never
-// a half-written one.
+// folder and is renamed over the target before the call returns, so any later read sees the new
+// content, and a crash, a full disk or any other failure leaves either the old file or the new
+// one, never a half-written one. Making the file and its folder durable on disk (what survives
+// a power loss) is left to the background flusher (FileFlusher), in the order of the writes.
 class Files {
  public:
   // True for an existing regular file (not a folder).
@@ -36,6 +40,9 @@ class Files {
   static bool Delete(const std::string& path);
   // Renames a file, replacing an existing target (same file system).
   static bool Move(const std::string& from, const std::string& to);
+  // Whether a file can be created in the folder: writes and deletes a small probe file. On
+  // failure `reason` says why. Nothing is logged.
+  static bool CanWriteIn(const std::string& folder, std::string& reason);
   // Joins two path parts with one '/'; an absolute second part is returned as it is.
   static std::string Combine(std::string_view a, std::string_view b);
 
@@ -43,6 +50,13 @@ class Files {
   // after part of the content reached the temporary file, as a full disk would. Pass an empty
   // function to turn it off.
   static void SetWriteFaultForTests(std::function<bool(const std::string& path)> fault);
+  // Test seam: the nth step of this kind from now on (1 = the next one) fails with the errno
+  // value `error` (ENOSPC, EIO, EACCES, ...). A write fails after half of the content reached
+  // the temporary file; a flush fails in the background flusher. nth 0 clears the plan.
+  static void FailNthForTests(FileStep step, int nth, int error);
+  static void ClearFaultsForTests();
+  // Counts one step of this kind against the plan: the errno value to fail it with, or 0.
+  static int TakeFaultForTests(FileStep step);
 };
 
 }  // namespace kavo

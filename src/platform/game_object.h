@@ -99,8 +99,7 @@ class GameObject final : public Object {
   // This object and its descendants, depth first in sibling order.
   template <class T>
   Handle<T> GetComponentInChildren(bool includeInactive = false) const {
-    auto all = GetComponentsInChildren<T>(includeInactive);
-    return all.empty() ? Handle<T>() : all.front();
+    return FindInChildren<T>(*this, includeInactive);
   }
   template <class T>
   std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const {
@@ -143,6 +142,18 @@ class GameObject final : public Object {
       out.push_back(h);
     for (auto& child : o.children_)
       CollectInChildren<T>(*child, includeInactive, out);
+  }
+  // The first match of CollectInChildren's order, without collecting the rest.
+  template <class T>
+  static Handle<T> FindInChildren(const GameObject& o, bool includeInactive) {
+    if (!includeInactive && !o.ActiveInHierarchy())
+      return {};
+    if (auto h = o.GetComponent<T>())
+      return h;
+    for (auto& child : o.children_)
+      if (auto h = FindInChildren<T>(*child, includeInactive))
+        return h;
+    return {};
   }
   void Attach(std::shared_ptr<Component> component);
 

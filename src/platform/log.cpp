@@ -1,8 +1,10 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace kavo {
 
@@ -12,11 +14,62 @@ struct LogState {
   std::mutex mutex;
   std::deque<LogEntry> entries;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
+  std::FILE* file = nullptr;
+  std::string filePath;
+  std::size_t fileBytes = 0;
+
+  ~LogState() {
+    if (file)
+      std::fclose(file);
+  }
 };
 
 LogState& State() {
   static LogState state;
   return state;
+}
+
+int Rank(LogLevel level) {
+  return level == LogLevel::Info ? 0 : (level == LogLevel::Warning ? 1 : 2);
+}
+
+std::string Stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// The current file becomes the previous one and a new file starts.
+void RotateLocked(LogState& state) {
+  std::fclose(state.file);
+  state.file = nullptr;
+  const std::string previous = Log::PreviousFilePath(state.filePath);
+  std::rename(state.filePath.c_str(), previous.c_str());
+  state.file = std::fopen(state.filePath.c_str(), "a");
+  state.fileBytes = 0;
+}
+
+void WriteFileLocked(LogState& state, LogLevel level, std::string_view text) {
+  if (!state.file)
+    return;
+  std::string line = Stamp();
+  line += " [";
+  line += Log::LevelName(level);
+  line += "] ";
+  line += text;
+  line += '\n';
+  if (state.fileBytes > 0 && state.fileBytes + line.size() > Log::kMaxFileBytes) {
+    RotateLocked(state);
+    if (!state.file)
+      return;
+  }
+  std::fwrite(line.data(), 1, line.size(), state.file);
+  std::fflush(state.file);
+  state.fileBytes += line.size();
 }
 
 }  // namespace
@@ -38,7 +91,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     state.entries.pop_front();
   }
   state.entries.push_back(LogEntry{level, std::string(text)});
-  if (state.echo) {
+  WriteFileLocked(state, level, text);
+  if (state.echo && Rank(level) >= Rank(state.echoLevel)) {
     std::string_view name = LevelName(level);
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
                  static_cast<int>(text.size()), text.data());
@@ -101,6 +155,46 @@ bool Log::Echo() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   return state.echo;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.echoLevel = lowest;
+}
+
+bool Log::OpenFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (!file)
+    return false;
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file)
+    std::fclose(state.file);
+  state.file = file;
+  state.filePath = path;
+  const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
+  state.fileBytes = size > 0 ? static_cast<std::size_t>(size) : 0;
+  return true;
+}
+
+void Log::CloseFile() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file)
+    std::fclose(state.file);
+  state.file = nullptr;
+  state.filePath.clear();
+  state.fileBytes = 0;
+}
+
+std::string Log::PreviousFilePath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    return path + ".1";
+  return path.substr(0, dot) + ".1" + path.substr(dot);
 }
 
 std::string_view Log::LevelName(LogLevel level) {

@@ -15,7 +15,8 @@ struct LogEntry {
 };
 
 // The engine's log. Lines are kept in a bounded buffer (the most recent ones) so that tests
-// can read them back, and echoed to stderr unless the echo is turned off. Texts are UTF-8
+// can read them back, written to the log file when one is open, and echoed to stderr unless the
+// echo is turned off. Texts are UTF-8
 // (the game logs Russian text and emoji) and are stored byte for byte. Safe to call from
 // any thread.
 class Log {
@@ -39,6 +40,18 @@ class Log {
   // Echo to stderr as "[info] ...", "[warning] ...", "[error] ...". On by default.
   static void SetEcho(bool echo);
   static bool Echo();
+  // Lines below this level are not echoed (they still go to the buffer and the file).
+  static void SetEchoLevel(LogLevel lowest);
+
+  // Every line also goes to this file, one "yyyy-MM-dd HH:mm:ss [level] text" line each, flushed
+  // at once. When the file would grow past kMaxFileBytes it becomes "<name>.1<ext>" (replacing
+  // the previous one) and a new file starts. False (and nothing changes) when it cannot be
+  // opened. CloseFile stops writing it.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+  static bool OpenFile(const std::string& path);
+  static void CloseFile();
+  // "log.1.txt" for "log.txt".
+  static std::string PreviousFilePath(const std::string& path);
 
   static std::string_view LevelName(LogLevel level);
 };

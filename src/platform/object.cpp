@@ -1,6 +1,8 @@
 #include "platform/object.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "platform/clone_context.h"
 
@@ -9,6 +11,7 @@ namespace kavo {
 namespace {
 std::atomic<std::uint64_t> nextInstanceId{1};
 thread_local CloneContext* activeClone = nullptr;
+thread_local std::uint64_t nextCloneSerial = 0;
 }  // namespace
 
 Object::Object() : instanceId_(nextInstanceId++) {}
@@ -36,15 +39,24 @@ HandleBase::~HandleBase() {
 }
 
 void HandleBase::Track() {
-  if (activeClone)
-    activeClone->tracked_.insert(this);
+  if (!activeClone || trackedBy_ == activeClone->serial_)
+    return;
+  trackedBy_ = activeClone->serial_;
+  activeClone->tracked_.push_back(this);
 }
 void HandleBase::Untrack() {
-  if (activeClone)
-    activeClone->tracked_.erase(this);
+  if (!activeClone || trackedBy_ != activeClone->serial_)
+    return;
+  trackedBy_ = 0;
+  // Handles that go away during a clone are mostly temporaries, listed last.
+  auto& tracked = activeClone->tracked_;
+  auto it = std::find(tracked.rbegin(), tracked.rend(), this);
+  if (it != tracked.rend())
+    tracked.erase(std::next(it).base());
 }
 
-CloneContext::CloneContext() : previous_(activeClone) {
+CloneContext::CloneContext() : previous_(activeClone), serial_(++nextCloneSerial) {
+  map_.reserve(8);
   activeClone = this;
 }
 CloneContext::~CloneContext() {
@@ -56,7 +68,7 @@ CloneContext* CloneContext::Active() {
 }
 
 void CloneContext::Map(const Object* original, const std::shared_ptr<Object>& clone) {
-  map_[original] = clone;
+  map_.emplace_back(original, clone);
 }
 
 void CloneContext::Finish() {
@@ -64,15 +76,29 @@ void CloneContext::Finish() {
     return;
   finished_ = true;
   activeClone = previous_;
+  if (tracked_.empty()) {
+    map_.clear();
+    return;
+  }
+  // Each original of the tree is mapped once.
+  std::sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) {
+    return std::less<const Object*>()(a.first, b.first);
+  });
   for (HandleBase* handle : tracked_) {
+    handle->trackedBy_ = 0;
     auto target = handle->target_.lock();
     if (!target)
       continue;
-    auto it = map_.find(target.get());
-    if (it != map_.end())
+    const Object* key = target.get();
+    auto it =
+        std::lower_bound(map_.begin(), map_.end(), key, [](const auto& entry, const Object* k) {
+          return std::less<const Object*>()(entry.first, k);
+        });
+    if (it != map_.end() && it->first == key)
       handle->target_ = it->second;
   }
   tracked_.clear();
+  map_.clear();
 }
 
 }  // namespace kavo

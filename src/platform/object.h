@@ -68,6 +68,8 @@ class HandleBase {
   void Track();
   void Untrack();
   std::weak_ptr<Object> target_;
+  // The clone in progress that lists this handle (0: none).
+  std::uint64_t trackedBy_ = 0;
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 
 namespace kavo {
 
@@ -159,11 +160,18 @@ bool SaveLocked(StoreState& state) {
     Log::Warning("PreferenceStore: save without an open data folder");
     return false;
   }
+  auto retry = [] { return PreferenceStore::Save(); };
+  if (PendingSaves::MemoryOnly()) {
+    PendingSaves::Report(state.path, false, retry);
+    return false;
+  }
   if (!Files::WriteAllText(state.path, Serialize(state.values))) {
     Log::Error("PreferenceStore: the preferences were not saved; they stay pending");
+    PendingSaves::Report(state.path, false, retry);
     return false;
   }
   state.dirty = false;
+  PendingSaves::Report(state.path, true, retry);
   return true;
 }
 
@@ -172,6 +180,12 @@ bool SaveLocked(StoreState& state) {
 bool PreferenceStore::Open(const std::string& dataDir) {
   StoreState& state = State();
   std::lock_guard lock(state.mutex);
+  const std::string path = Files::Combine(dataDir.empty() ? "." : dataDir, kFileName);
+  if (state.open && state.dirty && state.path == path && !SaveLocked(state)) {
+    // Opening the same folder again must not replace values that could not be saved yet.
+    Log::Warning("PreferenceStore: not reloaded; the values that could not be saved are kept");
+    return true;
+  }
   if (state.open) {
     Close();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clone_context.h"
+#include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
@@ -95,6 +96,8 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
   copy->transform_.localRotation_ = src.transform_.localRotation_;
   copy->transform_.localScale_ = src.transform_.localScale_;
   ctx.Map(&src, copy);
+  copy->components_.reserve(src.components_.size());
+  copy->children_.reserve(src.children_.size());
   for (auto& component : src.components_) {
     if (component->IsDestroyed())
       continue;
@@ -119,6 +122,7 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
                                       const glm::quat* rotation) {
   NoteStructureChange();
   std::vector<Component*> newComponents;
+  newComponents.reserve(8);
   std::shared_ptr<GameObject> copy;
   {
     CloneContext ctx;
@@ -549,6 +553,8 @@ void World::DoSceneLoad(int index) {
   outgoing.clear();
   // Destroy hooks of the outgoing scene may have asked for more.
   DrainDestroyQueue();
+  // What the outgoing scene saved is on disk before the next one starts.
+  FileFlusher::Wait();
   activeScene_ = index;
   BeginDeferHooks();
   Guard(nullptr, "SceneBuilder", [&] { sceneBuilders_[index](); });

@@ -5,8 +5,12 @@
 #include "building/brick_catalog.h"
 #include "engagement/daily_quest_manager.h"
 #include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
+#include "profile/canvas_coin_manager.h"
 #include "profile/damaged_file.h"
 #include "profile/saving.h"
 
@@ -57,8 +61,11 @@ void Apply(const Saving& s) {
   EventSavingSystem::CompletedActiveQuestIds = ListOf(s._CompletedActiveQuestIds);
   EventSavingSystem::CompletedUniqueQuestIds = ListOf(s._CompletedUniqueQuestIds);
   EventSavingSystem::LastQuestGenerationDate = s._LastQuestGenerationDate.value_or("");
-  // Kept whatever its length; a missing array reads as no set unlocked.
-  EventSavingSystem::UnlockedSetList = s._UnlockedSetList.value_or(std::vector<bool>());
+  // Kept whatever its length. A missing or empty array reads as a new game's list (set 0
+  // unlocked), so that the collection always has a set to show.
+  EventSavingSystem::UnlockedSetList = s._UnlockedSetList && !s._UnlockedSetList->empty()
+                                           ? *s._UnlockedSetList
+                                           : EventSavingSystem::NewUnlockedSetList();
   EventSavingSystem::PromoClaimed = s._PromoClaimed;
   EventSavingSystem::GamePassLevel = s._GamePassLevel;
   EventSavingSystem::GamePassExpNow = s._GamePassExpNow;
@@ -73,6 +80,12 @@ std::string EventSavingSystem::SavePath() {
 
 void Saving::LoadAll() {
   const std::string path = EventSavingSystem::SavePath();
+  // Changes that could not be written yet are the truth: the older file must not undo them.
+  if (PendingSaves::IsPending(path)) {
+    Log::Warning("Profile not reloaded from " + path +
+                 ": the changes that could not be saved yet are kept");
+    return;
+  }
   if (!Files::Exists(path)) {
     DeleteAll();
     return;
@@ -97,14 +110,26 @@ void Saving::LoadAll() {
 
 void Saving::SaveAll() {
   const std::string path = EventSavingSystem::SavePath();
+  // A failed save is tried again (with the profile as it is then) until it succeeds.
+  auto retry = [] {
+    Saving::SaveAll();
+    return !PendingSaves::IsPending(EventSavingSystem::SavePath());
+  };
+  if (PendingSaves::MemoryOnly()) {
+    PendingSaves::Report(path, false, retry);
+    return;
+  }
   std::vector<std::uint8_t> bytes;
   std::string problem;
   if (!Snapshot().Encode(bytes, problem)) {
     Log::Error("❌ Профиль не сохранён (" + problem + ")");
+    PendingSaves::Report(path, false, retry);
     return;
   }
-  if (!Files::WriteAllBytes(path, bytes))
+  const bool written = Files::WriteAllBytes(path, bytes);
+  if (!written)
     Log::Error("❌ Профиль не сохранён: " + path);
+  PendingSaves::Report(path, written, retry);
 }
 
 void Saving::DeleteAll() {
@@ -164,8 +189,14 @@ void EventSavingSystem::NewGame() {
 
 bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
   const std::int64_t next = static_cast<std::int64_t>(counter) + count;
-  if (next < 0 || next > kIntMax)
+  if (next < 0)
     return false;
+  if (next > kIntMax) {
+    // Refused rather than wrapped into a negative balance.
+    Log::Error("❌ Счётчик вышел бы за 32 бита: " + std::to_string(counter) + " + " +
+               std::to_string(count));
+    return false;
+  }
   counter = static_cast<std::int32_t>(next);
   SaveAll();
   return true;
@@ -175,8 +206,10 @@ bool EventSavingSystem::UpdateCoins(std::int32_t count) {
   if (!ChangeCounter(Coins, count))
     return false;
   OnCoinsUpdate.Raise();
-  // The coin wave plays through the current coin-effect manager; none is current in this game
-  // yet, so the wave is skipped.
+  // Five coins fly, whatever the amount.
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(0, 0, 5, 0.06f, 1.5f);
   Log::Info("Coins Update:" + std::to_string(Coins));
   return true;
 }
@@ -186,7 +219,10 @@ bool EventSavingSystem::UpdatePacks(std::int32_t count) {
     return false;
   OnPacksUpdate.Raise();
   Log::Info("Packs Update:" + std::to_string(Packs));
-  // The pack wave plays through the current coin-effect manager; none is current yet.
+  // One icon per pack gained (the manager's own wave size for 0).
+  if (count >= 0)
+    if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
+      effects->SpawnCoins(1, 1, count, 0.1f, 1.5f);
   return true;
 }
 
@@ -255,6 +291,42 @@ bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
     UnlockedSetList.resize(kSetCount, false);
   UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
   return true;
+}
+
+void EventSavingSystem::UpdateLastVisitDate() {
+  const DateTime now = Clock::Now();
+  DateTime last;
+  if (!ParseDate(LastVisitDate, last)) {
+    // Nothing to count from: the week starts again, as after a long absence.
+    Log::Warning("⚠️ Дата последнего визита не читается: \"" +
+                 LastVisitDate + "\", неделя начинается заново");
+    VisitDayIndex = 0;
+  } else {
+    const int days = WholeDaysBetween(last, now);
+    if (days == 0)
+      return;
+    if (days >= 2)
+      VisitDayIndex = 0;
+  }
+  if (VisitDayIndex > 6 || VisitDayIndex < 0)
+    VisitDayIndex = 0;
+  LastVisitDate = FormatDate(now);
+  SaveAll();
+}
+
+bool EventSavingSystem::CheckClaimedRewardToday() {
+  if (LastClaimedRewardDate.empty())
+    return false;
+  DateTime claimed;
+  if (!ParseDate(LastClaimedRewardDate, claimed))
+    return false;
+  // A claim dated after today (the clock went back) still counts: no day is claimed twice.
+  return claimed >= Clock::Now().Date();
+}
+
+void EventSavingSystem::UpdateLastClaimedRewardDate() {
+  LastClaimedRewardDate = FormatDate(Clock::Now());
+  SaveAll();
 }
 
 void EventSavingSystem::ResetStaticState() {

@@ -73,6 +73,16 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // Adds game-pass experience; each full GamePassExpNeeded points raise the level. Always true.
   static bool UpdateGamePassExperience(std::int32_t count);
 
+  // The calendar's visit: a day or more since the last visit moves LastVisitDate to today and
+  // saves; two days or more (or a last visit that cannot be read) restart the week at its
+  // first day. A visit on the very next day keeps the day index: only a claim advances it.
+  static void UpdateLastVisitDate();
+  // True when a calendar claim counts for today: the last claim is today, or later (the clock
+  // was set back). Empty or unreadable: false.
+  static bool CheckClaimedRewardToday();
+  // Records today as the date of the last calendar claim and saves.
+  static void UpdateLastClaimedRewardDate();
+
   // Both only save the profile; the argument is not used.
   static void OpenNextLevel(std::int32_t levelIndex);
   static void SetSelectedLevel(std::int32_t level);
@@ -92,6 +102,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // reset without its file work).
   static void ClearProfile();
 
+  // A new game's unlocked flags: set 0 only.
+  static std::vector<bool> NewUnlockedSetList();
   // The values the profile has before anything is loaded (a fresh run).
   static void ResetStaticState();
 
@@ -99,7 +111,6 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
 
  private:
   static void SetNewGameValues();
-  static std::vector<bool> NewUnlockedSetList();
   static bool ChangeCounter(std::int32_t& counter, std::int32_t count);
 };
 

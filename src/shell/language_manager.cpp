@@ -25,8 +25,8 @@ void LanguageManager::EnsureLanguage() {
   const std::int32_t index = GetIndexFor(system);
   Options::Language = index;
   Options::ChangeLang();
-  Log::Info("[LanguageManager] First run: " + std::string(Application::SystemLanguageName(system)) +
-            " -> " + std::to_string(index) + " (" + Codes[static_cast<std::size_t>(index)] + ")");
+  Log::Info("[LanguageManager] First run: " + Application::SystemLanguageEnglishName() + " -> " +
+            std::to_string(index) + " (" + Codes[static_cast<std::size_t>(index)] + ")");
 }
 
 std::int32_t LanguageManager::GetIndexFor(SystemLanguage lang) {

@@ -9,8 +9,10 @@ TEST(LaunchOptions, ParsesTheDocumentedFlags) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(ParseLaunchOptions(
-      {"--data-dir", "/tmp/x", "--headless", "--frames", "12", "--seed", "42"}, o, error))
+      {"--data-dir", "/tmp/x", "--headless", "--frames", "12", "--seed", "42", "--verbose"}, o,
+      error))
       << error;
+  EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 12u);
@@ -38,6 +40,8 @@ TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {
       {{"--frames", "5x"}, "--frames takes a whole number above 0"},
       {{"--seed", "99999999999"}, "--seed takes a whole number"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--script", ""}, "--script needs a file name"},
+      {{"--script", "a.txt", "--screenshot", "s.png"}, "--screenshot does not go with --script"},
       {{"--fly"}, "unknown flag '--fly'"},
       {{"--window", "540"}, "--window takes a size like 540x960"},
       {{"--window", "10x10"}, "--window takes a size like 540x960"},

@@ -11,9 +11,11 @@
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
+#include "content/scripted_player.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/random.h"
 #include "platform/render/camera.h"
 #include "profile/game_data_fixture.h"
 #include "shell/audio_system.h"
@@ -124,6 +126,50 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
   RunFrames(60);
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
   EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + set->rewardPoints);
+}
+
+// A quick drag through the pile toward the screen's edge: no copy may end outside the tray or
+// under the floor, and the set can still be finished.
+TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanStillBeFinished) {
+  Input::SetScreen(540, 960, 160.0f);
+  Random::Seed(2);
+  ContentLoader::Sets();
+  auto set = ContentLoader::SetById(0);
+  ASSERT_TRUE(set);
+  EventSavingSystem::LoadAll();
+  BrickConstructorManager::SelectedSet = set;
+  world().LoadSceneNow(1);
+  RunFrames(90);
+  Camera* camera = PieceCamera();
+  ASSERT_NE(camera, nullptr);
+  GameObject* dragged = BrickSetArray::BrickArrLocal.at(1).Get();
+  ASSERT_TRUE(dragged && dragged->ActiveInHierarchy());
+  const glm::vec3 s = camera->WorldToScreenPoint(dragged->transform().Position());
+  const glm::vec2 from(s.x, s.y), to(539, 480);
+  for (int i = 0; i <= 20; ++i)
+    pointer_.push_back({from + (to - from) * (static_cast<float>(i) / 20.0f), true});
+  pointer_.push_back({to, false});
+  RunFrames(22 + 180);
+
+  const auto area = BrickConstructorManager::_instance->playArea;
+  for (std::size_t i = 0; i < BrickSetArray::BrickArrLocal.size(); ++i) {
+    GameObject* piece = BrickSetArray::BrickArrLocal[i].Get();
+    if (!piece || !piece->ActiveInHierarchy())
+      continue;
+    const glm::vec3 p = piece->transform().Position();
+    EXPECT_GT(p.y, -0.2f) << "copy " << i << " is under the floor";
+    EXPECT_TRUE(p.x > area.Min().x && p.x < area.Max().x && p.z > area.Min().z &&
+                p.z < area.Max().z)
+        << "copy " << i << " lies outside the tray at " << p.x << ", " << p.z;
+  }
+
+  ScriptedPlayer player;
+  backend_->SetInputScript([&player](std::uint64_t) { player.Step(); });
+  for (int frame = 0; frame < 60 * 600 && !player.Done(); ++frame)
+    RunFrames(1);
+  backend_->SetInputScript({});
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, static_cast<int>(BrickSetArray::BrickArr.size()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "build_scene_fixture.h"
 #include "building/brick_progress_manager.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/preference_store.h"
 #include "platform/render/outline.h"
@@ -106,38 +108,49 @@ TEST_F(BuildSceneTest, ANegativeBatchTakesNothingAndHandsNoCopyBack) {
   EXPECT_EQ(ActiveCopies(), Range(0, 14));
 }
 
-// Progress files whose piece index does not fit the model.
-struct OddIndexCase {
-  int savedIndex;
-  int spawnIndexAfter;
+// Progress files whose numbers do not fit the model are brought into range on loading, so the
+// set can always be built on or is shown complete.
+struct OddProgressCase {
+  const char* file;
+  int pieceIndex;  // after loading
   Ints spawned;
-  bool modelShown;
+  const char* counter;
+  const char* timer;
 };
 
-class OddSavedIndexTest : public BuildSceneTest,
-                          public ::testing::WithParamInterface<OddIndexCase> {};
+class OddSavedProgressTest : public BuildSceneTest,
+                             public ::testing::WithParamInterface<OddProgressCase> {};
 
-TEST_P(OddSavedIndexTest, OpensWithoutTouchingAnythingOutsideTheModel) {
-  const OddIndexCase c = GetParam();
+TEST_P(OddSavedProgressTest, IsBroughtIntoRangeAndNamedInAWarning) {
+  const OddProgressCase c = GetParam();
   auto set = MakeModel(4, 12);
-  BrickProgressManager::Save(set, c.savedIndex, c.savedIndex);
+  Files::CreateDirectory(folder_.File("BrickSaves"));
+  ASSERT_TRUE(Files::WriteAllText(ProgressFile(4), c.file));
   OpenSet(set);
   RunFrames(1);
   SettleBatch();
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, c.spawnIndexAfter);
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, c.pieceIndex);
   EXPECT_EQ(ActiveCopies(), c.spawned);
-  EXPECT_EQ(SoundsStarted(3), 1);
-  for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(Brick(i)->ActiveSelf(), c.modelShown) << i;
-    EXPECT_FALSE(Brick(i)->GetComponent<Outline>()) << i;
-  }
+  EXPECT_EQ(TextOf(pieceText), c.counter);
+  EXPECT_EQ(TextOf(timerText), c.timer);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, ProgressFile(4)));
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(Brick(i)->ActiveSelf(), i <= c.pieceIndex) << i;
+  EXPECT_EQ(Highlighted(Brick(c.pieceIndex), highlight), c.pieceIndex < 12);
+  EXPECT_GE(set->currentTime, 0);
+  EXPECT_LE(set->currentPieces, 12);
 }
 
-// Past the end: nothing to spawn and the spawn index comes back to the end, the whole model
-// shown. Negative: the slots before copy 0 are skipped, the whole model hidden.
-INSTANTIATE_TEST_SUITE_P(Cases, OddSavedIndexTest,
-                         ::testing::Values(OddIndexCase{30, 12, {}, true},
-                                           OddIndexCase{-3, 7, Range(0, 7), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddSavedProgressTest,
+    ::testing::Values(
+        OddProgressCase{R"({"id":"4","currentPieces":-3,"currentPieceIndex":-3})", 0, Range(0, 10),
+                        "0/12", "00:00"},
+        OddProgressCase{
+            R"({"id":"4","currentPieces":30,"currentPieceIndex":30})", 12, {}, "12/12", "00:00"},
+        OddProgressCase{
+            R"({"id":"4","currentPieces":999,"currentTime":-5,"bestTime":-1,"currentPieceIndex":3})",
+            3, Range(3, 12), "3/12", "00:00"}));
 
 TEST_F(BuildSceneTest, ResumingAfterSevenPlacementsShowsThePlacedBricksAndSpawnsFromSeven) {
   auto set = MakeModel(5, 20);
@@ -515,17 +528,51 @@ TEST_F(BuildSceneTest, ResetStartsTheSetOverWithTheTimerFromZero) {
   EXPECT_EQ(set->currentTime, 1) << "one timer, counting from zero";
 }
 
-TEST_F(BuildSceneTest, APieceWhoseMeshSitsOnAChildGetsItsColliderThereAndTwoPieces) {
-  auto piece = GameObject::Create("Piece");
-  auto child = GameObject::Create("Mesh", piece.Get());
-  child->AddComponent<MeshFilter>()->SetSharedMesh(brickMesh);
-  child->AddComponent<MeshRenderer>();
-  BrickConstructorManager::AddMeshColliderAndRigidbody(*piece, 4);
-  EXPECT_TRUE(child->GetComponent<MeshCollider>()->Convex());
-  EXPECT_FLOAT_EQ(child->GetComponent<Rigidbody>()->Mass(), 10.0f);
-  EXPECT_EQ(child->GetComponent<Piece>()->PieceId, 4);
-  EXPECT_TRUE(piece->GetComponent<Rigidbody>());
-  EXPECT_EQ(piece->GetComponent<Piece>()->PieceId, 4);
+TEST_F(BuildSceneTest, ACopyWhoseMeshSitsOnAChildLandsOnTheFloorAndLeavesItWholeWhenPlaced) {
+  // Brick 1 keeps its mesh on a child (with a switched-off decoy child before it).
+  auto set = MakeSetWithModel(21, "Set21");
+  set->totalPieces = 3;
+  for (int i = 0; i < 3; ++i) {
+    auto brick = GameObject::Create("Brick" + std::to_string(i), set->modelPrefab.Get());
+    brick->transform().SetLocalPosition({0, kBrickStep * static_cast<float>(i), 0});
+    GameObject* holder = brick.Get();
+    if (i == 1) {
+      auto decoy = GameObject::Create("Decoy", brick.Get());
+      decoy->SetActive(false);
+      decoy->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox({0.1f, 0.1f, 0.1f}, "Dot"));
+      holder = GameObject::Create("Mesh", brick.Get()).Get();
+    }
+    holder->AddComponent<MeshFilter>()->SetSharedMesh(brickMesh);
+    holder->AddComponent<MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<Material>("M" + std::to_string(i), standard));
+  }
+  RunFrames(1);
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  GameObject* copy = Copy(1);
+  ASSERT_NE(copy, nullptr);
+  GameObject* mesh = copy->FindChild("Mesh");
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_TRUE(mesh->GetComponent<MeshCollider>());
+  EXPECT_TRUE(mesh->GetComponent<MeshCollider>()->Convex());
+  EXPECT_FALSE(copy->FindChild("Decoy")->GetComponent<MeshCollider>());
+  EXPECT_FLOAT_EQ(mesh->GetComponent<Rigidbody>()->Mass(), 10.0f);
+  EXPECT_EQ(mesh->GetComponent<Piece>()->PieceId, 1);
+  EXPECT_EQ(copy->GetComponent<Piece>()->PieceId, 1);
+  EXPECT_GT(mesh->transform().Position().y, -0.2f) << "the copy fell through the floor";
+
+  PlaceCurrent();
+  // The press lands on the child's collider; the whole copy leaves the floor.
+  copy->transform().SetPositionAndRotation(kTapSpot, glm::quat(1, 0, 0, 0));
+  RunFrames(20);
+  const glm::vec2 p = ScreenOf(mesh->transform().Position());
+  Pointer(p, true);
+  Pointer(p, false);
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_EQ(ActiveCopies(), Ints{2});
+  EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 1);
 
   auto bare = GameObject::Create("Bare");
   BrickConstructorManager::AddMeshColliderAndRigidbody(*bare, 5);
@@ -533,6 +580,70 @@ TEST_F(BuildSceneTest, APieceWhoseMeshSitsOnAChildGetsItsColliderThereAndTwoPiec
                             "❗ MeshFilter не найден у детали Bare (ни у объекта, ни у детей)"));
   EXPECT_TRUE(bare->GetComponent<Rigidbody>());
   EXPECT_EQ(bare->GetComponent<Piece>()->PieceId, 5);
+}
+
+TEST_F(BuildSceneTest, CopiesThatLeaveTheTrayOrFallUnderTheFloorArePutBackAtTheSpawnPoint) {
+  auto set = MakeModel(23, 6);
+  auto c = OpenSet(set);
+  c->playArea = Bounds::FromMinMax({-4, -1, -4}, {4, 100, 4});
+  RunFrames(1);
+  SettleBatch();
+  Copy(2)->transform().SetPosition({0, -6, 0});    // fell through the floor
+  Copy(3)->transform().SetPosition({6, 0.2f, 0});  // over a wall, still on the big floor
+  Copy(4)->SetActive(false);                       // placed: left alone
+  Copy(4)->transform().SetPosition({0, -9, 0});
+  RunFrames(60);
+  for (int i : {2, 3}) {
+    const glm::vec3 p = Copy(i)->transform().Position();
+    EXPECT_LT(std::hypot(p.x, p.z), 2.5f) << i;
+    EXPECT_GT(p.y, -0.1f) << i;
+    EXPECT_TRUE(Copy(i)->ActiveSelf()) << i;
+  }
+  EXPECT_FLOAT_EQ(Copy(4)->transform().Position().y, -9.0f);
+}
+
+// The time a set is finished in becomes its best time when there is none yet or it is faster.
+class BestTimeTest : public BuildSceneTest, public ::testing::WithParamInterface<Ints> {};
+
+TEST_P(BestTimeTest, IsRecordedWhenTheLastBrickGoesIn) {
+  const int bestBefore = GetParam()[0], bestAfter = GetParam()[1];
+  auto set = MakeModel(24, 2);
+  Files::CreateDirectory(folder_.File("BrickSaves"));
+  ASSERT_TRUE(Files::WriteAllText(ProgressFile(24),
+                                  R"({"id":"24","currentPieces":1,"currentTime":50,"bestTime":)" +
+                                      std::to_string(bestBefore) + R"(,"currentPieceIndex":1})"));
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  EXPECT_EQ(set->bestTime, bestBefore) << "nothing changes before the set is finished";
+  PlaceCurrent();
+  ASSERT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_EQ(set->bestTime, bestAfter);
+  EXPECT_NE(ReadText(ProgressFile(24)).find("\"bestTime\":" + std::to_string(bestAfter)),
+            std::string::npos)
+      << ReadText(ProgressFile(24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BestTimeTest,
+                         ::testing::Values(Ints{0, 50}, Ints{80, 50}, Ints{20, 20}));
+
+TEST_F(BuildSceneTest, FastTapsDuringARefillNeverOverfillTheFloor) {
+  auto set = MakeModel(22, 40);
+  OpenSet(set);
+  RunFrames(1);
+  SettleBatch();
+  std::size_t most = 0;
+  for (int placed = 0; placed < 25; ++placed) {
+    for (int wait = 0; wait < 40 && !(Copy(BrickSetArray::currentPieceIndex) &&
+                                      Copy(BrickSetArray::currentPieceIndex)->ActiveInHierarchy());
+         ++wait)
+      RunFrames(1);
+    PlaceCurrent();
+    most = std::max(
+        most, ActiveCopies().size() + static_cast<std::size_t>(controller->ReservedCopyCount()));
+  }
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 25);
+  EXPECT_LE(most, 15u) << "a batch and the refill threshold at most";
 }
 
 TEST_F(BuildSceneTest, ASpawnPointGoneInTheMiddleOfABatchEndsIt) {

@@ -134,7 +134,9 @@ TEST_F(ContentCheckerTest, EachKindOfBrokenFileGivesItsLine) {
     fs::remove_all(Dir());
     fs::copy(ContentLoader::AssetsDir(), Dir(), fs::copy_options::recursive);
     c.breakIt();
-    const auto problems = ContentChecker(Dir()).Check();
+    // A stand-in for the fonts: no pictographs.
+    const auto problems =
+        ContentChecker(Dir(), [](char32_t letter) { return letter < 0x1F000; }).Check();
     EXPECT_NE(std::find(problems.begin(), problems.end(), c.line), problems.end())
         << "expected: " << c.line << "\ngot:\n"
         << Joined(problems);

@@ -53,8 +53,9 @@ class ClearPass : public DesktopPass {
 class DebugPanel : public ComponentT<DebugPanel> {
  public:
   void OnGui() override {
-    GuiLayout::BeginArea({10, 100, 250, 110}, "Debug", GuiSkin::Current().window);
+    GuiLayout::BeginArea({10, 100, 250, 140}, "Debug", GuiSkin::Current().window);
     GuiLayout::Label("Frame " + std::to_string(Time::FrameCount()));
+    GuiLayout::Label("📦 Ресурсы 🎁 🛠️ ▲ ▼");
     GuiLayout::BeginHorizontal();
     if (GuiLayout::Button("Add coins"))
       Log::Info("Coins added");
@@ -116,7 +117,8 @@ void BuildScene() {
   auto text = body->AddComponent<Text>();
   text->text =
       "Plain text wraps at the edge of its rectangle. Quick brown fox — съешь же ещё "
-      "этих мягких французских булок.";
+      "этих мягких французских булок. Œuvre cœur, Straße, ¿Año? ¡Sí! mão, põe, açúcar "
+      "▲ ▼ ✓ × 🧨";
   text->fontSize = 44;
   text->color = {0.1f, 0.1f, 0.12f, 1};
   text->alignment = TextAnchor::UpperLeft;

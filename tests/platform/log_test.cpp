@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/files.h"
+#include "platform/temp_folder.h"
+
 namespace kavo {
 namespace {
 
@@ -12,7 +17,9 @@ class LogTest : public ::testing::Test {
     Log::Clear();
   }
   void TearDown() override {
+    Log::CloseFile();
     Log::Clear();
+    Log::SetEchoLevel(LogLevel::Info);
     Log::SetEcho(true);
   }
 };
@@ -48,6 +55,52 @@ TEST_F(LogTest, KeepsOnlyTheMostRecentLines) {
   ASSERT_EQ(entries.size(), Log::kMaxEntries);
   EXPECT_EQ(entries.front().text, "line 5");
   EXPECT_EQ(entries.back().text, "line " + std::to_string(Log::kMaxEntries + 4));
+}
+
+TEST_F(LogTest, TheTerminalShowsWarningsAndErrorsUnlessEveryLevelIsAsked) {
+  Log::SetEcho(true);
+  for (LogLevel lowest : {LogLevel::Warning, LogLevel::Info}) {
+    Log::SetEchoLevel(lowest);
+    ::testing::internal::CaptureStderr();
+    Log::Info("Coins Update:5");
+    Log::Warning("a warning");
+    Log::Error("an error");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("[info] Coins Update:5") != std::string::npos, lowest == LogLevel::Info);
+    EXPECT_NE(printed.find("[warning] a warning"), std::string::npos);
+    EXPECT_NE(printed.find("[error] an error"), std::string::npos);
+  }
+  EXPECT_EQ(Log::Count(LogLevel::Info), 2u) << "every line is kept whatever is printed";
+}
+
+TEST_F(LogTest, TheFileGetsEveryLineAndKeepsOnePreviousFileOnceItPassesOneMegabyte) {
+  testing::TempFolder folder;
+  const std::string path = folder.File("log.txt");
+  EXPECT_EQ(Log::PreviousFilePath(path), folder.File("log.1.txt"));
+  ASSERT_TRUE(Log::OpenFile(path));
+  Log::Info("первая строка 🧱");
+  Log::Error("second line");
+  std::string text;
+  ASSERT_TRUE(Files::ReadAllText(path, text));
+  EXPECT_NE(text.find(" [info] первая строка 🧱\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" [error] second line\n"), std::string::npos) << text;
+
+  const std::string filler(1000, 'x');
+  for (int i = 0; i < 2100; ++i)  // a little over two megabytes
+    Log::Info(std::to_string(i) + filler);
+  Log::CloseFile();
+  std::string current, previous;
+  ASSERT_TRUE(Files::ReadAllText(path, current));
+  ASSERT_TRUE(Files::ReadAllText(folder.File("log.1.txt"), previous));
+  EXPECT_LE(current.size(), Log::kMaxFileBytes);
+  EXPECT_LE(previous.size(), Log::kMaxFileBytes);
+  EXPECT_GT(previous.size(), Log::kMaxFileBytes - 2000);
+  EXPECT_NE(current.find("2099" + filler), std::string::npos) << "the newest line is kept";
+  EXPECT_EQ(previous.find("первая строка"), std::string::npos) << "only one previous file";
+  EXPECT_FALSE(Files::Exists(folder.File("log.2.txt")));
+  Log::Info("after closing");
+  ASSERT_TRUE(Files::ReadAllText(path, current));
+  EXPECT_EQ(current.find("after closing"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "building/brick_progress_manager.h"
 #include "engagement/daily_quest_manager.h"
+#include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "profile/game_data_fixture.h"
 #include "profile/saving.h"
@@ -216,6 +217,22 @@ TEST_F(ProfileTest, NullMembersAndAShortUnlockArrayLoadSafely) {
   EXPECT_TRUE(Log::Contains("Нет разблокированных индексов."));
 }
 
+// A file whose unlock list is null or empty would leave nothing to show or build: it reads as a
+// new game's list.
+TEST_F(ProfileTest, ANullOrEmptyUnlockListReadsAsANewGamesList) {
+  for (const auto& flags :
+       {std::optional<std::vector<bool>>(), std::optional(std::vector<bool>())}) {
+    Saving s;
+    s._Coins = 12;
+    s._UnlockedSetList = flags;
+    WriteSaveFile(s);
+    Profile::LoadAll();
+    EXPECT_EQ(Profile::Coins, 12);
+    EXPECT_EQ(Profile::UnlockedSetList, Profile::NewUnlockedSetList());
+    EXPECT_TRUE(Profile::IsSetUnlocked(0));
+  }
+}
+
 TEST_F(ProfileTest, DamagedSaveFileIsKeptAsideAndANewGameStarts) {
   Profile::DeleteAll();
   Profile::Coins = 77;
@@ -272,7 +289,12 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
   };
   Profile::DeleteAll();
   auto questObject = GameObject::Create("Quests");
-  questObject->AddComponent<DailyQuestManager>()->levelQuests = {"level_quest", "idle_quest"};
+  auto quests = questObject->AddComponent<DailyQuestManager>();
+  for (const char* id : {"level_quest", "idle_quest"}) {
+    auto slot = GameObject::CreateTemplate(id)->AddComponent<QuestSlot>();
+    slot->id = id;
+    quests->levelQuests.push_back(slot);
+  }
   Profile::ActiveDailyQuestIds = {"level_quest"};
   int raised = 0;
   ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });
@@ -344,36 +366,64 @@ TEST_F(ProfileTest, ComponentStartLoadsSurvivesLoadsAndRemovesTheOtherCopy) {
   EXPECT_EQ(Profile::Coins, 9);
 }
 
-// Saves in a tight loop in a child process that is killed at random moments: whatever moment
-// the kill lands on, both files read back whole.
-TEST_F(ProfileTest, KilledDuringABurstOfSavesLeavesReadableFiles) {
+// A child process places bricks and earns coins in a loop and is killed at 50 random moments;
+// each new child goes on from what the files hold, as a restarted game would. Whatever moment
+// the kill lands on, both files read back whole, and the progress on disk never goes back and
+// is never behind the last brick the child had finished saving (only the brick in flight may
+// be missing).
+TEST_F(ProfileTest, KilledDuringABurstOfSavesLeavesReadableFilesAndLosesNoFinishedBrick) {
   Profile::DeleteAll();
   auto set = MakeSet(2, "Burst");
   BrickProgressManager::Save(set, 0, 0);
+  FileFlusher::Wait();  // the flusher is idle before every fork
   std::mt19937 random(12345);
-  for (int round = 0; round < 12; ++round) {
+  int lastOnDisk = 0, lastCoins = 0;
+  for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 1;; ++i) {
+      ::close(report[0]);
+      Profile::LoadAll();
+      std::int32_t piece = 0, spawn = 0;
+      BrickProgressManager::Load(set, piece, spawn);
+      for (std::int32_t i = piece + 1;; ++i) {
         Profile::UpdateCoins(1);
         BrickProgressManager::Save(set, i, i);
+        if (::write(report[1], &i, sizeof i) != sizeof i)
+          ::_exit(1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    ::close(report[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 9000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    std::int32_t finished = lastOnDisk, value = 0;
+    while (::read(report[0], &value, sizeof value) == sizeof value)
+      finished = value;
+    ::close(report[0]);
 
     Saving onDisk;
     EXPECT_TRUE(ReadSaveFile(onDisk));
     std::string problem;
     BrickSetSaveData data;
-    EXPECT_TRUE(BrickSetSaveData::FromJson(ReadText(ProgressFile(2)), data, problem)) << problem;
+    ASSERT_TRUE(BrickSetSaveData::FromJson(ReadText(ProgressFile(2)), data, problem)) << problem;
     EXPECT_EQ(data.id, "2");
     EXPECT_EQ(data.currentPieces, data.currentSpawnIndex);
+    EXPECT_GE(data.currentPieceIndex, lastOnDisk) << "progress went back";
+    EXPECT_GE(data.currentPieceIndex, finished) << "a finished brick was lost";
+    EXPECT_LE(data.currentPieceIndex, finished + 1);
+    // A coin is saved before each brick: never fewer coins than bricks, and never fewer than
+    // before.
+    EXPECT_GE(onDisk._Coins - 5, data.currentPieceIndex);
+    EXPECT_GE(onDisk._Coins, lastCoins) << "coins went back";
+    lastOnDisk = data.currentPieceIndex;
+    lastCoins = onDisk._Coins;
   }
+  EXPECT_GT(lastOnDisk, 0) << "the children placed bricks";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "engagement/daily_quest_manager.h"
 #include "engine_fixture.h"
 #include "platform/application.h"
+#include "platform/file_flusher.h"
 #include "platform/files.h"
+#include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "profile/event_saving_system.h"
@@ -22,15 +24,24 @@ class GameDataTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ResetSaves();
     Application::SetPersistentDataPath(folder_.Path());
     PreferenceStore::Open(folder_.Path());
     ResetStatics();
   }
   void TearDown() override {
     Files::SetWriteFaultForTests({});
+    Files::ClearFaultsForTests();
     ResetStatics();
     PreferenceStore::Close();
+    ResetSaves();
     EngineTest::TearDown();
+  }
+  // No failed save, planned fault or flush is carried from one test to the next.
+  static void ResetSaves() {
+    Files::ClearFaultsForTests();
+    FileFlusher::ResetForTests();
+    PendingSaves::ResetForTests();
   }
   static void ResetStatics() {
     EventSavingSystem::ResetStaticState();

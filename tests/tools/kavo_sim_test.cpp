@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/serial/test_support.h"
@@ -48,6 +49,25 @@ TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
 
   ASSERT_EQ(Sim(DataArgs(0)), 0) << err_;
   EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=0 ", 0), 0u) << out_;
+}
+
+// Plates that come to rest on their edge stand taller than a brick lying flat; they still lie
+// on the floor and are tapped.
+TEST_F(KavoSimTest, PlatesRestingOnTheirEdgeAreStillTapped) {
+  std::filesystem::create_directories(dir_ / "data");
+  ASSERT_EQ(Sim(DataArgs(1) + " --seed 128 --max-seconds 300"), 0) << out_ << err_;
+  EXPECT_EQ(out_.rfind("set=1 bricks=60 placed=60 ", 0), 0u) << out_;
+}
+
+// Saves that cannot reach the disk make the run a failure, with the reason.
+TEST_F(KavoSimTest, ARunWhoseProgressCannotBeSavedFails) {
+  std::filesystem::create_directories(dir_ / "data/GameData1.dat");  // a folder in the way
+  {
+    std::ofstream blocker(dir_ / "data/BrickSaves");  // a file where the folder belongs
+  }
+  EXPECT_EQ(Sim(DataArgs(0)), 1) << out_ << err_;
+  EXPECT_NE(err_.find("progress could not be saved"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("GameData1.dat"), std::string::npos) << err_;
 }
 
 TEST_F(KavoSimTest, BadArgumentsAndUnknownSetsAreRefused) {

@@ -12,7 +12,8 @@
 //   set=ID bricks=N placed=N frames=F seconds=S coins_before=A coins_after=B
 //
 // with S in seconds of game time. Status 0 on completion; 1 when the set was not completed
-// within the time limit (the line is still printed); 2 for bad arguments or a missing set.
+// within the time limit or its progress could not be saved (the line is still printed, the
+// reason goes to stderr); 2 for bad arguments or a missing set.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,10 +29,13 @@
 #include "content/scripted_player.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/file_flusher.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
@@ -105,6 +109,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kavo-sim: cannot use the data folder '%s'\n", dataDir->c_str());
     return 2;
   }
+  std::string unwritable;
+  if (!Files::CanWriteIn(Application::PersistentDataPath(), unwritable))
+    PendingSaves::SetMemoryOnly(true, unwritable);
   PreferenceStore::Open(Application::PersistentDataPath());
   Random::Seed(static_cast<std::uint32_t>(seed));
 
@@ -154,6 +161,20 @@ int main(int argc, char** argv) {
   const bool complete = player.Done();
   engine.Shutdown();
   PreferenceStore::Close();
+  // A run whose progress is not on disk has not succeeded, however far it built.
+  PendingSaves::RetryAll();
+  FileFlusher::Wait();
+  if (PendingSaves::MemoryOnly() || PendingSaves::Any() || FileFlusher::HasFailures()) {
+    std::string reason = PendingSaves::MemoryOnly() ? "the data folder cannot be written (" +
+                                                          PendingSaves::MemoryOnlyReason() + ")"
+                                                    : "these files could not be written:";
+    for (const std::string& path : PendingSaves::Paths())
+      reason += " " + path;
+    if (FileFlusher::HasFailures())
+      reason += " (flushing to disk failed)";
+    std::fprintf(stderr, "kavo-sim: progress could not be saved: %s\n", reason.c_str());
+    return 1;
+  }
   if (!complete) {
     std::fprintf(stderr, "kavo-sim: set %lld was not completed within %lld seconds\n", setId,
                  maxSeconds);

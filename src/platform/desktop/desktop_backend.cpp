@@ -5,6 +5,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -18,12 +22,37 @@ DesktopBackend::~DesktopBackend() {
   Shutdown();
 }
 
+std::string DesktopBackend::MissingDisplayReason() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"))
+    return {};
+  return "no display to open the game window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+         "(run with --headless to play without a window)";
+}
+
+void DesktopBackend::CaptureNextFrame() {
+  if (options_.screenshotPath)
+    capturePath_ = *options_.screenshotPath;
+}
+
 bool DesktopBackend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    Log::Error(std::string("The window system could not start: ") + SDL_GetError());
+    Log::Error(std::string("The window system could not start: ") + SDL_GetError() +
+               " (run with --headless to play without a window)");
     return false;
   }
   started_ = true;
+  // A driver that shows nothing would run the game invisibly.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    Log::Error(std::string("No real window system (SDL chose '") + driver +
+               "'): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -185,30 +214,51 @@ void DesktopBackend::Render(World& world) {
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   for (auto& pass : passes_)
     pass->Draw(world, drawableWidth_, drawableHeight_);
-  if (options_.screenshotPath && captureThisFrame_) {
-    WriteScreenshot(*options_.screenshotPath);
-    captureThisFrame_ = false;
+  if (capturePath_) {
+    WriteScreenshot(*capturePath_);
+    capturePath_.reset();
   }
   SDL_GL_SwapWindow(window_);
 }
 
 bool DesktopBackend::WriteScreenshot(const std::string& path) {
+  screenshotTaken_ = true;
+  auto fail = [&](const std::string& why) {
+    screenshotError_ = "the screenshot could not be written to " + path + ": " + why;
+    Log::Error(screenshotError_);
+    return false;
+  };
   const int w = drawableWidth_, h = drawableHeight_;
   if (w <= 0 || h <= 0)
-    return false;
+    return fail("the window has no size");
   std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // The frame buffer's first row is the bottom one.
   stbi_flip_vertically_on_write(1);
-  const bool ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+  std::vector<unsigned char> png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+      },
+      &png, w, h, 4, pixels.data(), w * 4);
   stbi_flip_vertically_on_write(0);
-  if (ok)
-    Log::Info("Screenshot written to " + path);
-  else
-    Log::Error("The screenshot could not be written to " + path);
-  return ok;
+  if (!encoded || png.empty())
+    return fail("the picture could not be encoded");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+    return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed)
+    return fail(std::strerror(written ? errno : writeError));
+  screenshotError_.clear();
+  Log::Info("Screenshot written to " + path);
+  return true;
 }
 
 void DesktopBackend::Shutdown() {

@@ -54,9 +54,19 @@ class DesktopBackend : public Backend {
   void AddPass(std::unique_ptr<DesktopPass> pass) { passes_.push_back(std::move(pass)); }
   SDL_Window* Window() const { return window_; }
   // The next frame drawn is also written to the screenshot path of the options.
-  void CaptureNextFrame() { captureThisFrame_ = true; }
-  // Reads back the frame being drawn into a PNG file.
+  void CaptureNextFrame();
+  // The next frame drawn is also written to this file.
+  void CaptureFrameTo(std::string path) { capturePath_ = std::move(path); }
+  // The outcome of the last capture: empty when it was written, else the reason.
+  const std::string& ScreenshotError() const { return screenshotError_; }
+  bool ScreenshotTaken() const { return screenshotTaken_; }
+  // Reads back the frame being drawn into a PNG file; false (logged, and kept as the
+  // screenshot error) when the file cannot be written.
   bool WriteScreenshot(const std::string& path);
+
+  // Why no real window can open here, or empty: without DISPLAY and WAYLAND_DISPLAY there is
+  // no window system to show the game in (unless SDL_VIDEODRIVER names one by hand).
+  static std::string MissingDisplayReason();
 
  private:
   void UpdateScreenMetrics();
@@ -67,7 +77,9 @@ class DesktopBackend : public Backend {
   std::vector<std::unique_ptr<DesktopPass>> passes_;
   std::uint64_t lastCounter_ = 0;
   bool quit_ = false;
-  bool captureThisFrame_ = false;
+  std::optional<std::string> capturePath_;
+  std::string screenshotError_;
+  bool screenshotTaken_ = false;
   bool started_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;

@@ -1,23 +1,32 @@
 #include "platform/desktop/font_atlas.h"
 
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
-
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/log.h"
-#include "platform/ui/font_coverage.h"
 
 namespace kavo {
 
 namespace {
-constexpr int kAtlasSize = 2048;  // room for every letter of the ranges at the bake size
+constexpr int kPageSize = 1024;
+constexpr std::size_t kPageBudget = 8;
+constexpr int kPadding = 1;
+// Render sizes: steps of at most a third, so a glyph is never shown more than a third smaller
+// than it was rendered, and never larger.
+constexpr int kRenderSizes[] = {8,  10, 12, 14, 16, 18, 20,  24,  28,  32,  36,  40,
+                                48, 56, 64, 72, 80, 96, 112, 128, 160, 192, 224, 256};
 }  // namespace
 
 FontAtlas::~FontAtlas() {
-  if (texture_)
-    glDeleteTextures(1, &texture_);
+  Release();
+}
+
+void FontAtlas::Release() {
+  for (const Page& p : pages_)
+    if (p.texture)
+      glDeleteTextures(1, &p.texture);
+  pages_.clear();
+  glyphs_.clear();
 }
 
 char32_t FontAtlas::NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -41,104 +50,177 @@ char32_t FontAtlas::NextCodePoint(std::string_view s, std::size_t& pos) {
   return cp;
 }
 
-bool FontAtlas::Load(const std::string& path, float bakePixelSize) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (data.empty() ||
-      !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-    Log::Error("The font " + path + " could not be read");
-    return false;
+bool FontAtlas::Load(const std::vector<std::string>& files, bool alphaTexture) {
+  Release();
+  faces_.clear();
+  faceOf_.clear();
+  alphaTexture_ = alphaTexture;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto face = std::make_unique<FontFace>();
+    if (face->Load(files[i]))
+      faces_.push_back(std::move(face));
+    else if (i == 0)
+      return false;
   }
-  bakeSize_ = bakePixelSize;
-  const float scale = stbtt_ScaleForPixelHeight(&info, bakeSize_);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  ascent_ = static_cast<float>(ascent) * scale;
-  descent_ = static_cast<float>(-descent) * scale;
-  lineGap_ = static_cast<float>(ascent - descent + gap) * scale;
+  return !faces_.empty();
+}
 
-  std::vector<unsigned char> pixels(kAtlasSize * kAtlasSize);
-  stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
-    Log::Error("The font atlas could not be made");
-    return false;
-  }
-  stbtt_PackSetOversampling(&pack, 2, 2);
-  glyphs_.clear();
-  for (const FontCoverage::Range& r : FontCoverage::Ranges()) {
-    std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
-    if (!stbtt_PackFontRange(&pack, data.data(), 0, bakeSize_, static_cast<int>(r.first), r.count,
-                             chars.data()))
-      Log::Warning("Some letters did not fit into the font atlas");
-    for (int i = 0; i < r.count; ++i) {
-      const stbtt_packedchar& pc = chars[static_cast<std::size_t>(i)];
-      if (pc.x1 == pc.x0 && pc.xadvance == 0.0f)
-        continue;
-      Glyph g{pc.xoff,
-              pc.yoff,
-              pc.xoff2,
-              pc.yoff2,
-              static_cast<float>(pc.x0) / kAtlasSize,
-              static_cast<float>(pc.y0) / kAtlasSize,
-              static_cast<float>(pc.x1) / kAtlasSize,
-              static_cast<float>(pc.y1) / kAtlasSize,
-              pc.xadvance};
-      glyphs_[static_cast<char32_t>(r.first + i)] = g;
+void FontAtlas::SetScreenScale(float pixelsPerUnit) {
+  if (std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f)
+    screenScale_ = pixelsPerUnit;
+}
+
+int FontAtlas::RenderSizeFor(float screenPixels) {
+  for (int size : kRenderSizes)
+    if (static_cast<float>(size) >= screenPixels)
+      return size;
+  return kRenderSizes[std::size(kRenderSizes) - 1];
+}
+
+int FontAtlas::FaceFor(char32_t c) const {
+  if (auto it = faceOf_.find(c); it != faceOf_.end())
+    return it->second;
+  int found = -1;
+  for (std::size_t i = 0; i < faces_.size(); ++i)
+    if (faces_[i]->HasGlyph(c)) {
+      found = static_cast<int>(i);
+      break;
     }
-  }
-  stbtt_PackEnd(&pack);
+  faceOf_[c] = found;
+  return found;
+}
 
-  if (texture_)
-    glDeleteTextures(1, &texture_);
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+char32_t FontAtlas::Drawn(char32_t c) const {
+  if (InterfaceFonts::IsInvisible(c))
+    return 0;
+  if (c == U' ' || FaceFor(c) >= 0)
+    return c;
+  return U'?';
+}
+
+float FontAtlas::Ascent(float pixelSize) const {
+  return faces_.empty() ? 0.0f : faces_.front()->Ascent(pixelSize);
+}
+float FontAtlas::Descent(float pixelSize) const {
+  return faces_.empty() ? 0.0f : faces_.front()->Descent(pixelSize);
+}
+float FontAtlas::LineHeight(float pixelSize) const {
+  return faces_.empty() ? 0.0f : faces_.front()->LineHeight(pixelSize);
+}
+
+bool FontAtlas::Place(int width, int height, Page*& page, int& x, int& y) const {
+  if (width + 2 * kPadding > kPageSize || height + 2 * kPadding > kPageSize)
+    return false;
+  auto fits = [&](Page& p) {
+    if (p.x + width + 2 * kPadding > kPageSize) {
+      p.x = 0;
+      p.y += p.rowHeight;
+      p.rowHeight = 0;
+    }
+    return p.y + height + 2 * kPadding <= kPageSize;
+  };
+  if (pages_.empty() || !fits(pages_.back())) {
+    Page fresh;
+    glGenTextures(1, &fresh.texture);
+    glBindTexture(GL_TEXTURE_2D, fresh.texture);
+    std::vector<unsigned char> zero(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (alphaTexture_) {
+      const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    pages_.push_back(fresh);
+  }
+  page = &pages_.back();
+  x = page->x + kPadding;
+  y = page->y + kPadding;
+  page->x += width + 2 * kPadding;
+  page->rowHeight = std::max(page->rowHeight, height + 2 * kPadding);
   return true;
 }
 
-const FontAtlas::Glyph* FontAtlas::Find(char32_t c) const {
-  auto it = glyphs_.find(c);
-  if (it != glyphs_.end())
+const FontAtlas::Glyph* FontAtlas::Find(char32_t c, int renderSize) const {
+  const std::uint64_t key = (static_cast<std::uint64_t>(renderSize) << 32) | c;
+  if (auto it = glyphs_.find(key); it != glyphs_.end())
     return &it->second;
-  it = glyphs_.find(U'?');
-  return it != glyphs_.end() ? &it->second : nullptr;
+  const int face = FaceFor(c);
+  if (face < 0)
+    return nullptr;
+  const FontFace::Bitmap b =
+      faces_[static_cast<std::size_t>(face)]->Render(c, static_cast<float>(renderSize));
+  Glyph g{};
+  if (b.width > 0 && b.height > 0) {
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (!Place(b.width, b.height, page, x, y))
+      return nullptr;
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, b.width, b.height, GL_RED, GL_UNSIGNED_BYTE,
+                    b.pixels.data());
+    const float k = 1.0f / static_cast<float>(kPageSize);
+    g = Glyph{static_cast<float>(b.x0),
+              static_cast<float>(b.y0),
+              static_cast<float>(b.x0 + b.width),
+              static_cast<float>(b.y0 + b.height),
+              static_cast<float>(x) * k,
+              static_cast<float>(y) * k,
+              static_cast<float>(x + b.width) * k,
+              static_cast<float>(y + b.height) * k,
+              page->texture};
+  }
+  return &glyphs_.emplace(key, g).first->second;
 }
 
 float FontAtlas::MeasureLine(std::string_view text, float pixelSize) const {
   float width = 0.0f;
   for (std::size_t pos = 0; pos < text.size();) {
-    if (const Glyph* g = Find(NextCodePoint(text, pos)))
-      width += g->advance;
+    const char32_t c = Drawn(NextCodePoint(text, pos));
+    if (c == 0)
+      continue;
+    const int face = FaceFor(c);
+    width += faces_[static_cast<std::size_t>(face < 0 ? 0 : face)]->Advance(c, pixelSize);
   }
-  return width * pixelSize / bakeSize_;
+  return width;
 }
 
 void FontAtlas::LayoutLine(std::string_view text, float pixelSize, glm::vec2 origin,
                            std::vector<GlyphQuad>& out) const {
-  const float k = pixelSize / bakeSize_;
+  if (faces_.empty() || !(pixelSize > 0.0f))
+    return;
+  const int renderSize = RenderSizeFor(pixelSize * screenScale_);
+  const float k = pixelSize / static_cast<float>(renderSize);
   float pen = 0.0f;
   for (std::size_t pos = 0; pos < text.size();) {
-    const Glyph* g = Find(NextCodePoint(text, pos));
-    if (!g)
+    const char32_t c = Drawn(NextCodePoint(text, pos));
+    if (c == 0)
       continue;
-    if (g->x1 > g->x0) {
-      GlyphQuad q;
-      q.min = origin + glm::vec2((pen + g->x0) * k, -g->y1 * k);
-      q.max = origin + glm::vec2((pen + g->x1) * k, -g->y0 * k);
-      q.uvMin = {g->u0, g->v1};
-      q.uvMax = {g->u1, g->v0};
-      out.push_back(q);
-    }
-    pen += g->advance;
+    const int face = FaceFor(c);
+    const float advance =
+        faces_[static_cast<std::size_t>(face < 0 ? 0 : face)]->Advance(c, pixelSize);
+    if (c != U' ')
+      if (const Glyph* g = Find(c, renderSize); g && g->texture) {
+        GlyphQuad q;
+        q.min = origin + glm::vec2(pen + g->x0 * k, -g->y1 * k);
+        q.max = origin + glm::vec2(pen + g->x1 * k, -g->y0 * k);
+        q.uvMin = {g->u0, g->v1};
+        q.uvMax = {g->u1, g->v0};
+        q.texture = g->texture;
+        out.push_back(q);
+      }
+    pen += advance;
   }
+}
+
+void FontAtlas::Trim() {
+  if (pages_.size() > kPageBudget)
+    Release();
 }
 
 }  // namespace kavo

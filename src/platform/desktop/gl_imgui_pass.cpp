@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/gui/gui_element.h"
@@ -74,19 +75,39 @@ bool GlImguiPass::Start(SDL_Window* window) {
   style.FrameRounding = 3.0f;
   style.WindowBorderSize = 0.0f;
 
-  static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0};
+  // Latin with the letters of French, German, Spanish and Portuguese, Cyrillic, punctuation,
+  // arrows, shapes and symbols; what the text font lacks comes from the symbol font.
+  static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x04FF, 0x2010, 0x205E, 0x2190, 0x21FF,
+                                    0x2300, 0x23FF, 0x25A0, 0x27BF, 0x2B00, 0x2BFF, 0};
+  static const ImWchar kSymbolRanges[] = {0x2190, 0x21FF, 0x2300, 0x23FF, 0x25A0,
+                                          0x27BF, 0x2B00, 0x2BFF, 0};
   const std::string regular = FontPath("DejaVuSans.ttf"), bold = FontPath("DejaVuSans-Bold.ttf");
+  std::string symbols;
+  for (const std::string& f : InterfaceFonts::Regular())
+    if (f.find("Symbola") != std::string::npos && symbols.empty())
+      symbols = f;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(regular, ec))
-    regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), fontBase_, nullptr, kRanges);
-  if (std::filesystem::is_regular_file(bold, ec))
-    bold_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), fontBase_, nullptr, kRanges);
+  auto add = [&](const std::string& path) -> ImFont* {
+    if (!std::filesystem::is_regular_file(path, ec))
+      return nullptr;
+    ImFont* font = io.Fonts->AddFontFromFileTTF(path.c_str(), fontBase_, nullptr, kRanges);
+    if (font && !symbols.empty()) {
+      ImFontConfig merge;
+      merge.MergeMode = true;
+      io.Fonts->AddFontFromFileTTF(symbols.c_str(), fontBase_, &merge, kSymbolRanges);
+    }
+    return font;
+  };
+  regular_ = add(regular);
+  bold_ = add(bold);
   if (!regular_) {
     Log::Warning("The debug GUI font is missing; the built-in one is used");
     regular_ = io.Fonts->AddFontDefault();
   }
   if (!bold_)
     bold_ = regular_;
+  if (!wide_.Load(InterfaceFonts::Regular(), /*alphaTexture=*/true))
+    Log::Warning("No font for emoji in the debug GUI");
 
   if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
       !ImGui_ImplOpenGL3_Init("#version 330 core")) {
@@ -147,6 +168,7 @@ void GlImguiPass::Draw(World&, int drawableWidth, int) {
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
 
+  wide_.Trim();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -164,6 +186,76 @@ void GlImguiPass::Draw(World&, int drawableWidth, int) {
   overItem_ = ImGui::IsAnyItemHovered();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+namespace {
+// A text cut into runs the GUI's font draws and single characters beyond U+FFFF; joiners and
+// variation selectors are left out (they have no picture).
+struct TextRun {
+  std::string text;
+  bool wide = false;
+};
+std::vector<TextRun> SplitRuns(const std::string& text) {
+  std::vector<TextRun> runs;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t c = FontAtlas::NextCodePoint(text, pos);
+    if (InterfaceFonts::IsInvisible(c))
+      continue;
+    const bool wide = c > 0xFFFF;
+    if (runs.empty() || wide || runs.back().wide)
+      runs.push_back({std::string(), wide});
+    runs.back().text.append(text, start, pos - start);
+  }
+  return runs;
+}
+bool HasWide(const std::vector<TextRun>& runs) {
+  return std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.wide; });
+}
+}  // namespace
+
+ImVec2 GlImguiPass::TextSize(ImFont* font, float px, const std::string& text, float wrap) const {
+  const std::vector<TextRun> runs = SplitRuns(text);
+  if (!HasWide(runs)) {
+    const std::string plain = runs.empty() ? std::string() : runs.front().text;
+    return font->CalcTextSizeA(px, FLT_MAX, wrap, plain.c_str());
+  }
+  ImVec2 size{0.0f, font->CalcTextSizeA(px, FLT_MAX, 0.0f, "").y};
+  for (const TextRun& r : runs)
+    size.x += r.wide ? (wide_.Loaded() ? wide_.MeasureLine(r.text, px) : 0.0f)
+                     : font->CalcTextSizeA(px, FLT_MAX, 0.0f, r.text.c_str()).x;
+  return size;
+}
+
+void GlImguiPass::DrawText(ImDrawList* draw, ImFont* font, float px, ImVec2 at, unsigned color,
+                           const std::string& text, float wrap) {
+  const std::vector<TextRun> runs = SplitRuns(text);
+  if (!HasWide(runs)) {
+    if (!runs.empty())
+      draw->AddText(font, px, at, color, runs.front().text.c_str(), nullptr, wrap);
+    return;
+  }
+  // One line, run after run, on the GUI font's baseline.
+  const float baseline = at.y + font->Ascent * px / font->FontSize;
+  wide_.SetScreenScale(pixelScale_);
+  float x = at.x;
+  std::vector<GlyphQuad> quads;
+  for (const TextRun& r : runs) {
+    if (!r.wide) {
+      draw->AddText(font, px, {x, at.y}, color, r.text.c_str());
+      x += font->CalcTextSizeA(px, FLT_MAX, 0.0f, r.text.c_str()).x;
+      continue;
+    }
+    if (!wide_.Loaded())
+      continue;
+    quads.clear();
+    wide_.LayoutLine(r.text, px, {x, 0.0f}, quads);
+    for (const GlyphQuad& q : quads)
+      draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(q.texture)),
+                     {q.min.x, baseline - q.max.y}, {q.max.x, baseline - q.min.y},
+                     {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, color);
+    x += wide_.MeasureLine(r.text, px);
+  }
 }
 
 void GlImguiPass::DrawArea(const std::vector<GuiElement>& elements, std::size_t first,
@@ -208,12 +300,11 @@ void GlImguiPass::DrawArea(const std::vector<GuiElement>& elements, std::size_t 
     const ImVec2 padMax{max.x - static_cast<float>(s.padding.right) * k,
                         max.y - static_cast<float>(s.padding.bottom) * k};
     const float wrap = s.wordWrap ? std::max(1.0f, padMax.x - padMin.x) : 0.0f;
-    const ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, wrap, text.c_str());
+    const ImVec2 ts = TextSize(font, px, text, wrap);
     const ImVec2 a = AlignOf(s.alignment);
     const ImVec2 at{padMin.x + (padMax.x - padMin.x - ts.x) * a.x,
                     padMin.y + (padMax.y - padMin.y - ts.y) * a.y};
-    draw->AddText(font, px, at, ImGui::ColorConvertFloat4ToU32(ToIm(s.textColor)), text.c_str(),
-                  nullptr, wrap);
+    DrawText(draw, font, px, at, ImGui::ColorConvertFloat4ToU32(ToIm(s.textColor)), text, wrap);
   };
 
   if (!area.text.empty()) {

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/font_atlas.h"
 #include "platform/rect.h"
 
 struct ImFont;
+struct ImDrawList;
+struct ImVec2;
 
 namespace kavo {
 
@@ -29,16 +32,24 @@ class GlImguiPass : public DesktopPass {
  private:
   void DrawArea(const std::vector<GuiElement>& elements, std::size_t first, std::size_t end,
                 int index);
+  // Size of a text at `px` as DrawText draws it (wrapped at `wrap` when above 0 and the text
+  // has no emoji).
+  ImVec2 TextSize(ImFont* font, float px, const std::string& text, float wrap) const;
+  // Draws a text with its top-left corner at `at`. The GUI's own fonts hold the characters up
+  // to U+FFFF; emoji beyond come from the interface fonts' atlas.
+  void DrawText(ImDrawList* draw, ImFont* font, float px, ImVec2 at, unsigned color,
+                const std::string& text, float wrap);
 
   SDL_Window* window_ = nullptr;
   bool started_ = false;
   ImFont* regular_ = nullptr;
   ImFont* bold_ = nullptr;
   float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
-  float fontBase_ = 26.0f;   // pixel size the fonts are baked at
+  float fontBase_ = 40.0f;   // pixel size the fonts are baked at (drawn smaller, stays sharp)
   // Screen rectangles (window coordinates) of visible areas drawn in the last frame.
   std::vector<Rect> solidAreas_;
   bool overItem_ = false;
+  FontAtlas wide_;  // characters beyond U+FFFF, in white with the coverage as alpha
 };
 
 }  // namespace kavo

@@ -49,14 +49,6 @@ constexpr glm::vec4 kFillColor{0.22f, 0.58f, 0.95f, 1.0f};
 constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kFieldTextColor{0.12f, 0.12f, 0.14f, 1.0f};
 
-std::string FontPath(const char* file) {
-#ifdef KAVO_FONT_DIR
-  return std::string(KAVO_FONT_DIR) + "/" + file;
-#else
-  return std::string("/usr/share/fonts/truetype/dejavu/") + file;
-#endif
-}
-
 bool IsBold(FontStyle s) {
   return s == FontStyle::Bold || s == FontStyle::BoldItalic;
 }
@@ -138,19 +130,12 @@ bool GlUiRenderer::Start(SDL_Window* window) {
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
 
-  // Text is drawn much smaller than the atlas is baked: mipmaps keep it smooth.
-  bool fonts = regular_.Load(FontPath("DejaVuSans.ttf"), 40.0f);
-  if (fonts && !bold_.Load(FontPath("DejaVuSans-Bold.ttf"), 40.0f))
+  // Glyphs are rendered on demand at the size they show, from the first font that has them.
+  bool fonts = regular_.Load(InterfaceFonts::Regular());
+  if (fonts && !bold_.Load(InterfaceFonts::Bold()))
     Log::Warning("The bold font is missing; bold text is drawn in the regular one");
   if (!fonts)
     Log::Error("No interface font: texts are not drawn");
-  for (const FontAtlas* atlas : {&regular_, &bold_}) {
-    if (!atlas->Loaded())
-      continue;
-    glBindTexture(GL_TEXTURE_2D, atlas->Texture());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  }
 
   // A round spot with a soft edge.
   constexpr int kSize = 64;
@@ -264,6 +249,10 @@ void GlUiRenderer::Flush() {
 
 void GlUiRenderer::SetMatrix(const glm::mat4& viewProjection) {
   Flush();
+  viewProjection_ = viewProjection;
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  viewportSize_ = {static_cast<float>(viewport[2]), static_cast<float>(viewport[3])};
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
@@ -319,6 +308,8 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
     pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
   }
   drawCalls_ = quads_ = 0;
+  regular_.Trim();
+  bold_.Trim();
 
   // The platform's text entry runs while a field has focus.
   if (TextInput::Wanted() != textInputOn_) {
@@ -529,6 +520,21 @@ void GlUiRenderer::DrawImage(const Image& image, const glm::mat4& model, const R
   Quad(model, min, max, uvMin, uvMax, color);
 }
 
+float GlUiRenderer::PixelsPerUnit(const glm::mat4& model) const {
+  auto toPixels = [&](const glm::vec4& local, glm::vec2& out) {
+    const glm::vec4 clip = viewProjection_ * (model * local);
+    if (!(clip.w > 1e-6f))
+      return false;
+    out = glm::vec2(clip.x, clip.y) / clip.w * 0.5f * viewportSize_;
+    return true;
+  };
+  glm::vec2 o, x, y;
+  if (!toPixels({0, 0, 0, 1}, o) || !toPixels({1, 0, 0, 1}, x) || !toPixels({0, 1, 0, 1}, y))
+    return 1.0f;
+  const float k = std::max(glm::length(x - o), glm::length(y - o));
+  return std::isfinite(k) && k > 0.0f ? k : 1.0f;
+}
+
 const FontAtlas& GlUiRenderer::Font(bool bold) const {
   return bold && bold_.Loaded() ? bold_ : regular_;
 }
@@ -553,11 +559,14 @@ void GlUiRenderer::DrawText(std::string_view text, const glm::mat4& model, const
     return Font(bold).MeasureLine(t, size);
   };
   const TextLayout::Result layout = TextLayout::Layout(text, rect, settings, measure);
+  // Glyphs are rendered for the size the text has on screen.
+  const float scale = PixelsPerUnit(model);
+  regular_.SetScreenScale(scale);
+  bold_.SetScreenScale(scale);
   std::vector<GlyphQuad> glyphs;
   auto drawRuns = [&](glm::vec2 offset, const glm::vec4* colorOverride) {
     for (const TextLayout::Run& run : layout.runs) {
       const FontAtlas& font = Font(run.bold);
-      SetState(font.Texture(), kModeText);
       glyphs.clear();
       if (settings.characterSpacing == 0.0f) {
         font.LayoutLine(run.text, run.size, run.origin + offset, glyphs);
@@ -575,8 +584,10 @@ void GlUiRenderer::DrawText(std::string_view text, const glm::mat4& model, const
       }
       const glm::vec4 color = (colorOverride ? *colorOverride : run.color) * tint;
       const float shear = run.italic ? kItalicShear : 0.0f;
-      for (const GlyphQuad& g : glyphs)
+      for (const GlyphQuad& g : glyphs) {
+        SetState(g.texture, kModeText);
         Quad(model, g.min, g.max, g.uvMin, g.uvMax, color, shear, run.origin.y + offset.y);
+      }
     }
   };
   if (outlineWidth > 0.0f && std::isfinite(outlineWidth) && outlineColor.a > 0.0f) {

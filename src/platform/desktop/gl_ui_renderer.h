@@ -109,6 +109,8 @@ class GlUiRenderer : public DesktopPass {
 
   // --- resources ---
   const FontAtlas& Font(bool bold) const;
+  // Screen pixels per unit of an element's own space, through the current matrix.
+  float PixelsPerUnit(const glm::mat4& model) const;
   TextLayout::Settings BaseSettings(bool bold) const;
   GLuint TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2& uvMax);
   GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps);
@@ -123,6 +125,8 @@ class GlUiRenderer : public DesktopPass {
   std::unordered_map<std::string, bool> failedFiles_;
 
   std::vector<Vertex> vertices_;
+  glm::mat4 viewProjection_{1.0f};
+  glm::vec2 viewportSize_{1.0f};
   GLuint batchTexture_ = 0;
   int batchMode_ = 0;
   std::vector<Rect> scissors_;

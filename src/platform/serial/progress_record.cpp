@@ -1,5 +1,6 @@
 #include "platform/serial/progress_record.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,22 @@ using Json = nlohmann::ordered_json;
 bool ReadInt32(const Json& object, const char* key, std::int32_t& out, std::string& error) {
   auto it = object.find(key);
   if (it == object.end()) {
+    return true;
+  }
+  if (it->is_number_float()) {
+    // Not written by the game, but a number all the same: a whole part that fits is taken, a
+    // value beyond the 32-bit range or not finite is refused.
+    const double value = it->get<double>();
+    if (!std::isfinite(value)) {
+      out = 0;
+      return true;
+    }
+    if (value < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        value > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+      error = std::string("member \"") + key + "\" is outside the 32-bit range";
+      return false;
+    }
+    out = static_cast<std::int32_t>(value);
     return true;
   }
   if (!it->is_number_integer()) {

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/pending_saves.h"
 
 namespace kavo {
 
@@ -80,9 +81,20 @@ bool FileNotificationService::Save() const {
                                 {"channel", s.notification.channel},
                                 {"repeatDaily", s.notification.repeatDaily},
                                 {"fireTime", FormatLocal(s.notification.fireTime)}});
-  if (!Files::DirectoryExists(dataDir_) && !Files::CreateDirectory(dataDir_))
-    return false;
-  return Files::WriteAllText(FilePath(), doc.dump(2));
+  // A failed save is tried again with the schedule as it is then, until it succeeds.
+  const std::string path = FilePath();
+  std::weak_ptr<const FileNotificationService> self = weak_from_this();
+  auto retry = [self, path] {
+    if (auto service = self.lock())
+      return service->Save();
+    PendingSaves::Report(path, true, {});  // the service is gone, and its schedule with it
+    return true;
+  };
+  const bool written = !PendingSaves::MemoryOnly() &&
+                       (Files::DirectoryExists(dataDir_) || Files::CreateDirectory(dataDir_)) &&
+                       Files::WriteAllText(path, doc.dump(2));
+  PendingSaves::Report(path, written, retry);
+  return written;
 }
 
 void FileNotificationService::RegisterChannel(const NotificationChannel& channel) {

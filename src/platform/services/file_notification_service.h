@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace kavo {
 // schedule are kept in "notifications.json" in the data folder, written after every change, so
 // that they survive the program. A damaged file is set aside as "notifications.json.damaged"
 // and the service starts empty.
-class FileNotificationService : public NotificationService {
+class FileNotificationService : public NotificationService,
+                                public std::enable_shared_from_this<FileNotificationService> {
  public:
   static constexpr const char* kFileName = "notifications.json";
 

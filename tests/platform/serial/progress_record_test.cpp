@@ -53,6 +53,15 @@ TEST(ProgressRecordTest, ReadsAnyWellFormedObject) {
   EXPECT_EQ(no_id.id, "");
 }
 
+TEST(ProgressRecordTest, ReadsTheWholePartOfAFraction) {
+  ProgressRecord r;
+  std::string error;
+  ASSERT_TRUE(ProgressRecord::FromJson(R"({"currentTime":9.5,"bestTime":-2.7})", r, error))
+      << error;
+  EXPECT_EQ(r.currentTime, 9);
+  EXPECT_EQ(r.bestTime, -2);
+}
+
 TEST(ProgressRecordTest, RefusesWhatIsNotARecord) {
   const std::pair<std::string, const char*> bad[] = {
       {"", "not valid JSON"},
@@ -63,7 +72,7 @@ TEST(ProgressRecordTest, RefusesWhatIsNotARecord) {
       {"null", "a JSON null, not an object"},
       {R"({"id":7})", "member \"id\" is not a string"},
       {R"({"currentPieces":"12"})", "member \"currentPieces\" is not an integer"},
-      {R"({"currentTime":9.5})", "member \"currentTime\" is not an integer"},
+      {R"({"currentTime":3e10})", "outside the 32-bit range"},
       {R"({"bestTime":null})", "member \"bestTime\" is not an integer"},
       {R"({"currentPieceIndex":2147483648})", "outside the 32-bit range"},
       {R"({"currentSpawnIndex":-2147483649})", "outside the 32-bit range"},

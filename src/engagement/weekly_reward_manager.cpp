@@ -1,0 +1,107 @@
+#include "engagement/weekly_reward_manager.h"
+
+#include "engagement/reward_grant.h"
+#include "engagement/weekly_reward.h"
+#include "platform/log.h"
+#include "profile/event_saving_system.h"
+
+namespace kavo {
+
+void WeeklyRewardManager::OnEnable() {}
+
+void WeeklyRewardManager::OnDisable() {}
+
+void WeeklyRewardManager::OnFirstFrame() {
+  rewardList = _rewardList;
+  Log::Info("📅 Неделя: " + std::to_string(EventSavingSystem::WeeklyRewardIndex + 1) +
+            ", День награды: " + std::to_string(EventSavingSystem::VisitDayIndex + 1));
+  EventSavingSystem::UpdateLastVisitDate();
+  InitWeeklyRewardSlots();
+}
+
+const WeeklyReward* WeeklyRewardManager::CurrentWeek() {
+  RewardList* list = rewardList.Get();
+  if (!list || list->weeklyRewards.empty()) {
+    Log::Error("❌ В таблице наград нет ни одной недели календаря");
+    return nullptr;
+  }
+  const auto weeks = static_cast<std::int64_t>(list->weeklyRewards.size());
+  std::int32_t& index = EventSavingSystem::WeeklyRewardIndex;
+  if (index < 0 || index >= weeks) {
+    Log::Warning("⚠️ Неделя " + std::to_string(index) +
+                 " вне таблицы наград, начинаем с первой");
+    index = 0;
+    EventSavingSystem::SaveAll();
+  }
+  return list->weeklyRewards[static_cast<std::size_t>(index)].get();
+}
+
+void WeeklyRewardManager::InitWeeklyRewardSlots() {
+  const std::int32_t day = EventSavingSystem::VisitDayIndex;
+  const WeeklyReward* week = CurrentWeek();
+  if (!week)
+    return;
+  const bool claimedToday = EventSavingSystem::CheckClaimedRewardToday();
+  for (std::size_t i = 0; i < rewardSlots.size(); ++i) {
+    WeeklyRewardSlot* slot = rewardSlots[i].Get();
+    const Reward* reward = i < week->dailyRewards.size() ? week->dailyRewards[i].get() : nullptr;
+    if (!slot || !reward) {
+      // The cells from here keep their look.
+      Log::Warning("⚠️ Календарь: у дня " + std::to_string(i + 1) +
+                   " нет ячейки или награды");
+      return;
+    }
+    slot->SetData(reward->icon, reward->amount, RewardTypeName(reward->type));
+    slot->SetDayNumber(static_cast<std::int32_t>(i));
+    const auto index = static_cast<std::int32_t>(i);
+    if (index < day)
+      slot->SetClaimed();
+    else if (index == day && !claimedToday)
+      slot->SetToday();
+    else
+      slot->SetNormal();
+  }
+}
+
+void WeeklyRewardManager::OnRewardSlotClicked(std::int32_t index) {
+  if (index != EventSavingSystem::VisitDayIndex)
+    return;
+  ClaimDailyReward();
+  if (index >= 0 && static_cast<std::size_t>(index) < rewardSlots.size()) {
+    if (WeeklyRewardSlot* slot = rewardSlots[static_cast<std::size_t>(index)].Get()) {
+      slot->SetClaimed();
+      slot->SetInteractable(false);
+    }
+  }
+}
+
+void WeeklyRewardManager::ClaimDailyReward() {
+  if (EventSavingSystem::CheckClaimedRewardToday()) {
+    Log::Info("📛 Награда уже получена сегодня.");
+    return;
+  }
+  const WeeklyReward* week = CurrentWeek();
+  if (!week)
+    return;
+  const std::int32_t day = EventSavingSystem::VisitDayIndex;
+  const std::int32_t weekIndex = EventSavingSystem::WeeklyRewardIndex;
+  const auto& rewards = week->dailyRewards;
+  if (day < 0 || static_cast<std::size_t>(day) >= rewards.size()) {
+    Log::Warning("❌ Некорректный день: " + std::to_string(day));
+    return;
+  }
+  GrantReward(rewards[static_cast<std::size_t>(day)]);
+  Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
+            std::to_string(weekIndex + 1) + " получена");
+  EventSavingSystem::UpdateLastClaimedRewardDate();
+  if (day == 6) {
+    const auto weeks = static_cast<std::int64_t>(rewardList->weeklyRewards.size());
+    EventSavingSystem::WeeklyRewardIndex = weekIndex + 1 >= weeks ? 0 : weekIndex + 1;
+    EventSavingSystem::VisitDayIndex = 0;
+  } else {
+    EventSavingSystem::VisitDayIndex = day + 1;
+  }
+  EventSavingSystem::SaveAll();
+}
+
+}  // namespace kavo

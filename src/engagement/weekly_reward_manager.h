@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engagement/weekly_reward_slot.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/object.h"
+#include "profile/reward_list.h"
+
+namespace kavo {
+
+class WeeklyReward;
+
+// The reward calendar of the rewards tab: seven day cells over the current week of the reward
+// table. Counts the visit before its first frame, draws the cells, and claims the day.
+class WeeklyRewardManager : public ComponentT<WeeklyRewardManager> {
+ public:
+  Handle<RewardList> _rewardList;
+  // Copy of _rewardList made before the first frame; read by the claim.
+  static inline Handle<RewardList> rewardList;
+  // The day cells in day order; cell i shows day index i.
+  std::vector<Handle<WeeklyRewardSlot>> rewardSlots;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFirstFrame() override;
+
+  // Draws every cell from the current week and the profile's day index.
+  void InitWeeklyRewardSlots();
+  // A cell's claim button: only the cell of the current day index claims.
+  void OnRewardSlotClicked(std::int32_t index);
+  // Grants today's calendar reward once per day and moves the calendar on.
+  static void ClaimDailyReward();
+
+  static void ResetStaticState() { rewardList = {}; }
+
+ private:
+  // The week the profile points at, or null (logged) when the table has no weeks. A stored
+  // index outside the table goes back to the first week, and is stored so.
+  static const WeeklyReward* CurrentWeek();
+
+  SubscriptionId languageSubscription_ = 0;
+};
+
+}  // namespace kavo

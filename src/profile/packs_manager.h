@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "profile/reward.h"
+#include "profile/reward_list.h"
+
+namespace kavo {
+
+// The mystery box of the packs tab. Opening spends one pack, lifts, spins and drops the box,
+// draws a reward by quality chance and grants it, then shows the reward's box faces (and the
+// quality icon of a valuable reward).
+class PacksManager : public ComponentT<PacksManager> {
+ public:
+  static constexpr float kRiseSeconds = 1.0f;
+  static constexpr float kSpinSeconds = 1.0f;
+  static constexpr float kFallSeconds = 1.0f;
+  static constexpr float kIdleSeconds = 0.2f;
+  // Coin rewards above this are celebrated like a set.
+  static constexpr std::int32_t kBigCoinReward = 300;
+
+  Handle<GameObject> MysteryBox;
+  Handle<Animator> MysteryBoxAnimator;
+  Handle<Button> OpenButton;
+  Handle<RewardList> rewardList;
+  static inline Event<const std::shared_ptr<Reward>&> OnPackOpened;
+  std::shared_ptr<Material> MysteryBoxBack;
+  std::shared_ptr<Material> MysteryBoxFront;
+  std::shared_ptr<Material> RewardBoxBack;
+  std::shared_ptr<Material> RewardBoxFront;
+  // Slot 0 the front face, slot 1 the back face.
+  Handle<MeshRenderer> MysteryBoxMesh;
+  bool InTheProcess = false;
+  // One per quality: Common, Rare, Epic, Legendary.
+  std::vector<std::shared_ptr<Sprite>> QualityIcons;
+  Handle<SpriteRenderer> QualityIcon;
+
+  // The player's request to open a pack; ignored while an opening runs.
+  void UnpackMysteryBox();
+  // Draws and grants one reward; true when one was drawn.
+  bool OpenPack();
+  Routine UnpackBox();
+  static bool CanOpenPack();
+  static std::int32_t GetPackCount();
+  static void AddPacks(std::int32_t count);
+  void UpdatePacksButton();
+
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  static void ResetStaticState() { OnPackOpened.Clear(); }
+
+ private:
+  void ShowQualityIcon(bool shown);
+  void ShowFaces(const std::shared_ptr<Material>& front, const std::shared_ptr<Material>& back);
+  void Trigger(const char* name);
+  glm::vec3 BoxPosition() const;
+
+  SubscriptionId packsSubscription_ = 0;
+};
+
+}  // namespace kavo

@@ -1,0 +1,43 @@
+#include "profile/pieces_field.h"
+
+#include <string>
+
+#include "profile/event_saving_system.h"
+
+namespace kavo {
+
+void PiecesField::UpdatePiece() {
+  currentValue = EventSavingSystem::AutoBuildPieces;
+  if (Text* label = text.Get())
+    label->text = std::to_string(currentValue);
+}
+
+SubscriptionId PiecesField::Subscribe() {
+  return EventSavingSystem::OnAutoBuildPiecesUpdate.Subscribe([self = Handle<PiecesField>(this)] {
+    if (PiecesField* field = self.Get())
+      field->UpdatePiece();
+  });
+}
+
+void PiecesField::OnFirstFrame() {
+  UpdatePiece();
+  lifeSubscription_ = Subscribe();
+}
+
+void PiecesField::OnEnable() {
+  if (enabledSubscription_ == 0)
+    enabledSubscription_ = Subscribe();
+}
+
+void PiecesField::OnDisable() {
+  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
+  enabledSubscription_ = 0;
+}
+
+void PiecesField::OnDestroy() {
+  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(lifeSubscription_);
+  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
+  lifeSubscription_ = enabledSubscription_ = 0;
+}
+
+}  // namespace kavo

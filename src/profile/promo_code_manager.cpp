@@ -1,0 +1,76 @@
+#include "profile/promo_code_manager.h"
+
+#include "platform/log.h"
+#include "profile/event_saving_system.h"
+#include "profile/promo_text.h"
+#include "profile/reward_manager.h"
+
+namespace kavo {
+namespace {
+
+// A typed code in a log line: control characters (a line break could forge a second line) are
+// written as \xNN.
+std::string Escaped(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '\\') {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void PromoCodeManager::CheckPromo(InputField* inputField) {
+  if (EventSavingSystem::PromoClaimed) {
+    Log::Info("Промокод уже был активирован ранее.");
+    RefreshUI();
+    return;
+  }
+  const std::string entered = NormalizePromoCode(inputField ? inputField->Text() : "");
+  for (const PromoEntry& entry : promoCodes) {
+    const std::string code = NormalizePromoCode(entry.code);
+    // A blank entry is no code at all: it must never match an empty box.
+    if (code.empty() || code != entered)
+      continue;
+    RewardManager::GiveReward(entry.reward);
+    ClaimPromo();
+    Log::Info("Промокод " + Escaped(entered) + " активирован. Награда выдана!");
+    RefreshUI();
+    return;
+  }
+  Log::Info("Неверный промокод.");
+}
+
+void PromoCodeManager::RefreshUI() {
+  if (!EventSavingSystem::PromoClaimed)
+    return;
+  if (InputField* input = promoInput.Get()) {
+    input->interactable = false;
+    input->SetText("Claimed");
+  }
+  if (Button* button = activateButton.Get())
+    button->interactable = false;
+}
+
+void PromoCodeManager::ClaimPromo() {
+  EventSavingSystem::PromoClaimed = true;
+  EventSavingSystem::SaveAll();
+}
+
+void PromoCodeManager::GiveReward(const std::shared_ptr<Reward>& reward) {
+  RewardManager::GiveReward(reward);
+}
+
+void PromoCodeManager::OnFirstFrame() {
+  RefreshUI();
+}
+
+}  // namespace kavo

@@ -1,0 +1,110 @@
+#include "content/economy_tables.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "content/content_loader.h"
+#include "platform/temp_folder.h"
+#include "profile/economy_fixture.h"
+
+namespace kavo {
+namespace {
+
+class EconomyTablesTest : public testing::EconomyTest {
+ protected:
+  void TearDown() override {
+    ContentLoader::SetAssetsDirForTests(std::nullopt);
+    ContentLoader::ResetCache();
+    EconomyTables::ResetCache();
+    EconomyTest::TearDown();
+  }
+  // A copy of the catalog with one table replaced.
+  void UseBrokenTable(const std::string& file, const std::string& text) {
+    ContentLoader::SetAssetsDirForTests(std::nullopt);
+    const std::string real = ContentLoader::AssetsDir();
+    for (const char* folder : {"sets", "models", "tables", "texts"})
+      std::filesystem::copy(real + "/" + folder, assets_.File(folder),
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(assets_.File(file)) << text;
+    ContentLoader::SetAssetsDirForTests(assets_.Path());
+    ContentLoader::ResetCache();
+  }
+  testing::TempFolder assets_;
+};
+
+TEST_F(EconomyTablesTest, ShippedTablesExerciseEveryKindAndLoadCleanly) {
+  auto list = GameObject::Create("Rewards")->AddComponent<RewardList>();
+  ASSERT_TRUE(EconomyTables::LoadPacks(*list));
+  ASSERT_TRUE(EconomyTables::LoadGamePass(*list));
+  EconomyTables::Shop shop;
+  ASSERT_TRUE(EconomyTables::LoadShop(shop, 1));
+  std::vector<PromoEntry> codes;
+  ASSERT_TRUE(EconomyTables::LoadPromoCodes(codes));
+  for (const auto& e : Log::Entries())
+    EXPECT_NE(e.level, LogLevel::Error) << e.text;
+
+  std::set<RewardType> kinds;
+  for (auto* l :
+       {&list->commonRewards, &list->rareRewards, &list->epicRewards, &list->legendaryRewards}) {
+    EXPECT_FALSE(l->empty());
+    for (auto& r : *l) {
+      kinds.insert(r->type);
+      EXPECT_TRUE(r->RewardBoxFront && r->RewardBoxBack) << "every pack reward has box faces";
+    }
+  }
+  EXPECT_EQ(kinds.size(), 5u);
+  EXPECT_FALSE(list->gamePassFreeRewards.empty());
+  EXPECT_FALSE(list->gamePassProRewards.empty());
+
+  bool coin = false, ad = false, real = false, once = false, repeat = false;
+  for (auto* section : {&shop.popular, &shop.sets, &shop.packs, &shop.coins}) {
+    EXPECT_FALSE(section->empty());
+    for (auto& b : *section) {
+      ad |= b->forReward;
+      real |= b->isRealCurrency;
+      coin |= !b->forReward && !b->isRealCurrency;
+      once |= !b->canBePurchasedMultipleTimes;
+      repeat |= b->canBePurchasedMultipleTimes;
+    }
+  }
+  EXPECT_TRUE(coin && ad && real && once && repeat);
+  EXPECT_EQ(shop.popular[1], shop.sets[0]) << "a section may list a bundle of another by id";
+  EXPECT_EQ(shop.popular[0]->displayName, "Набор новичка");
+  EXPECT_FALSE(codes.empty());
+}
+
+TEST_F(EconomyTablesTest, BrokenEntriesAreNamedAndLeftOut) {
+  UseBrokenTable("tables/promo.json", R"({"codes": [
+      {"code": "  ", "reward": {"type": "Coins", "amount": 5}},
+      {"code": "ok", "reward": {"type": "Gems", "amount": 5}},
+      {"code": "big", "reward": {"type": "Coins", "amount": 3000000000}},
+      {"code": "set", "reward": {"type": "Set", "set": 99}},
+      {"code": 7},
+      {"code": "good", "reward": {"type": "Pieces", "amount": 5}}]})");
+  std::vector<PromoEntry> codes;
+  EXPECT_TRUE(EconomyTables::LoadPromoCodes(codes));
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(codes[0].code, "good");
+  for (const char* line : {"codes[0].code: a code must not be blank",
+                           "codes[1].reward.type: unknown reward type 'Gems'",
+                           "codes[2].reward.amount", "codes[3].reward.set", "codes[4].code"})
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("tables/promo.json: ") + line)) << line;
+
+  UseBrokenTable("tables/shop.json", R"({"Popular": ["nothing", 5,
+      {"id": "a", "price": -1}, {"id": "b", "price": 1}, {"id": "b", "price": 2}]})");
+  EconomyTables::Shop shop;
+  EXPECT_TRUE(EconomyTables::LoadShop(shop, 0));
+  ASSERT_EQ(shop.popular.size(), 1u);
+  EXPECT_EQ(shop.popular[0]->price, 1.0f);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 5u + 4u);
+
+  UseBrokenTable("tables/packs.json", "[1, 2]");
+  auto list = GameObject::Create("Rewards")->AddComponent<RewardList>();
+  EXPECT_FALSE(EconomyTables::LoadPacks(*list));
+  EXPECT_FLOAT_EQ(list->chanceCommon, 60.0f);
+}
+
+}  // namespace
+}  // namespace kavo

@@ -1,0 +1,189 @@
+#include "profile/packs_manager.h"
+
+#include "economy_fixture.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/preference_store.h"
+#include "platform/render/shader.h"
+
+namespace kavo {
+namespace {
+
+using Profile = EventSavingSystem;
+
+std::shared_ptr<Material> Face(const std::string& name) {
+  return std::make_shared<Material>(name, Shader::Find("Standard"));
+}
+
+class PacksManagerTest : public testing::EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    MakeParticles();
+    auto tables = GameObject::Create("Rewards");
+    list = tables->AddComponent<RewardList>();
+    auto root = GameObject::Create("Packs");
+    root->SetActive(false);
+    packs = root->AddComponent<PacksManager>();
+    auto box = GameObject::Create("Box", root.Get());
+    packs->MysteryBox = box;
+    packs->MysteryBoxMesh = box->AddComponent<MeshRenderer>();
+    auto animator = box->AddComponent<Animator>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle", nullptr);
+    for (const char* trigger : {"Up", "Spin", "Fall", "Iddle"}) {
+      controller->AddTrigger(trigger).AddState(std::string("S") + trigger, nullptr);
+      controller->AddTransition({"", std::string("S") + trigger, {{trigger}}});
+    }
+    animator->controller = controller;
+    packs->MysteryBoxAnimator = animator;
+    packs->OpenButton = GameObject::Create("Open", root.Get())->AddComponent<Button>();
+    packs->QualityIcon = GameObject::Create("Quality", root.Get())->AddComponent<SpriteRenderer>();
+    for (const char* q : {"common", "rare", "epic", "legendary"})
+      packs->QualityIcons.push_back(Sprite::Solid(q, {4, 4}, glm::vec4(1.0f)));
+    packs->MysteryBoxFront = Face("closedFront");
+    packs->MysteryBoxBack = Face("closedBack");
+    packs->rewardList = list;
+    root->SetActive(true);
+    RunFrames(1);
+  }
+  std::shared_ptr<Reward> FacedReward(RewardType type, int amount,
+                                      std::shared_ptr<KavoSet> set = nullptr) {
+    auto reward = MakeReward(type, amount, std::move(set));
+    reward->RewardBoxFront = Face("rewardFront");
+    reward->RewardBoxBack = Face("rewardBack");
+    return reward;
+  }
+  bool IconShown() const { return packs->QualityIcon->gameObject().ActiveSelf(); }
+  std::string BoxState() const { return packs->MysteryBoxAnimator->CurrentStateName(); }
+  void RunSeconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+  Handle<RewardList> list;
+  Handle<PacksManager> packs;
+};
+
+TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) {
+  auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
+  {
+    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
+    slot->id = "open_pack";
+    quests->packsQuests.push_back(slot);
+  }
+  Profile::ActiveDailyQuestIds = {"open_pack"};
+  list->commonRewards = {FacedReward(RewardType::Coins, 30)};
+  list->chanceCommon = 100.0f;
+  ASSERT_TRUE(packs->OpenButton->interactable);
+  packs->UnpackMysteryBox();
+  EXPECT_EQ(Profile::Packs, 0) << "the pack is spent before the draw";
+  EXPECT_FALSE(packs->OpenButton->interactable);
+  EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[0]->Name(), "closedFront");
+  std::vector<std::string> states;
+  for (float step : {0.5f, 1.0f, 1.0f, 0.6f}) {  // 0.5, 1.5, 2.5 and 3.1 s into the opening
+    RunSeconds(step);
+    states.push_back(BoxState());
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"SUp", "SSpin", "SFall", "SIddle"}));
+  EXPECT_EQ(Profile::Coins, 35);
+  EXPECT_EQ(PreferenceStore::GetInt("open_pack"), 1);
+  EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[0]->Name(), "rewardFront");
+  EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[1]->Name(), "rewardBack");
+  EXPECT_TRUE(packs->InTheProcess);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(packs->InTheProcess);
+  EXPECT_TRUE(Log::Contains("🎁 Пак открыт. Выдана награда: Coins"));
+}
+
+TEST_F(PacksManagerTest, RequestsDuringAnOpeningAreIgnoredWithOrWithoutPacksLeft) {
+  list->commonRewards = {FacedReward(RewardType::Coins, 1)};
+  list->chanceCommon = 100.0f;
+  Profile::Packs = 3;
+  packs->UnpackMysteryBox();
+  RunSeconds(0.5f);
+  packs->UnpackMysteryBox();
+  EXPECT_EQ(Profile::Packs, 2) << "packs left: ignored";
+  Profile::Packs = 0;
+  RunSeconds(1.0f);
+  packs->UnpackMysteryBox();
+  EXPECT_TRUE(packs->InTheProcess) << "no packs left: still ignored, the opening runs on";
+  RunSeconds(2.0f);
+  EXPECT_FALSE(packs->InTheProcess);
+  EXPECT_EQ(Profile::Coins, 6) << "one opening, one reward";
+  packs->UnpackMysteryBox();
+  EXPECT_FALSE(packs->InTheProcess) << "with no pack the request ends at once";
+  EXPECT_EQ(Profile::Packs, 0);
+}
+
+TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
+  auto epic = MakeSetWithModel(4, "Castle");
+  epic->quality = KavoQuality::Epic;
+  epic->duplicateBoxCoinReward = 25;
+  auto owned = MakeSetWithModel(5, "Dragon");
+  owned->quality = KavoQuality::Legendary;
+  owned->duplicateBoxCoinReward = 50;
+  Profile::SetSetUnlocked(5, true);
+  owned->FindThisSet();
+  owned->set->Unlocked = true;
+  const struct {
+    std::shared_ptr<Reward> reward;
+    bool icon;
+    int sprite;  // quality index shown, -1 for none
+    int coins;
+  } cases[] = {
+      {FacedReward(RewardType::Set, 0, epic), true, 2, 5},
+      {FacedReward(RewardType::Coins, 300), false, -1, 305},
+      {FacedReward(RewardType::Coins, 301), true, -1, 306},
+      {FacedReward(RewardType::Set, 0, owned), true, 3, 55},
+  };
+  for (const auto& c : cases) {
+    Profile::Coins = 5;
+    Profile::Packs = 1;
+    list->commonRewards = {c.reward};
+    list->chanceCommon = 100.0f;
+    packs->QualityIcon->SetSprite(nullptr);
+    packs->UnpackMysteryBox();
+    RunSeconds(2.05f);
+    const std::string what = RewardTypeName(c.reward->type) + std::to_string(c.reward->amount);
+    EXPECT_EQ(IconShown(), c.icon) << what;
+    EXPECT_EQ(Playing("cool2") > 0, c.icon) << what;
+    EXPECT_EQ(packs->QualityIcon->GetSprite(),
+              c.sprite < 0 ? nullptr : packs->QualityIcons[static_cast<std::size_t>(c.sprite)])
+        << what;
+    EXPECT_EQ(Profile::Coins, c.coins) << what;
+    RunSeconds(2.0f);
+  }
+  EXPECT_TRUE(Profile::IsSetUnlocked(4));
+}
+
+TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
+  auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
+  {
+    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
+    slot->id = "open_pack";
+    quests->packsQuests.push_back(slot);
+  }
+  Profile::ActiveDailyQuestIds = {"open_pack"};
+  packs->UnpackMysteryBox();
+  RunSeconds(2.05f);
+  EXPECT_TRUE(Log::Contains(
+      LogLevel::Warning,
+      "⚠️ Награда не выбрана — пустой список или шанс "
+      "не "
+      "сработал"));
+  EXPECT_EQ(Profile::Packs, 1) << "the player does not pay for nothing";
+  EXPECT_EQ(PreferenceStore::GetInt("open_pack"), 0);
+  EXPECT_EQ(BoxState(), "SFall");
+  RunSeconds(1.3f);
+  EXPECT_FALSE(packs->InTheProcess);
+}
+
+TEST_F(PacksManagerTest, EnablingClearsACutOffOpening) {
+  list->commonRewards = {FacedReward(RewardType::Coins, 1)};
+  packs->UnpackMysteryBox();
+  RunSeconds(0.5f);
+  packs->gameObject().SetActive(false);
+  packs->gameObject().SetActive(true);
+  EXPECT_FALSE(packs->InTheProcess);
+  EXPECT_FALSE(IconShown());
+}
+
+}  // namespace
+}  // namespace kavo

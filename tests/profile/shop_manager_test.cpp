@@ -1,0 +1,166 @@
+#include "profile/shop_manager.h"
+
+#include "economy_fixture.h"
+#include "platform/preference_store.h"
+#include "platform/services/simulated_ad_service.h"
+#include "profile/shop_slot.h"
+
+namespace kavo {
+namespace {
+
+using Profile = EventSavingSystem;
+
+class ShopTest : public testing::EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    auto object = GameObject::Create("Shop");
+    object->SetTag(ShopManager::kTag);
+    shop = object->AddComponent<ShopManager>();
+  }
+  static std::shared_ptr<StoreBundle> Bundle(const std::string& id, float price,
+                                             std::vector<std::shared_ptr<Reward>> contents) {
+    auto bundle = std::make_shared<StoreBundle>();
+    bundle->bundleId = id;
+    bundle->displayName = "Bundle " + id;
+    bundle->price = price;
+    bundle->contents = std::move(contents);
+    return bundle;
+  }
+  // A slot with all its labels, filled at its first frame.
+  Handle<ShopSlot> Slot(std::shared_ptr<StoreBundle> bundle) {
+    auto object = GameObject::Create("Slot");
+    object->SetActive(false);
+    auto slot = object->AddComponent<ShopSlot>();
+    slot->SlotBundle = std::move(bundle);
+    for (auto* field : {&slot->PriceField, &slot->TitleField, &slot->CountField})
+      *field = GameObject::Create("Label", object.Get())->AddComponent<StyledText>();
+    slot->BuyButton = object->AddComponent<Button>();
+    slot->ImageField = GameObject::Create("Icon", object.Get())->AddComponent<Image>();
+    slot->CurrencyField = GameObject::Create("Coin", object.Get())->AddComponent<Image>();
+    object->SetActive(true);
+    RunFrames(1);
+    return slot;
+  }
+  static bool ShowsOwned(const ShopSlot& slot) {
+    return slot.PriceField->text == "Owned" && slot.PriceField->color == ShopSlot::kOwnedColor &&
+           !slot.BuyButton->interactable && !slot.CurrencyField->Enabled();
+  }
+
+  Handle<ShopManager> shop;
+};
+
+TEST_F(ShopTest, CoinPricesAreChargedTruncatedAndRefusedWhenShort) {
+  const struct {
+    float price;
+    int coins;
+    int after;
+    bool granted;
+  } cases[] = {{150.0f, 149, 149, false},
+               {150.0f, 150, 0, true},
+               {99.9f, 100, 1, true},
+               {3e9f, 100, 100, false},
+               {0.0f, 0, 0, true}};
+  for (const auto& c : cases) {
+    Profile::Coins = c.coins;
+    Profile::AutoBuildPieces = 0;
+    auto slot = Slot(Bundle("p", c.price, {MakeReward(RewardType::Pieces, 10)}));
+    Log::Clear();
+    slot->BuyBundle();
+    EXPECT_EQ(Profile::Coins, c.after) << c.price;
+    EXPECT_EQ(Profile::AutoBuildPieces, c.granted ? 10 : 0) << "pieces granted for " << c.price;
+    EXPECT_EQ(Log::Contains("✅ Куплен бандл: Bundle p"), c.granted);
+    EXPECT_FALSE(ShowsOwned(*slot)) << "a repeatable bundle stays purchasable";
+    if (c.price > 2147483647.0f) {
+      EXPECT_TRUE(Log::Contains(LogLevel::Error, "вне 32-битного диапазона"));
+    }
+  }
+  Profile::Coins = 149;
+  Slot(Bundle("p", 150.0f, {}))->BuyBundle();
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "❌ Недостаточно монет для покупки"));
+}
+
+TEST_F(ShopTest, OnceOnlyBundleShowsOwnedAfterThePurchaseAndIsNotSoldAgain) {
+  Profile::Coins = 100;
+  auto bundle = Bundle("starter", 40.0f, {MakeReward(RewardType::Pack, 2)});
+  bundle->canBePurchasedMultipleTimes = false;
+  auto slot = Slot(bundle);
+  EXPECT_EQ(slot->PriceField->text, "40");
+  EXPECT_EQ(slot->CountField->text, "x1");
+  slot->BuyBundle();
+  EXPECT_TRUE(ShowsOwned(*slot));
+  EXPECT_EQ(PreferenceStore::GetInt("bundle_starter_purchased"), 1);
+  EXPECT_EQ(Profile::Packs, 3) << "packs are granted with no PacksManager in the scene";
+  shop->BuyBundle(slot.Get());
+  EXPECT_TRUE(Log::Contains("⚠️ Бандл 'Bundle starter' уже куплен"));
+  EXPECT_EQ(Profile::Coins, 60);
+  EXPECT_TRUE(ShowsOwned(*Slot(bundle))) << "a new slot reads the purchase key";
+}
+
+TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
+  Profile::Coins = 10;
+  auto real = Bundle("gems", 4.99f, {MakeReward(RewardType::Coins, 500)});
+  real->isRealCurrency = true;
+  auto realSlot = Slot(real);
+  EXPECT_EQ(realSlot->PriceField->text, "$4.99");
+  realSlot->BuyBundle();
+  EXPECT_EQ(Profile::Coins, 510) << "granted at once, no coins spent";
+  EXPECT_TRUE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
+
+  // A rewarded video that the player closes early: marked at the tap, nothing paid.
+  SimulatedAdService::Settings settings;
+  settings.interstitialAvailable = false;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("key", 7);
+  RunFrames(2);
+  auto ad = Bundle("ad", 0.0f, {MakeReward(RewardType::Coins, 25)});
+  ad->forReward = true;
+  ad->canBePurchasedMultipleTimes = false;
+  auto adSlot = Slot(ad);
+  EXPECT_EQ(adSlot->PriceField->text, "Free");
+  adSlot->BuyBundle();
+  EXPECT_TRUE(ShowsOwned(*adSlot));
+  EXPECT_EQ(Profile::Coins, 510) << "paid only when the video finishes";
+}
+
+TEST_F(ShopTest, SingleSetBundleOfAnOwnedSetCannotBeBought) {
+  auto set = MakeSetWithModel(2, "Boat");
+  set->duplicateBoxCoinReward = 30;
+  Profile::Coins = 500;
+  auto slot = Slot(Bundle("boat", 200.0f, {MakeReward(RewardType::Set, 0, set)}));
+  EXPECT_FALSE(ShowsOwned(*slot));
+  slot->BuyBundle();
+  EXPECT_TRUE(Profile::IsSetUnlocked(2));
+  EXPECT_EQ(Profile::Coins, 300);
+  EXPECT_TRUE(ShowsOwned(*slot));
+  EXPECT_TRUE(ShowsOwned(*Slot(Bundle("boat2", 200.0f, {MakeReward(RewardType::Set, 0, set)}))));
+}
+
+TEST_F(ShopTest, ShopGrantFeedsExperienceAndPiecesAndSectionsSwitch) {
+  ShopManager::GiveReward(MakeReward(RewardType::Experience, 130));
+  ShopManager::GiveReward(MakeReward(RewardType::Pieces, 4));
+  EXPECT_EQ(Profile::GamePassLevel, 1);
+  EXPECT_EQ(Profile::GamePassExpNow, 30);
+  EXPECT_EQ(Profile::AutoBuildPieces, 29);
+  for (auto* view : {&shop->PopularView, &shop->SetsView, &shop->PacksView, &shop->CoinsView})
+    *view = GameObject::Create("View");
+  shop->ShowShopTabView(shop->PacksView.Get());
+  EXPECT_TRUE(shop->PacksView->ActiveSelf());
+  EXPECT_FALSE(shop->PopularView->ActiveSelf() || shop->SetsView->ActiveSelf() ||
+               shop->CoinsView->ActiveSelf());
+}
+
+TEST_F(ShopTest, SlotWithoutItsLabelsRemovesItself) {
+  auto object = GameObject::Create("Broken");
+  object->AddComponent<ShopSlot>()->SlotBundle = Bundle("x", 1.0f, {});
+  Handle<GameObject> handle = object;
+  RunFrames(2);
+  EXPECT_FALSE(handle);
+  Slot(nullptr);
+  shop->BuyBundle(nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "❌ Попытка купить null-бандл"));
+}
+
+}  // namespace
+}  // namespace kavo
