@@ -42,6 +42,7 @@ class ContentChecker {
   std::vector<std::string> problems_;
   std::set<std::string> colors_;
   std::set<std::string> checkedModels_;
+  std::set<long long> setIds_;
 };
 
 }  // namespace kavo
