@@ -8,6 +8,7 @@
 #include "content/model_checker.h"
 #include "content/table_checker.h"
 #include "platform/files.h"
+#include "platform/ui/font_coverage.h"
 
 namespace kavo {
 namespace {
@@ -43,32 +44,6 @@ std::vector<std::string> JsonFiles(const std::string& dir, const std::string& fo
       out.push_back(fs::relative(it->path(), dir, ec).generic_string());
   std::sort(out.begin(), out.end());
   return out;
-}
-
-// Reads one code point of UTF-8 at `pos` and moves past it; false at a malformed sequence.
-bool NextCodePoint(const std::string& text, std::size_t& pos, char32_t& out) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) {
-    out = lead;
-    return true;
-  }
-  const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) > text.size())
-    return false;
-  char32_t cp = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    const auto cc = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
-    if ((cc & 0xC0) != 0x80)
-      return false;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  pos += static_cast<std::size_t>(extra);
-  // Overlong forms, surrogates and values past Unicode are not text.
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-    return false;
-  out = cp;
-  return true;
 }
 
 }  // namespace
@@ -119,11 +94,11 @@ void ContentChecker::CheckText(const std::string& file, const std::string& path,
   const std::string text = value.get<std::string>();
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t c = 0;
-    if (!NextCodePoint(text, pos, c)) {
+    if (!FontCoverage::NextCodePoint(text, pos, c)) {
       Report(file, path, "is not valid UTF-8");
       return;
     }
-    if (c != U'\n' && canDraw_ && !canDraw_(c)) {
+    if (!(canDraw_ ? c == U'\n' || canDraw_(c) : FontCoverage::CanDraw(c))) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
       Report(file, path,

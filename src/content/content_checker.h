@@ -15,7 +15,8 @@ namespace kavo {
 // and every file that one of them names.
 class ContentChecker {
  public:
-  // Whether the game's fonts can draw a character; without one, letters are not checked.
+  // Whether the game's fonts can draw a character; without one, the letters the interface fonts
+  // are known to carry are taken (FontCoverage).
   using GlyphTest = std::function<bool(char32_t)>;
 
   explicit ContentChecker(std::string assetsDir, GlyphTest canDraw = {});

@@ -85,6 +85,18 @@ void TableChecker::RewardList(const std::string& file, const std::string& path, 
     Reward(file, At(path, i), list[i]);
 }
 
+bool TableChecker::ListOf(const std::string& file, const char* key, const char* what, json& out) {
+  json t;
+  if (!load_(file, t))
+    return false;
+  out = t.is_object() ? t.value(key, json()) : json();
+  if (!out.is_array()) {
+    report_(file, key, what);
+    return false;
+  }
+  return true;
+}
+
 void TableChecker::Packs() {
   const std::string file = "tables/packs.json";
   json t;
@@ -140,14 +152,9 @@ void TableChecker::GamePass() {
 
 void TableChecker::Calendar() {
   const std::string file = "tables/calendar.json";
-  json t;
-  if (!load_(file, t))
+  json weeks;
+  if (!ListOf(file, "weeks", "a list of weeks", weeks))
     return;
-  const json weeks = t.is_object() ? t.value("weeks", json()) : json();
-  if (!weeks.is_array()) {
-    report_(file, "weeks", "a list of weeks");
-    return;
-  }
   if (weeks.size() < 4)
     report_(file, "weeks",
             std::to_string(weeks.size()) + " weeks; the calendar needs four or more");
@@ -251,14 +258,9 @@ void TableChecker::Shop() {
 
 void TableChecker::Promo() {
   const std::string file = "tables/promo.json";
-  json t;
-  if (!load_(file, t))
+  json codes;
+  if (!ListOf(file, "codes", "a list of codes", codes))
     return;
-  const json codes = t.is_object() ? t.value("codes", json()) : json();
-  if (!codes.is_array()) {
-    report_(file, "codes", "a list of codes");
-    return;
-  }
   std::map<std::string, std::string> seen;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const std::string at = At("codes", i);

@@ -25,6 +25,8 @@ class TableChecker {
   void Reward(const std::string& file, const std::string& path, const nlohmann::json& r);
   void RewardList(const std::string& file, const std::string& path, const nlohmann::json& list,
                   bool mayBeEmpty);
+  // Loads a table and takes the list under `key`; false (reported) when it is not one.
+  bool ListOf(const std::string& file, const char* key, const char* what, nlohmann::json& out);
   void Packs();
   void GamePass();
   void Calendar();

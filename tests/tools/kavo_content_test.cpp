@@ -56,11 +56,9 @@ TEST_F(KavoContentTest, ProblemsAreLinesAndFailTheCheck) {
   std::ofstream(assets / "texts" / "broken.json")
       << "{\"greeting\": [\"Hi\", \"\xEE\x84\xA3\", \"Hola\", \"Oi\", \"Salut\", \"Hallo\"]}";
   EXPECT_EQ(Run("check " + Quote(assets.string())), 1);
-  if (err_.find("letters are not checked") == std::string::npos) {
-    EXPECT_EQ(out_,
-              "texts/broken.json: greeting[1]: the character U+E123 cannot be drawn by the "
-              "game's fonts\n");
-  }
+  EXPECT_EQ(out_,
+            "texts/broken.json: greeting[1]: the character U+E123 cannot be drawn by the game's "
+            "fonts\n");
   EXPECT_EQ(Run("check " + Quote(dir_ / "nowhere")), 1);
   EXPECT_NE(out_.find("is not a folder"), std::string::npos) << out_;
 }

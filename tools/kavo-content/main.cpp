@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
   const std::string dir = args.size() == 2 ? args[1] : kavo::ContentLoader::AssetsDir();
   const kavo::ContentChecker::GlyphTest canDraw = kavo::GameFontsGlyphTest();
   if (!canDraw)
-    std::fprintf(stderr, "kavo-content: no interface fonts to read; letters are not checked\n");
+    std::fprintf(stderr,
+                 "kavo-content: no interface fonts to read; letters are checked against the "
+                 "known ranges\n");
   const std::vector<std::string> problems = kavo::ContentChecker(dir, canDraw).Check();
   for (const std::string& p : problems)
     std::printf("%s\n", p.c_str());
