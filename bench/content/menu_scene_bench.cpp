@@ -33,7 +33,7 @@ namespace {
 
 using namespace kavo;
 
-constexpr int kSets = 32;
+constexpr std::size_t kSets = 30;
 
 // The game's assets with a catalog of at least kSets sets: the real one when it is that large,
 // otherwise the real sets repeated under new ids, in a temporary copy of the assets folder.
@@ -50,9 +50,11 @@ class BigCatalogAssets {
       ok_ = true;
       return;
     }
-    path_ = (std::filesystem::temp_directory_path() / "kavo-bench-assets-XXXXXX").string();
-    if (::mkdtemp(path_.data()) == nullptr)
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "kavo-bench-assets-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
       return;
+    path_ = folder;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(real, ec))
       if (entry.path().filename() != "sets")
@@ -61,8 +63,8 @@ class BigCatalogAssets {
     std::filesystem::create_directory(path_ / "sets", ec);
     const nlohmann::json originals = catalog["sets"];
     nlohmann::json sets = nlohmann::json::array();
-    for (int id = 0; id < kSets; ++id) {
-      nlohmann::json set = originals[static_cast<std::size_t>(id) % originals.size()];
+    for (std::size_t id = 0; id < kSets; ++id) {
+      nlohmann::json set = originals[id % originals.size()];
       set["id"] = id;
       set["setName"] = set.value("setName", std::string("Set")) + " " + std::to_string(id);
       sets.push_back(set);
@@ -105,8 +107,8 @@ void RegisterScenes() {
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
 }
 
-// One frame of the menu once every tab has been opened, every set unlocked, the logo gone and the
-// collection shown again (headless: no drawing).
+// One frame of the menu once every tab has been opened, every set (30 or more) unlocked, the logo
+// gone and the collection shown again (headless: no drawing).
 void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
   BenchDataFolder folder;
   BigCatalogAssets assets;
@@ -115,8 +117,8 @@ void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
     return;
   }
   ResetRun();
-  for (int id = 0; id < kSets; ++id)
-    EventSavingSystem::SetSetUnlocked(id, true);
+  for (std::size_t id = 0; id < ContentLoader::Sets().size(); ++id)
+    EventSavingSystem::SetSetUnlocked(static_cast<std::int32_t>(id), true);
   EventSavingSystem::SaveAll();
   Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
   RegisterScenes();

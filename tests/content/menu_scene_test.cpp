@@ -143,6 +143,7 @@ TEST_F(MenuSceneTest, TheOptionsTabSwitchesLanguageAndThemeForEveryLabel) {
   EXPECT_EQ(TextOf("OptionsTabButton Text"), "Optionen");
   ASSERT_TRUE(Press("CollectionTabButton"));
   EXPECT_EQ(TextOf("BuildButton Text"), "Bauen") << "a label shown again catches up";
+  EXPECT_EQ(TextOf("SetName"), "Rotes Häuschen") << "the set's name in the player's language";
 
   ASSERT_TRUE(Press("OptionsTabButton"));
   ASSERT_TRUE(Press("ThemeButton"));
