@@ -136,6 +136,15 @@ void MenuSceneBuilder::Build() {
   auto menu = menuObject->AddComponent<MainMenuManager>();
   menu->catalog = catalog;
   menu->CollectionRotationPoint = stage;
+  // Where the packs and the shop tabs put their own 3D objects: on the same stage, in view of
+  // the camera (each tab's objects show only while it is open).
+  auto onStage = [&stage](const char* name) {
+    auto point = GameObject::Create(name);
+    point->transform().SetPosition(stage->transform().Position());
+    return point;
+  };
+  menu->PacksRotationPoint = onStage("PacksRotationPoint");
+  menu->ShopRotationPoint = onStage("ShopRotationPoint");
   menu->startRotation = stageSpec.value("startRotation", -38.0f);
   menu->LightThemeObject = lightPlate;
   menu->DarkThemeObject = darkPlate;
