@@ -117,8 +117,8 @@ void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
     return;
   }
   ResetRun();
-  for (std::size_t id = 0; id < ContentLoader::Sets().size(); ++id)
-    EventSavingSystem::SetSetUnlocked(static_cast<std::int32_t>(id), true);
+  for (std::int32_t id = 0; id < EventSavingSystem::kSetCount; ++id)
+    EventSavingSystem::SetSetUnlocked(id, true);
   EventSavingSystem::SaveAll();
   Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
   RegisterScenes();
