@@ -9,6 +9,8 @@
 #include "building/brick_constructor_manager.h"
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
+#include "building/tray_guard.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
@@ -284,6 +286,9 @@ void BuildSceneBuilder::Build() {
   Options::LightThemeColor = lightColor;
   Options::DarkThemeColor = darkColor;
 
+  // The advertising front starts the ad service with the game's key (the banner of the build).
+  AdFrontBuilder::Build();
+
   auto controllerObject = GameObject::Create("BrickConstructorManager");
   controllerObject->SetActive(false);
   auto controller = controllerObject->AddComponent<BrickConstructorManager>();
@@ -300,6 +305,7 @@ void BuildSceneBuilder::Build() {
   controller->highlightMaterial = highlight;
   controller->ColorPiece = colorImage;
   controller->SpawnPoint = spawnPoint;
+  controllerObject->AddComponent<TrayGuard>()->SpawnPoint = spawnPoint;
   controller->RotationPoint = rotationPoint;
   controller->RotatorObject = rotator;
   controller->TimerTextField = timer;

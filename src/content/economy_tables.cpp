@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
-#include "profile/promo_text.h"
+#include "platform/text/unicode_text.h"
 
 namespace kavo {
 namespace {
@@ -308,7 +308,7 @@ bool EconomyTables::LoadPromoCodes(std::vector<PromoEntry>& codes) {
     const json codeValue = entry.is_object() ? entry.value("code", json()) : json();
     const std::string code = codeValue.is_string() ? codeValue.get<std::string>() : "";
     // A code that is blank once trimmed would match an empty box.
-    if (NormalizePromoCode(code).empty()) {
+    if (UnicodeText::Normalize(code).empty()) {
       Problem(kPromoFile, path + ".code", "a code must not be blank");
       continue;
     }

@@ -41,7 +41,7 @@ std::shared_ptr<Sprite> EffectIcons::CoinSprite() {
     if (r > 0.8f)
       return glm::vec4(rim, 1.0f);
     // A raised inner disc lit from the top left.
-    const float light = 0.85f + 0.25f * (-p.x - p.y) * 0.5f;
+    const float light = 0.85f + 0.25f * (p.y - p.x) * 0.5f;
     return glm::vec4(glm::min(gold * light, glm::vec3(1.0f)), 1.0f);
   });
   return sprite;
@@ -58,6 +58,21 @@ std::shared_ptr<Sprite> EffectIcons::PackSprite() {
     if (a.x > 0.78f || a.y > 0.78f)
       return glm::vec4(box * 0.7f, 1.0f);
     return glm::vec4(box, 1.0f);
+  });
+  return sprite;
+}
+
+std::shared_ptr<Sprite> EffectIcons::PieceSprite() {
+  static std::shared_ptr<Sprite> sprite = Draw("Piece", [](glm::vec2 p) {
+    const glm::vec3 blue(0.25f, 0.6f, 0.95f);
+    // Rows go bottom to top: the body below, two studs on it.
+    const bool body = std::abs(p.x) < 0.9f && p.y > -0.75f && p.y < 0.25f;
+    const bool stud = p.y >= 0.25f && p.y < 0.6f &&
+                      (std::abs(p.x + 0.45f) < 0.25f || std::abs(p.x - 0.45f) < 0.25f);
+    if (!body && !stud)
+      return glm::vec4(0.0f);
+    const bool edge = body && (std::abs(p.x) > 0.78f || p.y < -0.63f);
+    return glm::vec4(edge ? blue * 0.7f : blue, 1.0f);
   });
   return sprite;
 }

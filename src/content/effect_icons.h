@@ -17,6 +17,8 @@ class EffectIcons {
  public:
   static std::shared_ptr<Sprite> CoinSprite();
   static std::shared_ptr<Sprite> PackSprite();
+  // An auto-build piece: a brick with two studs.
+  static std::shared_ptr<Sprite> PieceSprite();
   // An icon template: an image of `size` canvas units with a Coin and an Animator whose one
   // clip flies `rise` units up (drifting `drift` sideways) in `seconds`, ending in DestroyCoin.
   static Handle<GameObject> IconTemplate(const std::string& name, std::shared_ptr<Sprite> sprite,

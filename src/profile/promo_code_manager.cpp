@@ -1,8 +1,8 @@
 #include "profile/promo_code_manager.h"
 
 #include "platform/log.h"
+#include "platform/text/unicode_text.h"
 #include "profile/event_saving_system.h"
-#include "profile/promo_text.h"
 #include "profile/reward_manager.h"
 
 namespace kavo {
@@ -34,9 +34,9 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
     RefreshUI();
     return;
   }
-  const std::string entered = NormalizePromoCode(inputField ? inputField->Text() : "");
+  const std::string entered = UnicodeText::Normalize(inputField ? inputField->Text() : "");
   for (const PromoEntry& entry : promoCodes) {
-    const std::string code = NormalizePromoCode(entry.code);
+    const std::string code = UnicodeText::Normalize(entry.code);
     // A blank entry is no code at all: it must never match an empty box.
     if (code.empty() || code != entered)
       continue;

@@ -62,7 +62,8 @@ void RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
     }
     case RewardType::Pack: {
       World* world = World::CurrentOrNull();
-      Handle<PacksManager> packs = world ? world->FindFirstComponent<PacksManager>() : nullptr;
+      // The packs tab may be closed at the moment: its manager still takes the packs.
+      Handle<PacksManager> packs = world ? world->FindFirstComponent<PacksManager>(true) : nullptr;
       if (!packs) {
         Log::Warning("⚠️ PacksManager не найден в сцене");
         return;

@@ -1,9 +1,8 @@
 #include "profile/shop_slot.h"
 
 #include "platform/log.h"
-#include "profile/price_text.h"
+#include "platform/text/culture_format.h"
 #include "profile/reward_manager.h"
-#include "shell/options.h"
 
 namespace kavo {
 
@@ -23,8 +22,8 @@ void ShopSlot::OnFirstFrame() {
   TitleField->text = bundle.displayName;
   CountField->text = "x" + std::to_string(bundle.displayCount);
   const std::string prefix = bundle.isRealCurrency ? "$" : "";
-  PriceField->text = prefix + (bundle.forReward ? std::string("Free")
-                                                : PriceText(bundle.price, Options::Language));
+  PriceField->text =
+      prefix + (bundle.forReward ? std::string("Free") : CultureFormat::General(bundle.price));
   ImageField->sprite = bundle.BundleIcon;
   if (Image* currency = CurrencyField.Get())
     currency->sprite = bundle.CurrencyIcon;

@@ -90,14 +90,14 @@ class MenuSceneTest : public testing::GameDataTest {
   }
 };
 
-TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithOnlyTheTabsThatExist) {
+TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
   EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   EXPECT_EQ(TextOf("SetPieces"), "0%");
   EXPECT_TRUE(GameObject::Find("CollectionTab"));
   EXPECT_FALSE(GameObject::Find("OptionsTab")) << "only the first tab is open";
   EXPECT_TRUE(GameObject::Find("OptionsTabButton"));
-  for (const char* missing : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
-    EXPECT_FALSE(GameObject::Find(missing)) << missing;
+  for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
+    EXPECT_TRUE(GameObject::Find(tab)) << tab;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
   EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "")) << "the menu's content loads cleanly";

@@ -1,7 +1,6 @@
 #include "profile/promo_code_manager.h"
 
 #include "economy_fixture.h"
-#include "profile/promo_text.h"
 
 namespace kavo {
 namespace {
@@ -30,13 +29,6 @@ class PromoTest : public testing::EconomyTest {
            !box.activateButton->interactable;
   }
 };
-
-TEST_F(PromoTest, NormalisationTrimsAndLowerCasesOnly) {
-  EXPECT_EQ(NormalizePromoCode("  KavoStart \t\n"), "kavostart");
-  EXPECT_EQ(NormalizePromoCode("A B"), "a b");
-  EXPECT_EQ(NormalizePromoCode(" \t "), "");
-  EXPECT_EQ(NormalizePromoCode("ПРИВЕТ"), "ПРИВЕТ") << "letters beyond ASCII are kept";
-}
 
 TEST_F(PromoTest, MixedCaseCodeRedeemsOnceForAllCodesAndSurvivesARestart) {
   auto box = MakeBox({{"WeLcOmE", MakeReward(RewardType::Coins, 100)},
@@ -69,6 +61,12 @@ TEST_F(PromoTest, FirstOfTwoLikeCodesWinsAndBlankEntriesNeverMatch) {
   EXPECT_EQ(Profile::Coins, 5);
   Enter(*box, "gift");
   EXPECT_EQ(Profile::Coins, 15);
+}
+
+TEST_F(PromoTest, CodesBeyondAsciiCompareWithoutCaseOrSurroundingSpace) {
+  auto box = MakeBox({{"ПОДАРОК", MakeReward(RewardType::Coins, 40)}});
+  Enter(*box, "\u00a0подарок\t");
+  EXPECT_EQ(Profile::Coins, 45);
 }
 
 TEST_F(PromoTest, TypedControlCharactersAreEscapedInTheLog) {

@@ -7,6 +7,7 @@
 // Adding a tab takes one include and one line in the list in Build():
 //
 //   #include "content/menu/packs_tab_builder.h"
+#include "content/menu/shop_tab_builder.h"
 //   ...
 //   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build);
 //
@@ -25,12 +26,17 @@
 #include <string>
 
 #include "building/brick_catalog.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/collection_tab_builder.h"
 #include "content/menu/header_builder.h"
+#include "content/menu/header_counters_builder.h"
 #include "content/menu/logo_overlay_builder.h"
 #include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
+#include "content/menu/packs_tab_builder.h"
+#include "content/menu/rewards_tab_builder.h"
+#include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -188,12 +194,17 @@ void MenuSceneBuilder::Build() {
   auto group = groupObject->AddComponent<TabGroupManager>();
   group->mainMenu = menu;
   AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
 
   MenuContext headerCtx = ctx;
   headerCtx.panel = EdgeBar("Header", canvasObject.Get(), true, headerHeight, landscapeHeaderHeight,
                             *orientation);
   HeaderBuilder::Build(headerCtx);
+  HeaderCountersBuilder::Build(headerCtx);
+  AdFrontBuilder::Build(headerCtx.panel);
 
   MenuContext barCtx = ctx;
   barCtx.panel =
