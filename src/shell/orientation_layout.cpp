@@ -16,8 +16,8 @@ bool OrientationLayout::Landscape() {
 }
 
 void OrientationLayout::Add(Handle<RectTransform> rect, const RectPlacement& portrait,
-                            const RectPlacement& landscape) {
-  entries.push_back({rect, portrait, landscape});
+                            const RectPlacement& landscape, float landscapeScale) {
+  entries.push_back({rect, portrait, landscape, landscapeScale});
   if (landscape_)
     Place(entries.back());
 }
@@ -28,6 +28,10 @@ void OrientationLayout::Place(const Entry& entry) const {
     return;
   const RectPlacement& p = IsLandscape() ? entry.landscape : entry.portrait;
   rect->Set(p.anchorMin, p.anchorMax, p.pivot, p.position, p.size);
+  if (entry.landscapeScale != 1.0f) {
+    const float scale = IsLandscape() ? entry.landscapeScale : 1.0f;
+    rect->transform().SetLocalScale({scale, scale, 1.0f});
+  }
 }
 
 void OrientationLayout::Apply(bool force) {

@@ -34,6 +34,7 @@ class OrientationLayout : public ComponentT<OrientationLayout> {
     Handle<RectTransform> rect;
     RectPlacement portrait;
     RectPlacement landscape;
+    float landscapeScale = 1.0f;  // the rectangle's scale while sideways (1 upright)
   };
   struct CameraPose {
     glm::vec3 position{0.0f};
@@ -61,7 +62,7 @@ class OrientationLayout : public ComponentT<OrientationLayout> {
 
   // Adds a rectangle with its two placements and puts it in the current one.
   void Add(Handle<RectTransform> rect, const RectPlacement& portrait,
-           const RectPlacement& landscape);
+           const RectPlacement& landscape, float landscapeScale = 1.0f);
   // Lays out for the window's current shape when it changed (or always when `force`).
   void Apply(bool force = false);
   // Moves the camera so the subject fits its frame (nothing without a camera or a subject).
