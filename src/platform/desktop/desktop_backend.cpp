@@ -20,7 +20,7 @@ namespace {
 
 // The smallest window side: the interface scales by the shorter side, and below this its text
 // would be too small to read.
-constexpr int kMinimumWindowSide = 480;
+constexpr int kMinimumWindowSide = 540;
 
 }  // namespace
 
