@@ -10,7 +10,9 @@
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
 #include "content/ad_front_builder.h"
+#include "content/auto_build_builder.h"
 #include "content/content_loader.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
@@ -328,6 +330,10 @@ void BuildSceneBuilder::Build() {
     if (controller)
       controller->ResetSet();
   });
+  // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
+  AutoBuildBuilder::Build(hudGroup->gameObject());
+  DebugWindowBuilder::Build();
+
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
   overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {
