@@ -99,14 +99,14 @@ Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
   // The count shown on the auto-build button follows the profile on its own.
   auto pieceButton = Control("AutoBuildButton", hud, spec, {1.0f, 0.86f, 0.35f, 0.95f});
   GameObject& pieceField = pieceButton->gameObject();
-  Caption(pieceField, "Caption", {35, 25}, {200, 50}, 30, texts.Get("auto_build"));
-  auto count = Caption(pieceField, "Count", {35, -28}, {200, 50}, 38, {});
+  Caption(pieceField, "Caption", {35, 25}, {200, 50}, 34, texts.Get("auto_build"));
+  auto count = Caption(pieceField, "Count", {35, -28}, {200, 50}, 44, {});
   pieceField.AddComponent<PiecesField>()->text = count;
 
   auto rewardButton = Control("PieceRewardButton", hud, spec, {0.55f, 0.85f, 1.0f, 0.95f});
   GameObject& offer = rewardButton->gameObject();
-  Caption(offer, "Caption", {35, 25}, {200, 50}, 28, texts.Get("piece_reward"));
-  Caption(offer, "Hint", {35, -28}, {200, 50}, 24, texts.Get("piece_reward_hint"));
+  Caption(offer, "Caption", {35, 25}, {200, 50}, 32, texts.Get("piece_reward"));
+  Caption(offer, "Hint", {35, -28}, {200, 50}, 26, texts.Get("piece_reward_hint"));
   offer.SetActive(false);
 
   // On an object of its own, outside the HUD: the completion overlay hides the HUD, and a run
