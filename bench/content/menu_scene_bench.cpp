@@ -50,9 +50,11 @@ class BigCatalogAssets {
       ok_ = true;
       return;
     }
-    path_ = (std::filesystem::temp_directory_path() / "kavo-bench-assets-XXXXXX").string();
-    if (::mkdtemp(path_.data()) == nullptr)
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kavo-bench-assets-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
       return;
+    path_ = pattern;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(real, ec))
       if (entry.path().filename() != "sets")

@@ -229,14 +229,20 @@ BrickPacker::Result BrickPacker::Pack(const VoxelSource& source) {
       if (up >= 0 && down >= 0)
         parent[static_cast<std::size_t>(root(up))] = root(down);
     }
-  std::vector<char> held(result.bricks.size(), 0);
+  std::vector<char> held(result.bricks.size(), 0), grounded(result.bricks.size(), 0);
   for (std::size_t i = 0; i < result.bricks.size(); ++i) {
     const Brick& b = result.bricks[i];
-    if (b.layer == 0 || source.layers[static_cast<std::size_t>(b.layer)].floating)
-      held[static_cast<std::size_t>(root(static_cast<int>(i)))] = 1;
+    const auto r = static_cast<std::size_t>(root(static_cast<int>(i)));
+    if (b.layer == 0)
+      grounded[r] = held[r] = 1;
+    else if (source.layers[static_cast<std::size_t>(b.layer)].floating)
+      held[r] = 1;
   }
   for (std::size_t i = 0; i < result.bricks.size(); ++i) {
-    if (held[static_cast<std::size_t>(root(static_cast<int>(i)))])
+    const auto r = static_cast<std::size_t>(root(static_cast<int>(i)));
+    if (held[r] && !grounded[r])
+      result.floatingBricks.push_back(static_cast<int>(i));
+    if (held[r])
       continue;
     const Brick& b = result.bricks[i];
     result.errors.push_back(std::to_string(source.layers[static_cast<std::size_t>(b.layer)].line) +
@@ -320,13 +326,15 @@ json BrickPacker::ModelJson(const VoxelSource& source, const Result& result) {
   model["name"] = source.name;
   model["firstBrick"] = result.firstBrick;
   model["lastBrick"] = result.lastBrick;
+  if (!result.floatingBricks.empty())
+    model["floating"] = result.floatingBricks;
   model["bricks"] = std::move(bricks);
   return model;
 }
 
 std::string BrickPacker::ModelText(const json& model) {
   std::string out = "{\n";
-  for (const char* key : {"name", "firstBrick", "lastBrick"})
+  for (const char* key : {"name", "firstBrick", "lastBrick", "floating"})
     if (model.contains(key))
       out += " \"" + std::string(key) + "\": " + model[key].dump() + ",\n";
   out += " \"bricks\": [\n";

@@ -30,6 +30,9 @@ class BrickPacker {
   struct Result {
     std::vector<Brick> bricks;  // bottom layer first
     std::vector<int> firstBrick, lastBrick;
+    // Pieces that only hold on through a layer marked floating: the model file lists them so
+    // that the content check accepts them.
+    std::vector<int> floatingBricks;
     // Seams (edges between two pieces of one layer) that run on through the two layers below.
     int seamsThroughThreeLayers = 0;
     std::vector<std::string> errors;  // floating pieces, "first"/"last" cells

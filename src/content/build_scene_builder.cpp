@@ -9,6 +9,7 @@
 #include "building/brick_constructor_manager.h"
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
+#include "building/tray_guard.h"
 #include "content/ad_front_builder.h"
 #include "content/auto_build_builder.h"
 #include "content/content_loader.h"
@@ -306,6 +307,7 @@ void BuildSceneBuilder::Build() {
   controller->highlightMaterial = highlight;
   controller->ColorPiece = colorImage;
   controller->SpawnPoint = spawnPoint;
+  controllerObject->AddComponent<TrayGuard>()->SpawnPoint = spawnPoint;
   controller->RotationPoint = rotationPoint;
   controller->RotatorObject = rotator;
   controller->TimerTextField = timer;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kavo {
+
+// Reads every content file of an assets folder the way the game does and lists every problem
+// as one line "FILE: path.to.value: what is wrong" (FILE relative to the folder, "$" for the
+// whole file): the catalog, every model, the texts in six languages, the sounds and pictures,
+// and every file that one of them names.
+class ContentChecker {
+ public:
+  explicit ContentChecker(std::string assetsDir);
+  std::vector<std::string> Check();
+
+ private:
+  void Report(const std::string& file, const std::string& path, const std::string& what);
+  // Reads a JSON file of the folder; false (reported) when it is missing or not JSON.
+  bool Load(const std::string& file, nlohmann::json& out);
+  void CheckCatalog();
+  void CheckModel(const std::string& file);
+  void CheckTexts();
+  void CheckServices();
+  void CheckPictures();
+  void CheckText(const std::string& file, const std::string& path, const nlohmann::json& value);
+  // Every string of a JSON file that names a picture, sound or data file of the folder.
+  void CheckReferences(const std::string& file, const std::string& path,
+                       const nlohmann::json& value);
+  // A path inside the folder that exists; reported otherwise.
+  bool CheckPath(const std::string& file, const std::string& path, const std::string& target);
+
+  std::string dir_;
+  std::vector<std::string> problems_;
+  std::set<std::string> colors_;
+  std::set<std::string> checkedModels_;
+};
+
+}  // namespace kavo

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_checker.h"
+#include "content/content_loader.h"
+#include "platform/files.h"
+#include "platform/temp_folder.h"
+
+namespace kavo {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines)
+    out += l + "\n";
+  return out;
+}
+
+// A copy of the game's assets in a temporary folder, to break one file at a time.
+class ContentCheckerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.Path().empty());
+    fs::copy(ContentLoader::AssetsDir(), Dir(), fs::copy_options::recursive);
+  }
+  std::string Dir() const { return folder_.File("assets"); }
+  void EditJson(const std::string& file, const std::function<void(json&)>& edit) {
+    std::string text;
+    ASSERT_TRUE(Files::ReadAllText(Dir() + "/" + file, text)) << file;
+    json j = json::parse(text);
+    edit(j);
+    Write(file, j.dump(1));
+  }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(Dir() + "/" + file, std::ios::binary | std::ios::trunc) << text;
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(ContentCheckerTest, TheGameContentHasNoProblem) {
+  const auto problems = ContentChecker(ContentLoader::AssetsDir()).Check();
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(ContentCheckerTest, EachKindOfBrokenFileGivesItsLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    const char* line;
+  };
+  const std::string catalog = "sets/catalog.json";
+  auto set = [&](int i, std::function<void(json&)> f) {
+    return [=, this] { EditJson(catalog, [&](json& j) { f(j["sets"][i]); }); };
+  };
+  const Case cases[] = {
+      {"duplicate id", set(3, [](json& s) { s["id"] = 2; }),
+       "sets/catalog.json: sets[3].id: id 2 appears twice (also sets[2])"},
+      {"position and id", set(5, [](json& s) { s["id"] = 40; }),
+       "sets/catalog.json: sets[5].id: the set at position 5 has id 40 (position and id must "
+       "agree)"},
+      {"unknown box colour", set(2, [](json& s) { s["boxColor"] = "Teal"; }),
+       "sets/catalog.json: sets[2].boxColor: unknown colour 'Teal'"},
+      {"five names", set(0, [](json& s) { s["displayName"].erase(5); }),
+       "sets/catalog.json: sets[0].displayName: six names, one per language (EN, RU, ES, PT, FR, "
+       "DE)"},
+      {"undrawable letter", set(0, [](json& s) { s["displayName"][1] = "Домик \xF0\x9F\x8F\xA0"; }),
+       "sets/catalog.json: sets[0].displayName[1]: the character U+1F3E0 cannot be drawn by the "
+       "game's fonts"},
+      {"missing model", set(2, [](json& s) { s["model"] = "models/nope.json"; }),
+       "sets/catalog.json: sets[2].model: 'models/nope.json' does not exist"},
+      {"missing box art", set(2, [](json& s) { s["boxArt"] = "images/boxes/nope.png"; }),
+       "sets/catalog.json: sets[2].boxArt: 'images/boxes/nope.png' does not exist"},
+      {"path out of the folder", set(2, [](json& s) { s["boxArt"] = "../secret.png"; }),
+       "sets/catalog.json: sets[2].boxArt: '../secret.png' must be a path inside the assets "
+       "folder"},
+      {"model colour",
+       [this] { EditJson("models/duck.json", [](json& m) { m["bricks"][0]["color"] = "Teal"; }); },
+       "models/duck.json: bricks[0].color: unknown colour 'Teal'"},
+      {"overlap",
+       [this] {
+         EditJson("models/cottage.json", [](json& m) { m["bricks"].push_back(m["bricks"][11]); });
+       },
+       "models/cottage.json: bricks[12]: overlaps bricks[11]"},
+      {"floating",
+       [this] {
+         EditJson("models/cottage.json", [](json& m) {
+           m["bricks"].push_back(
+               {{"size", {1, 1}}, {"kind", "brick"}, {"color", "Red"}, {"position", {0, 40, 0}}});
+         });
+       },
+       "models/cottage.json: bricks[12]: rests on nothing (no brick under it links it to the "
+       "base)"},
+      {"last brick out of range",
+       [this] { EditJson("models/cottage.json", [](json& m) { m["lastBrick"] = {99}; }); },
+       "models/cottage.json: lastBrick[0]: 99 is not a brick of the model (it has 12)"},
+      {"no first brick",
+       [this] { EditJson("models/cottage.json", [](json& m) { m.erase("firstBrick"); }); },
+       "models/cottage.json: firstBrick: missing (the brick numbers placed first)"},
+      {"model not JSON", [this] { Write("models/duck.json", "{\"bricks\": ["); },
+       "models/duck.json: $: is not valid JSON"},
+      {"text in five languages",
+       [this] { EditJson("texts/menu.json", [](json& t) { t["title"].erase(5); }); },
+       "texts/menu.json: title: 5 strings; one per language is six (EN, RU, ES, PT, FR, DE)"},
+      {"empty text", [this] { EditJson("texts/menu.json", [](json& t) { t["title"][2] = ""; }); },
+       "texts/menu.json: title[2]: needs a text"},
+      {"missing sound",
+       [this] {
+         EditJson("scenes/services.json",
+                  [](json& s) { s["audio"]["sounds"][1] = "sounds/nope.wav"; });
+       },
+       "scenes/services.json: audio.sounds[1]: 'sounds/nope.wav' does not exist"},
+      {"broken sound", [this] { Write("sounds/sound1_pick.wav", "RIFF"); },
+       "scenes/services.json: audio.sounds[1]: 'sounds/sound1_pick.wav' is not a WAV or Ogg "
+       "Vorbis sound with content"},
+      {"missing effect",
+       [this] { EditJson("scenes/services.json", [](json& s) { s["particles"].erase(0); }); },
+       "scenes/services.json: particles: the effect \"stars2\" is missing"},
+      {"broken picture", [this] { Write("images/logo.png", "GIF89a"); },
+       "images/logo.png: $: is not a PNG picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir());
+    fs::copy(ContentLoader::AssetsDir(), Dir(), fs::copy_options::recursive);
+    c.breakIt();
+    const auto problems = ContentChecker(Dir()).Check();
+    EXPECT_NE(std::find(problems.begin(), problems.end(), c.line), problems.end())
+        << "expected: " << c.line << "\ngot:\n"
+        << Joined(problems);
+  }
+}
+
+TEST_F(ContentCheckerTest, TextsThatAreNoListOrNotJsonAreFound) {
+  Write("texts/extra.json", "{\"a\": 7}");
+  Write("texts/more.json", "{\"a\": [\"x\", \"\xC3\"]}");  // not UTF-8: not JSON either
+  const auto problems = ContentChecker(Dir()).Check();
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "texts/extra.json: a: six strings, one per language (EN, RU, ES, PT, FR, DE)",
+                "texts/more.json: $: is not valid JSON"}));
+}
+
+}  // namespace
+}  // namespace kavo

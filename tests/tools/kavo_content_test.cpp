@@ -1,0 +1,67 @@
+// The kavo-content tool, run as a program: CI runs it over the game's own assets here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/content_loader.h"
+#include "platform/serial/test_support.h"
+
+namespace kavo {
+namespace {
+
+using namespace serial::testing;
+
+class KavoContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tools = std::getenv("KAVO_TOOLS_DIR");
+    if (tools == nullptr)
+      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
+    tool_ = std::string(tools) + "/kavo-content";
+    if (!std::filesystem::exists(tool_))
+      GTEST_SKIP() << tool_ << " is not built";
+  }
+  int Run(const std::string& args) {
+    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
+                                  Quote(dir_ / "err"));
+    out_ = ReadText(dir_ / "out");
+    err_ = ReadText(dir_ / "err");
+    return status;
+  }
+
+  std::string tool_;
+  TempDir dir_;
+  std::string out_, err_;
+};
+
+TEST_F(KavoContentTest, TheGameAssetsPassTheCheck) {
+  EXPECT_EQ(Run("check " + Quote(ContentLoader::AssetsDir())), 0) << out_ << err_;
+  EXPECT_NE(out_.find(": no problems"), std::string::npos) << out_;
+}
+
+TEST_F(KavoContentTest, ProblemsAreLinesAndFailTheCheck) {
+  const std::filesystem::path assets = dir_ / "assets";
+  std::filesystem::copy(ContentLoader::AssetsDir(), assets,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "texts" / "broken.json") << "{\"greeting\": [\"Hi\"]}";
+  EXPECT_EQ(Run("check " + Quote(assets.string())), 1);
+  EXPECT_EQ(out_,
+            "texts/broken.json: greeting: 1 string; one per language is six (EN, RU, ES, PT, FR, "
+            "DE)\n");
+  EXPECT_NE(err_.find("1 problem(s)"), std::string::npos) << err_;
+  EXPECT_EQ(Run("check " + Quote(dir_ / "nowhere")), 1);
+  EXPECT_NE(out_.find("is not a folder"), std::string::npos) << out_;
+}
+
+TEST_F(KavoContentTest, HelpAndBadArguments) {
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_NE(out_.find("usage: kavo-content check [ASSETS_DIR]"), std::string::npos);
+  for (const char* args : {"", "lint", "check a b", "check --strict"})
+    EXPECT_EQ(Run(args), 2) << args;
+}
+
+}  // namespace
+}  // namespace kavo
