@@ -190,6 +190,8 @@ struct NothingCase {
   const char* what;
   int bricks, placedBefore;
   bool hideRequired;
+  // A brick in no alias group lies on the floor, but no tap places it.
+  bool ungroupRequired;
 };
 
 class AutoBuildNothingTest : public AutoBuildTest,
@@ -202,6 +204,8 @@ TEST_P(AutoBuildNothingTest, NothingToPlaceSpendsNoPiece) {
     ASSERT_NO_FATAL_FAILURE(PlaceCurrent());
   if (c.hideRequired)
     Copy(0)->SetActive(false);
+  if (c.ungroupRequired)
+    BrickSetArray::BrickAliasGroups.erase(BrickSetArray::BrickAliasGroups.begin());
   Log::Clear();
   Press();
   RunSeconds(1.0f);
@@ -211,10 +215,12 @@ TEST_P(AutoBuildNothingTest, NothingToPlaceSpendsNoPiece) {
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AutoBuild] Не нашли подходящую деталь"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoBuildNothingTest,
-                         ::testing::Values(NothingCase{"CompleteSet", 2, 2, false},
-                                           NothingCase{"RequiredPieceNotOnTheFloor", 4, 0, true}),
-                         [](const auto& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoBuildNothingTest,
+    ::testing::Values(NothingCase{"CompleteSet", 2, 2, false, false},
+                      NothingCase{"RequiredPieceNotOnTheFloor", 4, 0, true, false},
+                      NothingCase{"RequiredBrickInNoGroup", 4, 0, false, true}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(AutoBuildTest, ARunEndsWithTheSetAndKeepsThePiecesItDidNotUse) {
   Open(2, 5);
