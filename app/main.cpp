@@ -1,6 +1,7 @@
 // Kavo Bricks: the game executable. Parses the flags, prepares the data folder and the
 // preference store, picks a backend and runs the game loop.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
 #include "launch_options.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
+  DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
 
   auto backend = MakeBackend(options);
   if (!backend) {

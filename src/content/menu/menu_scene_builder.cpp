@@ -28,6 +28,7 @@
 #include "building/brick_catalog.h"
 #include "content/ad_front_builder.h"
 #include "content/content_loader.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/collection_tab_builder.h"
 #include "content/menu/header_builder.h"
 #include "content/menu/header_counters_builder.h"
@@ -229,6 +230,7 @@ void MenuSceneBuilder::Build() {
   HeaderBuilder::Build(headerCtx);
   HeaderCountersBuilder::Build(headerCtx);
   AdFrontBuilder::Build(headerCtx.panel);
+  DebugWindowBuilder::Build();  // only in a debugging run
 
   MenuContext barCtx = ctx;
   barCtx.panel =
