@@ -12,6 +12,7 @@
 #include "building/complete_set_hud.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
+#include "building/hint_marker.h"
 #include "building/next_color_name.h"
 #include "building/search_hint_ui.h"
 #include "building/tray_guard.h"
@@ -357,10 +358,13 @@ void BuildSceneBuilder::Build() {
                                texts.Get("menu"));
 
   // The search marker.
-  auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {70, 70});
-  auto markerImage = marker->gameObject().AddComponent<Image>();
-  markerImage->color = {1.0f, 0.85f, 0.1f, 1.0f};
-  markerImage->raycastTarget = false;
+  // A bouncing arrow over the piece; the piece itself is outlined until it is tapped or moved.
+  auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {96, 96});
+  auto arrow = Element("SearchArrow", &marker->gameObject(), glm::vec2(0.5f), {0, 0}, {96, 96});
+  auto arrowImage = arrow->gameObject().AddComponent<Image>();
+  arrowImage->sprite = EffectIcons::HintArrowSprite();
+  arrowImage->raycastTarget = false;
+  marker->gameObject().AddComponent<HintMarker>()->arrow = arrow;
 
   // The completion overlay, hidden until the set is complete.
   const CompletionOverlay completion = BuildCompletionOverlay(*canvasObject, texts);
