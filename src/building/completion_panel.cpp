@@ -8,6 +8,7 @@
 #include "building/brick_set_array.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/rect_transform.h"
 #include "profile/event_saving_system.h"
 #include "shell/lang_text.h"
 
@@ -86,8 +87,12 @@ void CompletionPanel::Refresh() {
   // file without one shows this build's time.
   const std::int32_t best = set->bestTime > 0 ? set->bestTime : time;
   Show(bestTimeLabel, Fill(bestTimeFormat, BrickConstructorManager::FormatTime(best)));
+  const bool hasNext = NextSet(sets, set.get()) != nullptr;
   if (GameObject* next = nextSetButton.Get())
-    next->SetActive(NextSet(sets, set.get()) != nullptr);
+    next->SetActive(hasNext);
+  if (GameObject* menu = menuButton.Get())
+    if (RectTransform* rt = menu->GetComponent<RectTransform>().Get())
+      rt->SetAnchoredPosition({hasNext ? menuBesideNextX : 0.0f, rt->AnchoredPosition().y});
 }
 
 void CompletionPanel::OpenNextSet() {

@@ -27,6 +27,9 @@ class CompletionPanel : public ComponentT<CompletionPanel> {
   Handle<LangText> timeLabel;
   Handle<LangText> bestTimeLabel;
   Handle<GameObject> nextSetButton;
+  // Menu stands beside Next set, or alone in the middle when there is no next set.
+  Handle<GameObject> menuButton;
+  float menuBesideNextX = -150.0f;
   Variants rewardFormat{"+{0} / +{1}"};
   Variants timeFormat{"{0}"};
   Variants bestTimeFormat{"{0}"};

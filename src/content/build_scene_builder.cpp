@@ -133,13 +133,13 @@ Handle<Button> TextButton(const std::string& name, GameObject* parent, glm::vec2
 // The header's words around the counters: the set's name on top, the player's coins under the
 // timer, and what the number on the right is (the set's reward).
 void BuildHeaderLabels(GameObject& hud, const MenuTexts& texts, const KavoSet* set) {
-  auto name = Element("SetNameText", &hud, {0.5f, 1.0f}, {0, -45}, {700, 64});
+  auto name = Element("SetNameText", &hud, {0.5f, 1.0f}, {0, -38}, {700, 60});
   std::vector<std::string> names(6);
   for (int language = 0; language < 6; ++language)
     names[static_cast<std::size_t>(language)] = set ? set->DisplayName(language) : "";
   Label(name->gameObject(), names, 42);
 
-  auto coins = Element("CoinBalance", &hud, {0.0f, 1.0f}, {150, -180}, {240, 56});
+  auto coins = Element("CoinBalance", &hud, {0.0f, 1.0f}, {150, -165}, {240, 56});
   auto icon = Element("CoinBalance Icon", &coins->gameObject(), {0.0f, 0.5f}, {24, 0}, {46, 46});
   auto iconImage = icon->gameObject().AddComponent<Image>();
   iconImage->sprite = EffectIcons::CoinSprite();
@@ -152,7 +152,7 @@ void BuildHeaderLabels(GameObject& hud, const MenuTexts& texts, const KavoSet* s
   valueText->raycastTarget = false;
   coins->gameObject().AddComponent<CoinField>()->text = valueText;
 
-  auto caption = Element("RewardCaption", &hud, {1.0f, 1.0f}, {-140, -172}, {260, 50});
+  auto caption = Element("RewardCaption", &hud, {1.0f, 1.0f}, {-140, -158}, {260, 50});
   Label(caption->gameObject(), texts.Get("reward_caption"), 30)->color = {1, 1, 1, 0.8f};
 }
 
@@ -196,6 +196,7 @@ CompletionOverlay BuildCompletionOverlay(GameObject& canvasObject, const MenuTex
   if (auto rt = out.next->gameObject().GetComponent<RectTransform>())
     rt->SetSizeDelta({280, 110});
   panel->nextSetButton = Handle<GameObject>(&out.next->gameObject());
+  panel->menuButton = Handle<GameObject>(&out.menu->gameObject());
   out.next->AddListener([panel] {
     if (panel)
       panel->OpenNextSet();
@@ -317,8 +318,8 @@ void BuildSceneBuilder::Build() {
   auto hudGroup = Element("HUD Controls", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   hudGroup->SetAnchors({0, 0}, {1, 1});
   // A see-through bar behind the counters keeps white text readable in both themes.
-  auto bar = Element("HUD Bar", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, 0}, {0, 230});
-  bar->Set({0, 1}, {1, 1}, {0.5f, 1.0f}, {0, 0}, {0, 230});
+  auto bar = Element("HUD Bar", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, 0}, {0, 255});
+  bar->Set({0, 1}, {1, 1}, {0.5f, 1.0f}, {0, 0}, {0, 255});
   auto barImage = bar->gameObject().AddComponent<Image>();
   barImage->color = {0.05f, 0.07f, 0.1f, 0.55f};
   barImage->raycastTarget = false;
@@ -330,16 +331,16 @@ void BuildSceneBuilder::Build() {
   // The next brick's colour in a light frame (it reads on the dark bar in both themes, a dark
   // brick included), its name under it.
   auto colorFrame =
-      Element("NextPieceColorFrame", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, -180}, {84, 84});
+      Element("NextPieceColorFrame", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, -165}, {76, 76});
   auto frameImage = colorFrame->gameObject().AddComponent<Image>();
   frameImage->color = {0.96f, 0.96f, 0.98f, 1};
   frameImage->raycastTarget = false;
   auto colorPiece =
-      Element("NextPieceColor", &colorFrame->gameObject(), glm::vec2(0.5f), {0, 0}, {68, 68});
+      Element("NextPieceColor", &colorFrame->gameObject(), glm::vec2(0.5f), {0, 0}, {62, 62});
   auto colorImage = colorPiece->gameObject().AddComponent<Image>();
   colorImage->raycastTarget = false;
   auto colorName =
-      Element("NextPieceColorName", &colorFrame->gameObject(), {0.5f, 0.0f}, {0, -30}, {360, 48});
+      Element("NextPieceColorName", &colorFrame->gameObject(), {0.5f, 0.0f}, {0, -25}, {360, 40});
   Label(colorName->gameObject(), {""}, 32);
   auto colorNames = colorName->gameObject().AddComponent<NextColorName>();
   colorNames->label = colorName->gameObject().GetComponent<LangText>();

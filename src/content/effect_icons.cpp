@@ -49,8 +49,8 @@ std::shared_ptr<Sprite> EffectIcons::CoinSprite() {
 
 std::shared_ptr<Sprite> EffectIcons::HintArrowSprite() {
   static std::shared_ptr<Sprite> sprite = Draw("HintArrow", [](glm::vec2 p) {
-    // Rows run from the top: y grows downwards here. A head (triangle) under a shaft.
-    const float x = std::fabs(p.x), y = p.y;
+    // A head (triangle) under a shaft; y grows upwards, so the point is at the bottom.
+    const float x = std::fabs(p.x), y = -p.y;
     auto inside = [&](float grow) {
       const bool shaft = x < 0.26f + grow && y > -0.95f - grow && y < 0.05f;
       const bool head = y >= 0.0f - grow && y < 0.95f + grow && x < (0.95f - y) * 0.85f + grow;
