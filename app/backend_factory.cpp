@@ -42,6 +42,7 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
     }
     desktop.fullscreen = PreferenceStore::GetInt(Window::kFullscreenKey, 0) == 1;
   }
+  desktop.vsync = options.vsync;
   desktop.screenshotPath = options.screenshot;
   // A screenshot run steps at 60 frames a second, so the same flags give the same picture.
   if (options.screenshot)

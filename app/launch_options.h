@@ -20,14 +20,21 @@ struct LaunchOptions {
   int windowHeight = 960;
   // Whether --window gave the size (else the size the player last left the window at).
   bool windowGiven = false;
+  bool vsync = true;
+  bool autoplay = false;
   bool help = false;
   // Information lines on the terminal too (warnings and errors always go there).
   bool verbose = false;
+  // The developer's debug panel in both scenes (also KAVO_DEBUG=1).
+  bool debug = false;
 };
 
 // Parses the flags; on a bad flag returns false with a one-line message.
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
                         std::string& error);
 std::string LaunchUsage();
+// Whether the debug panel is wanted: the flag, or the environment's KAVO_DEBUG set to 1
+// (`environment` is its value, null when unset).
+bool DebugPanelWanted(const LaunchOptions& options, const char* environment);
 
 }  // namespace kavo

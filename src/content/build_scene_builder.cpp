@@ -17,8 +17,10 @@
 #include "building/search_hint_ui.h"
 #include "building/tray_guard.h"
 #include "content/ad_front_builder.h"
+#include "content/auto_build_builder.h"
 #include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
+#include "content/debug_window_builder.h"
 #include "content/effect_icons.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
@@ -455,6 +457,10 @@ void BuildSceneBuilder::Build() {
         controller->ResetSet();
     });
   });
+  // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
+  AutoBuildBuilder::Build(hudGroup->gameObject());
+  DebugWindowBuilder::Build();
+
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
 
   // The desktop's keys press the same buttons.
@@ -466,6 +472,8 @@ void BuildSceneBuilder::Build() {
   keys->restartButton = resetButton;
   keys->themeButton = themeButton;
   keys->menuButton = menuButton;
+  if (GameObject* autoBuild = hudGroup->gameObject().FindChild("AutoBuildButton"))
+    keys->autoBuildButton = autoBuild->GetComponent<Button>();
   overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {
     if (controller)

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,12 +9,32 @@
 
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/enabled_registry.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/world.h"
 
 namespace kavo {
+
+namespace {
+EnabledRegistry<Canvas>& Registry() {
+  static EnabledRegistry<Canvas> registry;
+  return registry;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+  Registry().Add(this);
+}
+
+void Canvas::OnDisable() {
+  Registry().Remove(this);
+}
+
+std::vector<Canvas*> Canvas::Enabled() {
+  return Registry().Items();
+}
 
 void Canvas::OnCreate() {
   rectTransform();
@@ -148,6 +170,15 @@ void Canvas::Layout() {
 void Canvas::ForceLayout() {
   laidOut_ = 0;
   Layout();
+}
+
+void Canvas::HashVisual(VisualHash& hash) const {
+  hash.Add(static_cast<int>(renderMode));
+  hash.Add(static_cast<const void*>(worldCamera.Get()));
+  hash.Add(referenceResolution);
+  hash.Add(matchWidthOrHeight);
+  hash.Add(planeDistance);
+  hash.Add(sortingOrder);
 }
 
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -10,6 +11,8 @@
 #include "platform/ui/camera_view.h"
 
 namespace kavo {
+
+class VisualHash;
 
 class RectTransform;
 
@@ -37,6 +40,10 @@ class Canvas : public ComponentT<Canvas> {
   int sortingOrder = 0;
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The enabled canvases on active objects, in the order they were enabled.
+  static std::vector<Canvas*> Enabled();
 
   // Canvas units to screen pixels: 1 for world-space canvases.
   float ScaleFactor() const;
@@ -53,6 +60,7 @@ class Canvas : public ComponentT<Canvas> {
   // The outermost canvas above (or at) this one: the one whose mode and camera apply.
   Canvas& RootCanvas();
   bool IsRootCanvas() const;
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   std::uint64_t laidOut_ = 0;  // the structure version of the last layout
