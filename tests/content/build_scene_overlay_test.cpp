@@ -9,6 +9,7 @@
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
+#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
@@ -47,15 +48,7 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
     ResetScene();
     GameDataTest::TearDown();
   }
-  static void ResetScene() {
-    BrickConstructorManager::ResetStaticState();
-    Piece::pieceCamera = {};
-    SearchHintUI::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
-    ContentLoader::ResetCache();
-  }
+  static void ResetScene() { testing::ResetBuildSceneStatics(); }
   // Opens set `id` with `placed` bricks already in place.
   std::shared_ptr<KavoSet> Open(int id, int placed) {
     auto set = ContentLoader::SetById(id);
