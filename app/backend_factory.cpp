@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/preference_store.h"
+#include "platform/window.h"
 #ifdef KAVO_HAVE_DESKTOP
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_scene_renderer.h"
@@ -29,6 +31,17 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
   DesktopOptions desktop;
   desktop.width = options.windowWidth;
   desktop.height = options.windowHeight;
+  // Without --window the window opens as the player last left it; a screenshot run always
+  // opens at its own size.
+  if (!options.windowGiven && !options.screenshot) {
+    const int w = PreferenceStore::GetInt(Window::kWidthKey, 0);
+    const int h = PreferenceStore::GetInt(Window::kHeightKey, 0);
+    if (w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+      desktop.width = w;
+      desktop.height = h;
+    }
+    desktop.fullscreen = PreferenceStore::GetInt(Window::kFullscreenKey, 0) == 1;
+  }
   desktop.vsync = options.vsync;
   desktop.screenshotPath = options.screenshot;
   // A screenshot run steps at 60 frames a second, so the same flags give the same picture.

@@ -122,6 +122,7 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       }
       out.windowWidth = w;
       out.windowHeight = h;
+      out.windowGiven = true;
     } else {
       error = "unknown flag '" + flag + "'";
       return false;

@@ -18,6 +18,8 @@ struct LaunchOptions {
   std::optional<std::string> script;
   int windowWidth = 540;
   int windowHeight = 960;
+  // Whether --window gave the size (else the size the player last left the window at).
+  bool windowGiven = false;
   bool vsync = true;
   bool autoplay = false;
   bool help = false;

@@ -141,6 +141,15 @@ def place():
                                         (0.005, bell(note("G6"), 0.38), 0.3)]), -7))
 
 
+def no():
+    # A soft, low "uh-uh" for a piece that does not fit: two muted notes falling a third, kept
+    # quieter than everything else so that a wrong tap never feels like a punishment.
+    return fade_out(normalise(mix(0.32, [(0, marimba(note("E4"), 0.14), 1.0),
+                                         (0, sweep(330, 300, 0.12), 0.25),
+                                         (0.13, marimba(note("C4"), 0.18), 1.0),
+                                         (0.13, sweep(262, 230, 0.16), 0.25)]), -13))
+
+
 def music():
     """A 16-bar loop at 120 beats a minute: C - G - Am - F, marimba melody over plucked chords,
     bass and light percussion. Note tails wrap round, so the loop is seamless."""
@@ -192,4 +201,5 @@ write("sound1_pick.wav", pick())
 write("sound2_box.wav", box())
 write("sound3_spawn.wav", spawn())
 write("sound4_place.wav", place())
+write("sound5_no.wav", no())
 write("music0_menu.wav", music())

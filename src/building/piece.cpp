@@ -93,8 +93,10 @@ void Piece::ActivatePiece() {
   const glm::vec3 releasePos(Input::PointerPosition(), 0.0f);
   if (!(glm::distance(releasePos, pointerDownPos) < TapDistancePixels()))
     return;
-  if (!IsAliasOfCurrent(BrickSetArray::currentPieceIndex, PieceId))
+  if (!IsAliasOfCurrent(BrickSetArray::currentPieceIndex, PieceId)) {
+    RefuseTap();
     return;
+  }
 
   BrickConstructorManager::HighlightNextPiece();
   BrickConstructorManager::RenderTextFields();
@@ -105,6 +107,43 @@ void Piece::ActivatePiece() {
   AudioSystem::_CallSound(kPlaceSound);
   ParticleManager::Play("stars2", transform().Position(), 0.0f, true);
   WorkingCopy().SetActive(false);
+}
+
+void Piece::RefuseTap() {
+  // Nothing is needed any more once the set is complete: no scolding then.
+  if (static_cast<std::size_t>(std::max(0, BrickSetArray::currentPieceIndex)) >=
+      BrickSetArray::BrickArr.size())
+    return;
+  AudioSystem::_CallSound(kWrongTapSound);
+  if (shaking_)
+    StopRoutine(shakeRoutine_);
+  shaking_ = true;
+  shakeRoutine_ = StartRoutine(Shake());
+}
+
+Routine Piece::Shake() {
+  // Left and right across the screen, as the player sees it, a little less each swing.
+  glm::vec3 side(1.0f, 0.0f, 0.0f);
+  if (Camera* camera = pieceCamera.Get()) {
+    const glm::vec3 right = camera->transform().Right();
+    if (glm::length(glm::vec2(right.x, right.z)) > 0.01f)
+      side = glm::normalize(glm::vec3(right.x, 0.0f, right.z));
+  }
+  for (int swing = 0; swing < kShakeSwings; ++swing) {
+    const float fade = 1.0f - static_cast<float>(swing) / static_cast<float>(kShakeSwings);
+    const float direction = swing % 2 == 0 ? 1.0f : -1.0f;
+    if (Rigidbody* body = rb.Get()) {
+      const glm::vec3 v = body->Velocity();
+      const glm::vec3 sideways = side * (direction * shakeSpeed * fade);
+      body->SetVelocity({sideways.x, v.y, sideways.z});
+    }
+    co_await WaitSeconds{kShakeSwingSeconds};
+  }
+  if (Rigidbody* body = rb.Get()) {
+    const glm::vec3 v = body->Velocity();
+    body->SetVelocity({0.0f, v.y, 0.0f});
+  }
+  shaking_ = false;
 }
 
 GameObject& Piece::WorkingCopy() {

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 
 namespace kavo {
 
@@ -17,7 +18,8 @@ struct Contact;
 // A piece on the floor. A press picks it up and it follows the pointer along a horizontal
 // plane; a release drops it. A press and release close together on screen are a tap, and a tap
 // on the piece the model needs next (or on one interchangeable with it) places that brick.
-// A dragged piece that hits a wall bounces back.
+// A tap on a piece that does not fit shakes it briefly and plays a soft "no". A dragged piece
+// that hits a wall bounces back.
 class Piece : public ComponentT<Piece> {
  public:
   // Index of this piece among the working copies (and of its brick in the model).
@@ -40,6 +42,13 @@ class Piece : public ComponentT<Piece> {
   bool isPotentialTap = false;
   // Speed a dragged piece bounces off a wall with.
   float bounceForce = 2.0f;
+  // Sideways speed of the shake after a tap on a piece that does not fit.
+  float shakeSpeed = 0.9f;
+  // Sound of a tap on a piece that does not fit (throttled like every sound).
+  static constexpr int kWrongTapSound = 5;
+  // Back-and-forth swings of the shake, and the seconds each lasts.
+  static constexpr int kShakeSwings = 6;
+  static constexpr float kShakeSwingSeconds = 0.04f;
 
   void OnFirstFrame() override;
   void OnPointerPressed() override;
@@ -56,6 +65,16 @@ class Piece : public ComponentT<Piece> {
   GameObject& WorkingCopy();
   // Pixels the pointer may move between press and release for a tap on this screen.
   float TapDistancePixels() const;
+  // Whether the piece is shaking after a tap that did not fit.
+  bool IsShaking() const { return shaking_; }
+
+ private:
+  // The answer to a tap on a piece the model does not need now: a shake and a soft "no".
+  void RefuseTap();
+  Routine Shake();
+
+  RoutineId shakeRoutine_ = 0;
+  bool shaking_ = false;
 };
 
 }  // namespace kavo

@@ -7,13 +7,21 @@
 #include <nlohmann/json.hpp>
 
 #include "building/brick_constructor_manager.h"
+#include "building/build_camera_zoom.h"
+#include "building/build_scene_keys.h"
+#include "building/complete_set_hud.h"
+#include "building/completion_panel.h"
 #include "building/count_text_field.h"
+#include "building/hint_marker.h"
+#include "building/next_color_name.h"
 #include "building/search_hint_ui.h"
 #include "building/tray_guard.h"
 #include "content/ad_front_builder.h"
 #include "content/auto_build_builder.h"
+#include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
 #include "content/debug_window_builder.h"
+#include "content/effect_icons.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
@@ -30,6 +38,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
+#include "profile/coin_field.h"
 #include "shell/lang_text.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
@@ -121,6 +130,86 @@ Handle<Button> TextButton(const std::string& name, GameObject* parent, glm::vec2
       Element(name + " Text", &rt->gameObject(), glm::vec2(0.5f), {0, 0}, {240, 110});
   Label(captionObject->gameObject(), caption, 36)->color = {0.1f, 0.1f, 0.1f, 1};
   return button;
+}
+
+// The header's words around the counters: the set's name on top, the player's coins under the
+// timer, and what the number on the right is (the set's reward).
+void BuildHeaderLabels(GameObject& hud, const MenuTexts& texts, const KavoSet* set) {
+  auto name = Element("SetNameText", &hud, {0.5f, 1.0f}, {0, -38}, {700, 60});
+  std::vector<std::string> names(6);
+  for (int language = 0; language < 6; ++language)
+    names[static_cast<std::size_t>(language)] = set ? set->DisplayName(language) : "";
+  Label(name->gameObject(), names, 42);
+
+  auto coins = Element("CoinBalance", &hud, {0.0f, 1.0f}, {150, -165}, {240, 56});
+  auto icon = Element("CoinBalance Icon", &coins->gameObject(), {0.0f, 0.5f}, {24, 0}, {46, 46});
+  auto iconImage = icon->gameObject().AddComponent<Image>();
+  iconImage->sprite = EffectIcons::CoinSprite();
+  iconImage->raycastTarget = false;
+  auto value =
+      Element("CoinBalance Value", &coins->gameObject(), {0.0f, 0.5f}, {140, 0}, {170, 56});
+  auto valueText = value->gameObject().AddComponent<Text>();
+  valueText->fontSize = 38;
+  valueText->alignment = TextAnchor::MiddleLeft;
+  valueText->raycastTarget = false;
+  coins->gameObject().AddComponent<CoinField>()->text = valueText;
+
+  auto caption = Element("RewardCaption", &hud, {1.0f, 1.0f}, {-140, -158}, {260, 50});
+  Label(caption->gameObject(), texts.Get("reward_caption"), 30)->color = {1, 1, 1, 0.8f};
+}
+
+// The results card over the finished model: title, set name, reward, build and best time, and
+// the buttons Menu, Next set and Close.
+struct CompletionOverlay {
+  Handle<RectTransform> overlay;
+  Handle<Button> close, menu, next;
+  Handle<CompletionPanel> panel;
+};
+
+CompletionOverlay BuildCompletionOverlay(GameObject& canvasObject, const MenuTexts& texts) {
+  CompletionOverlay out;
+  auto overlay = Element("CompletionOverlay", &canvasObject, glm::vec2(0.5f), {0, 0}, {0, 0});
+  overlay->SetAnchors({0, 0}, {1, 1});
+  overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+  GameObject& root = overlay->gameObject();
+  // The card sits in the lower half: the turning model stays in sight above it.
+  auto card = Element("OverlayCard", &root, {0.5f, 0.3f}, {0, 0}, {920, 760});
+  card->gameObject().AddComponent<Image>()->color = {0.1f, 0.12f, 0.17f, 0.9f};
+  GameObject* c = &card->gameObject();
+  auto title = Element("OverlayTitle", c, {0.5f, 1.0f}, {0, -80}, {880, 110});
+  Label(title->gameObject(), texts.Get("complete"), 72)->color = {1.0f, 0.85f, 0.3f, 1};
+  auto panel = root.AddComponent<CompletionPanel>();
+  auto line = [&](const char* name, float y, float size) {
+    auto rt = Element(name, c, {0.5f, 1.0f}, {0, y}, {880, 80});
+    Label(rt->gameObject(), {""}, size)->color = {1, 1, 1, 1};
+    return rt->gameObject().GetComponent<LangText>();
+  };
+  panel->setNameLabel = line("OverlaySetName", -185, 60);
+  panel->rewardLabel = line("OverlayReward", -275, 46);
+  panel->timeLabel = line("OverlayTime", -355, 46);
+  panel->bestTimeLabel = line("OverlayBestTime", -430, 46);
+  panel->rewardFormat = texts.Get("reward_paid");
+  panel->timeFormat = texts.Get("build_time");
+  panel->bestTimeFormat = texts.Get("best_time");
+  panel->sets = ContentLoader::Sets();
+  out.menu = TextButton("OverlayMenuButton", c, {0.5f, 0.0f}, {-150, 200}, texts.Get("menu"));
+  out.next = TextButton("NextSetButton", c, {0.5f, 0.0f}, {150, 200}, texts.Get("next_set"));
+  out.close = TextButton("CloseButton", c, {0.5f, 0.0f}, {0, 75}, texts.Get("close"));
+  if (auto rt = out.next->gameObject().GetComponent<RectTransform>())
+    rt->SetSizeDelta({280, 110});
+  panel->nextSetButton = Handle<GameObject>(&out.next->gameObject());
+  panel->menuButton = Handle<GameObject>(&out.menu->gameObject());
+  out.next->AddListener([panel] {
+    if (panel)
+      panel->OpenNextSet();
+  });
+  // Close leaves the finished model to look at, turning on its stand.
+  if (auto rt = out.close->gameObject().GetComponent<RectTransform>())
+    rt->SetSizeDelta({200, 80});
+  root.SetActive(false);
+  out.overlay = overlay;
+  out.panel = panel;
+  return out;
 }
 
 }  // namespace
@@ -220,22 +309,47 @@ void BuildSceneBuilder::Build() {
       V3(sideways, "lookAt", orientation->portraitCamera.lookAt),
       sideways.value("fieldOfView", orientation->portraitCamera.fieldOfView)};
   orientation->Apply(true);
+  // Wheel and pinch zoom the build camera within the scene's limits; a double tap on the floor
+  // brings the view back.
+  const json zoomSpec = Section(scene, "zoom");
+  auto zoom = cameraObject->AddComponent<BuildCameraZoom>();
+  zoom->camera = camera;
+  zoom->orientation = orientation;
+  zoom->minZoom = zoomSpec.value("min", zoom->minZoom);
+  zoom->maxZoom = zoomSpec.value("max", zoom->maxZoom);
   auto hudGroup = Element("HUD Controls", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   hudGroup->SetAnchors({0, 0}, {1, 1});
   // A see-through bar behind the counters keeps white text readable in both themes.
-  auto bar = Element("HUD Bar", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, 0}, {0, 230});
-  bar->Set({0, 1}, {1, 1}, {0.5f, 1.0f}, {0, 0}, {0, 230});
+  auto bar = Element("HUD Bar", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, 0}, {0, 255});
+  bar->Set({0, 1}, {1, 1}, {0.5f, 1.0f}, {0, 0}, {0, 255});
   auto barImage = bar->gameObject().AddComponent<Image>();
   barImage->color = {0.05f, 0.07f, 0.1f, 0.55f};
   barImage->raycastTarget = false;
+  const MenuTexts texts = MenuTexts::Load("build");
   auto timer = CountField("TimerText", &hudGroup->gameObject(), Section(hud, "timer"), fontSize);
   auto pieces = CountField("PieceText", &hudGroup->gameObject(), Section(hud, "pieces"), fontSize);
   auto reward = CountField("RewardText", &hudGroup->gameObject(), Section(hud, "reward"), fontSize);
+  BuildHeaderLabels(hudGroup->gameObject(), texts, BrickConstructorManager::SelectedSet.get());
+  // The next brick's colour in a light frame (it reads on the dark bar in both themes, a dark
+  // brick included), its name under it.
+  auto colorFrame =
+      Element("NextPieceColorFrame", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, -165}, {76, 76});
+  auto frameImage = colorFrame->gameObject().AddComponent<Image>();
+  frameImage->color = {0.96f, 0.96f, 0.98f, 1};
+  frameImage->raycastTarget = false;
   auto colorPiece =
-      Element("NextPieceColor", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, -170}, {80, 80});
+      Element("NextPieceColor", &colorFrame->gameObject(), glm::vec2(0.5f), {0, 0}, {62, 62});
   auto colorImage = colorPiece->gameObject().AddComponent<Image>();
   colorImage->raycastTarget = false;
-  const MenuTexts texts = MenuTexts::Load("build");
+  auto colorName =
+      Element("NextPieceColorName", &colorFrame->gameObject(), {0.5f, 0.0f}, {0, -25}, {360, 40});
+  Label(colorName->gameObject(), {""}, 32);
+  auto colorNames = colorName->gameObject().AddComponent<NextColorName>();
+  colorNames->label = colorName->gameObject().GetComponent<LangText>();
+  const MenuTexts colorTexts = MenuTexts::Load("colors");
+  for (const auto& [color, rgba] : ContentLoader::Colors())
+    if (colorTexts.Has(color))
+      colorNames->names[color] = colorTexts.Get(color);
   auto search = TextButton("SearchButton", &hudGroup->gameObject(), {1.0f, 0.0f}, {-150, 120},
                            texts.Get("search"));
   auto themeButton = TextButton("ThemeButton", &hudGroup->gameObject(), {0.0f, 0.0f}, {150, 120},
@@ -247,22 +361,19 @@ void BuildSceneBuilder::Build() {
                                texts.Get("menu"));
 
   // The search marker.
-  auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {70, 70});
-  auto markerImage = marker->gameObject().AddComponent<Image>();
-  markerImage->color = {1.0f, 0.85f, 0.1f, 1.0f};
-  markerImage->raycastTarget = false;
+  // A bouncing arrow over the piece; the piece itself is outlined until it is tapped or moved.
+  auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {96, 96});
+  auto arrow = Element("SearchArrow", &marker->gameObject(), glm::vec2(0.5f), {0, 0}, {96, 96});
+  auto arrowImage = arrow->gameObject().AddComponent<Image>();
+  arrowImage->sprite = EffectIcons::HintArrowSprite();
+  arrowImage->raycastTarget = false;
+  marker->gameObject().AddComponent<HintMarker>()->arrow = arrow;
 
   // The completion overlay, hidden until the set is complete.
-  auto overlay = Element("CompletionOverlay", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
-  overlay->SetAnchors({0, 0}, {1, 1});
-  overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
-  auto title = Element("OverlayTitle", &overlay->gameObject(), {0.5f, 0.52f}, {0, 0}, {900, 160});
-  Label(title->gameObject(), texts.Get("complete"), 72);
-  auto close = TextButton("CloseButton", &overlay->gameObject(), {0.5f, 0.2f}, {-140, 0},
-                          texts.Get("close"));
-  auto overlayMenu = TextButton("OverlayMenuButton", &overlay->gameObject(), {0.5f, 0.2f}, {140, 0},
-                                texts.Get("menu"));
-  overlay->gameObject().SetActive(false);
+  const CompletionOverlay completion = BuildCompletionOverlay(*canvasObject, texts);
+  auto overlay = completion.overlay;
+  auto close = completion.close;
+  auto overlayMenu = completion.menu;
 
   // The search hint.
   auto hintObject = GameObject::Create("SearchHint");
@@ -320,6 +431,11 @@ void BuildSceneBuilder::Build() {
   controller->camera1 = camera;
   controllerObject->SetActive(true);
 
+  // Once the last brick is in, the next brick's colour and the timer have nothing to say.
+  auto completeHud = canvasObject->AddComponent<CompleteSetHud>();
+  completeHud->hideWhenComplete = {Handle<GameObject>(&colorFrame->gameObject()),
+                                   Handle<GameObject>(&timer->gameObject())};
+
   search->AddListener([controller] {
     if (controller)
       controller->SearchHint();
@@ -328,15 +444,36 @@ void BuildSceneBuilder::Build() {
     if (controller)
       controller->ChangeTheme();
   });
-  resetButton->AddListener([controller] {
-    if (controller)
-      controller->ResetSet();
+  // Restart asks first: a slip of the finger must not wipe the progress.
+  auto restartQuestion =
+      ConfirmDialogBuilder::Build(canvasObject.Get(), "RestartQuestion", "restart_question");
+  resetButton->AddListener([controller, restartQuestion] {
+    if (!restartQuestion) {
+      Log::Error("[Build] the restart question is missing; the set is not restarted");
+      return;
+    }
+    restartQuestion->Ask([controller] {
+      if (controller)
+        controller->ResetSet();
+    });
   });
   // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
   AutoBuildBuilder::Build(hudGroup->gameObject());
   DebugWindowBuilder::Build();
 
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
+
+  // The desktop's keys press the same buttons.
+  auto keys = canvasObject->AddComponent<BuildSceneKeys>();
+  keys->controller = controller;
+  keys->question = restartQuestion;
+  keys->overlay = Handle<GameObject>(&overlay->gameObject());
+  keys->findButton = search;
+  keys->restartButton = resetButton;
+  keys->themeButton = themeButton;
+  keys->menuButton = menuButton;
+  if (GameObject* autoBuild = hudGroup->gameObject().FindChild("AutoBuildButton"))
+    keys->autoBuildButton = autoBuild->GetComponent<Button>();
   overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {
     if (controller)

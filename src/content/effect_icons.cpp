@@ -47,6 +47,24 @@ std::shared_ptr<Sprite> EffectIcons::CoinSprite() {
   return sprite;
 }
 
+std::shared_ptr<Sprite> EffectIcons::HintArrowSprite() {
+  static std::shared_ptr<Sprite> sprite = Draw("HintArrow", [](glm::vec2 p) {
+    // A head (triangle) under a shaft; y grows upwards, so the point is at the bottom.
+    const float x = std::fabs(p.x), y = -p.y;
+    auto inside = [&](float grow) {
+      const bool shaft = x < 0.26f + grow && y > -0.95f - grow && y < 0.05f;
+      const bool head = y >= 0.0f - grow && y < 0.95f + grow && x < (0.95f - y) * 0.85f + grow;
+      return shaft || head;
+    };
+    if (inside(0.0f))
+      return glm::vec4(1.0f, 0.85f, 0.1f, 1.0f);
+    if (inside(0.09f))
+      return glm::vec4(0.15f, 0.1f, 0.0f, 1.0f);
+    return glm::vec4(0.0f);
+  });
+  return sprite;
+}
+
 std::shared_ptr<Sprite> EffectIcons::PackSprite() {
   static std::shared_ptr<Sprite> sprite = Draw("Pack", [](glm::vec2 p) {
     const glm::vec2 a = glm::abs(p);

@@ -19,6 +19,8 @@ class EffectIcons {
   static std::shared_ptr<Sprite> PackSprite();
   // An auto-build piece: a brick with two studs.
   static std::shared_ptr<Sprite> PieceSprite();
+  // The Find hint's arrow, pointing down, with a dark rim that reads on a light floor too.
+  static std::shared_ptr<Sprite> HintArrowSprite();
   // An icon template: an image of `size` canvas units with a Coin and an Animator whose one
   // clip flies `rise` units up (drifting `drift` sideways) in `seconds`, ending in DestroyCoin.
   static Handle<GameObject> IconTemplate(const std::string& name, std::shared_ptr<Sprite> sprite,

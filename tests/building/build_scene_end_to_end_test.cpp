@@ -10,6 +10,7 @@
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
+#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "content/scripted_player.h"
 #include "platform/physics/physics.h"
@@ -45,15 +46,7 @@ class BuildSceneEndToEndTest : public testing::GameDataTest {
     ResetScene();
     GameDataTest::TearDown();
   }
-  static void ResetScene() {
-    BrickConstructorManager::ResetStaticState();
-    Piece::pieceCamera = {};
-    SearchHintUI::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
-    ContentLoader::ResetCache();
-  }
+  static void ResetScene() { testing::ResetBuildSceneStatics(); }
   static Camera* PieceCamera() {
     auto holder = GameObject::FindWithTag("PieceCamera");
     return holder ? holder->GetComponent<Camera>().Get() : nullptr;

@@ -111,7 +111,7 @@ class BuildSceneTest : public GameDataTest {
     auto object = GameObject::Create("AudioSystem");
     object->SetActive(false);
     auto mass = object->AddComponent<AudioMass>();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
       mass->Soundmass.push_back(
           AudioClip::Create("sound" + std::to_string(i), "sounds/s.wav", 0.1f));
     object->AddComponent<AudioSystem>()->Mass = mass;

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "building/count_text_field.h"
+#include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
+#include "platform/log.h"
 #include "shell/main_menu_manager.h"
 #include "shell/themed_graphic.h"
 
@@ -89,8 +91,18 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
   const RectSpec action = MenuWidgets::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
   auto build = MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
                                        call(&MainMenuManager::GoBuildThisSet));
-  auto reset = MenuWidgets::TextButton(ctx, panel, "ResetButton", texts.Get("reset"), action, 64,
-                                       call(&MainMenuManager::ResetSet));
+  // Reset asks first: the set's progress is gone once it is wiped.
+  Canvas* canvas = ctx.canvas.Get();
+  auto resetQuestion = ConfirmDialogBuilder::Build(canvas ? &canvas->gameObject() : panel,
+                                                   "ResetQuestion", "restart_question");
+  auto reset = MenuWidgets::TextButton(
+      ctx, panel, "ResetButton", texts.Get("reset"), action, 64,
+      [resetQuestion, doReset = call(&MainMenuManager::ResetSet)] {
+        if (ConfirmDialog* question = resetQuestion.Get())
+          question->Ask(doReset);
+        else
+          Log::Error("[MainMenuManager] the reset question is missing; the set is not reset");
+      });
   menu->BuildButton = Handle<GameObject>(&build->gameObject());
   menu->ResetButton = Handle<GameObject>(&reset->gameObject());
 

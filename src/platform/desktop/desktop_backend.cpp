@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/window.h"
 
 namespace kavo {
 namespace {
@@ -21,6 +23,26 @@ namespace {
 // The smallest window side: the interface scales by the shorter side, and below this its text
 // would be too small to read.
 constexpr int kMinimumWindowSide = 540;
+
+// The game's key for a key cap, by its place on the keyboard.
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+  switch (code) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_F11:
+      return Key::F11;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -69,7 +91,9 @@ bool DesktopBackend::Start() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   options_.width = std::max(options_.width, kMinimumWindowSide);
   options_.height = std::max(options_.height, kMinimumWindowSide);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -86,6 +110,13 @@ bool DesktopBackend::Start() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindowSide, kMinimumWindowSide);
+  // F11 and the like switch between the full screen and the window's own size.
+  SDL_Window* window = window_;
+  Window::Install(
+      [window](bool fullscreen) {
+        return SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+      },
+      options_.fullscreen);
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
     Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
@@ -143,6 +174,7 @@ void DesktopBackend::PollInput() {
   in.pressed = false;
   in.released = false;
   in.scroll = {0.0f, 0.0f};
+  in.keysPressed.clear();
   // Touches that ended last frame are gone; the others stand still until they move.
   std::erase_if(in.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -175,6 +207,9 @@ void DesktopBackend::PollInput() {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           UpdateScreenMetrics();
+        // A size the player dragged the window to is the one it opens with next time.
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED)
+          Window::RememberSize(e.window.data1, e.window.data2);
         break;
       case SDL_MOUSEMOTION:
         in.pointer = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -192,6 +227,11 @@ void DesktopBackend::PollInput() {
           in.released = true;
           in.held = false;
         }
+        break;
+      case SDL_KEYDOWN:
+        if (!consumed && !e.key.repeat)
+          if (const std::optional<Key> key = KeyOf(e.key.keysym.scancode))
+            in.keysPressed.push_back(*key);
         break;
       case SDL_MOUSEWHEEL:
         if (!consumed) {
@@ -321,6 +361,7 @@ bool DesktopBackend::WriteScreenshot(const std::string& path) {
 }
 
 void DesktopBackend::Shutdown() {
+  Window::Uninstall();
   for (auto& pass : passes_)
     pass->Stop();
   passes_.clear();

@@ -17,6 +17,8 @@ struct DesktopOptions {
   int height = 960;
   std::string title = "Kavo Bricks";
   bool vsync = true;
+  // Opens filling the screen.
+  bool fullscreen = false;
   // Written after the last frame when set (a PNG of what the window showed).
   std::optional<std::string> screenshotPath;
   // When set, every frame counts this many seconds whatever the clock says (repeatable

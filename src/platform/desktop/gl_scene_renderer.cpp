@@ -245,9 +245,15 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
         glDepthMask(b.material->HasProperty("_ZWrite") && b.material->GetInt("_ZWrite") == 1
                         ? GL_TRUE
                         : GL_FALSE);
+        // A see-through thing lying on a solid one (a ghost brick on the one below it) shares
+        // its faces' depth: pulled a little toward the camera it wins them all, instead of
+        // striping where the two fight.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
       } else {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
       }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -375,6 +381,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera) {
   for (const MeshDrawItem* item : transparent)
     DrawBatches(MakeBatches({item}, false), true);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
 
   DrawSprites(list, viewProjection);

@@ -10,6 +10,7 @@ void HeadlessBackend::PollInput() {
   input.pressed = false;
   input.released = false;
   input.scroll = {0.0f, 0.0f};
+  input.keysPressed.clear();
   Input::AdvanceTouches();
   ++frame_;
   if (script_)

@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavo {
@@ -68,6 +69,15 @@ void Input::ScriptPointer(const glm::vec2& position, bool held) {
   state.released = !held && state.held;
   state.held = held;
   state.pointer = position;
+}
+
+void Input::ScriptKey(Key key) {
+  state.keysPressed.push_back(key);
+}
+
+bool Input::KeyPressed(Key key) {
+  return std::find(state.keysPressed.begin(), state.keysPressed.end(), key) !=
+         state.keysPressed.end();
 }
 
 void Input::ScriptScroll(const glm::vec2& steps) {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/key.h"
 #include "platform/rect.h"
 
 namespace kavo {
@@ -34,6 +35,10 @@ class Input {
   // desktop's overlays took theirs; the UI system scrolls the scroll view under the pointer.
   static glm::vec2 ScrollDelta();
 
+  // Whether the key went down this frame (a key held down does not repeat). Keys a text field
+  // or an overlay of the desktop took never reach the game.
+  static bool KeyPressed(Key key);
+
   static int TouchCount();
   // The touch at `index`, or nothing when the index is out of range.
   static std::optional<Touch> GetTouch(int index);
@@ -57,6 +62,8 @@ class Input {
     bool released = false;
     glm::vec2 scroll{0.0f};
     std::vector<Touch> touches;
+    // Keys that went down this frame.
+    std::vector<Key> keysPressed;
     int screenWidth = 1080;
     int screenHeight = 1920;
     float dpi = 0.0f;
@@ -67,6 +74,8 @@ class Input {
   static void ScriptPointer(const glm::vec2& position, bool held);
   // Wheel steps for the coming frame.
   static void ScriptScroll(const glm::vec2& steps);
+  // A key going down in the coming frame.
+  static void ScriptKey(Key key);
   static void SetScreen(int width, int height, float dpi);
   // Sets one finger for the coming frame: down begins the touch or moves it (Moved when its
   // position changed, else Stationary), up ends it. The movement since the last frame follows.

@@ -1,0 +1,108 @@
+#include "building/completion_panel.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
+#include "building/brick_set_array.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui/rect_transform.h"
+#include "profile/event_saving_system.h"
+#include "shell/lang_text.h"
+
+namespace kavo {
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+bool Finished(const std::shared_ptr<KavoSet>& set) {
+  // A set never opened has no progress file: nothing of it is built yet.
+  if (!BrickProgressManager::LoadLite(set))
+    return false;
+  return set->totalPieces > 0 && set->currentPieces >= set->totalPieces;
+}
+
+}  // namespace
+
+CompletionPanel::Variants CompletionPanel::Fill(const Variants& format, const std::string& first,
+                                                const std::string& second) {
+  Variants out = format;
+  for (std::string& text : out) {
+    ReplaceAll(text, "{0}", first);
+    ReplaceAll(text, "{1}", second);
+  }
+  return out;
+}
+
+void CompletionPanel::Show(const Handle<LangText>& label, const Variants& texts) {
+  if (LangText* lang = label.Get()) {
+    lang->VariantsOfWords = texts;
+    lang->Refresh();
+  }
+}
+
+std::shared_ptr<KavoSet> CompletionPanel::NextSet(const std::vector<std::shared_ptr<KavoSet>>& sets,
+                                                  const KavoSet* current) {
+  const std::size_t n = sets.size();
+  if (n == 0)
+    return nullptr;
+  std::size_t from = 0;  // a set outside the list starts the search at the first one
+  for (std::size_t i = 0; i < n; ++i)
+    if (current && sets[i] && sets[i].get() == current) {
+      from = i + 1;
+      break;
+    }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::shared_ptr<KavoSet>& candidate = sets[(from + k) % n];
+    if (!candidate || candidate.get() == current || !candidate->modelPrefab)
+      continue;
+    if (EventSavingSystem::IsSetUnlocked(candidate->id) && !Finished(candidate))
+      return candidate;
+  }
+  return nullptr;
+}
+
+void CompletionPanel::Refresh() {
+  const std::shared_ptr<KavoSet>& set = BrickSetArray::selectedSet;
+  if (!set) {
+    if (GameObject* next = nextSetButton.Get())
+      next->SetActive(false);
+    return;
+  }
+  Variants names(6);
+  for (int language = 0; language < 6; ++language)
+    names[static_cast<std::size_t>(language)] = set->DisplayName(language);
+  Show(setNameLabel, names);
+  Show(rewardLabel,
+       Fill(rewardFormat, std::to_string(set->rewardPoints), std::to_string(set->lvlExperience)));
+  const std::int32_t time = std::max<std::int32_t>(0, set->currentTime);
+  Show(timeLabel, Fill(timeFormat, BrickConstructorManager::FormatTime(time)));
+  // The best time is recorded as the last brick goes in, so it is there by now; an old progress
+  // file without one shows this build's time.
+  const std::int32_t best = set->bestTime > 0 ? set->bestTime : time;
+  Show(bestTimeLabel, Fill(bestTimeFormat, BrickConstructorManager::FormatTime(best)));
+  const bool hasNext = NextSet(sets, set.get()) != nullptr;
+  if (GameObject* next = nextSetButton.Get())
+    next->SetActive(hasNext);
+  if (GameObject* menu = menuButton.Get())
+    if (RectTransform* rt = menu->GetComponent<RectTransform>().Get())
+      rt->SetAnchoredPosition({hasNext ? menuBesideNextX : 0.0f, rt->AnchoredPosition().y});
+}
+
+void CompletionPanel::OpenNextSet() {
+  const std::shared_ptr<KavoSet> next = NextSet(sets, BrickSetArray::selectedSet.get());
+  if (!next) {
+    Log::Warning("[Build] there is no next set to open");
+    return;
+  }
+  BrickConstructorManager::SelectedSet = next;
+  SceneManager::LoadScene(1);
+}
+
+}  // namespace kavo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+namespace kavo {
+
+// The game's window, where there is one (the desktop): full screen or a window of its own
+// size. Without a window (headless) asking changes nothing and is refused.
+class Window {
+ public:
+  // Preference keys the desktop remembers the window in, from one run to the next.
+  static constexpr const char* kWidthKey = "WindowWidth";
+  static constexpr const char* kHeightKey = "WindowHeight";
+  static constexpr const char* kFullscreenKey = "WindowFullscreen";
+
+  static bool IsFullscreen();
+  // Fills the screen or goes back to the window; false when there is no window or it refused.
+  // The choice is remembered in the preference store.
+  static bool SetFullscreen(bool fullscreen);
+  static bool ToggleFullscreen() { return SetFullscreen(!IsFullscreen()); }
+
+  // --- written by backends ---
+  // `change` switches the real window and says whether it did; `fullscreen` is its state now.
+  static void Install(std::function<bool(bool)> change, bool fullscreen);
+  static void Uninstall();
+  // Remembers a window size the player chose (not the full screen's).
+  static void RememberSize(int width, int height);
+};
+
+}  // namespace kavo

@@ -1,0 +1,235 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
+#include "building/brick_set_array.h"
+#include "building/completion_panel.h"
+#include "building/piece.h"
+#include "building/search_hint_ui.h"
+#include "content/build_scene_builder.h"
+#include "content/build_scene_statics.h"
+#include "content/content_loader.h"
+#include "content/menu/menu_texts.h"
+#include "platform/input/input.h"
+#include "platform/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/window.h"
+#include "profile/game_data_fixture.h"
+#include "shell/audio_system.h"
+#include "shell/confirm_dialog.h"
+#include "shell/options.h"
+#include "shell/particle_manager.h"
+
+namespace kavo {
+namespace {
+
+// The build scene from assets/, driven through its buttons.
+class BuildSceneOverlayTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    ResetScene();
+    Input::SetScreen(1080, 1920, 420.0f);
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    ContentLoader::Sets();
+    EventSavingSystem::LoadAll();
+    backend_->SetInputScript([this](std::uint64_t) {
+      for (Key k : keys_)
+        Input::ScriptKey(k);
+      keys_.clear();
+    });
+  }
+  void TearDown() override {
+    backend_->SetInputScript({});
+    Window::Uninstall();
+    ResetScene();
+    GameDataTest::TearDown();
+  }
+  static void ResetScene() { testing::ResetBuildSceneStatics(); }
+  // Opens set `id` with `placed` bricks already in place.
+  std::shared_ptr<KavoSet> Open(int id, int placed) {
+    auto set = ContentLoader::SetById(id);
+    if (!set)
+      return nullptr;
+    EventSavingSystem::SetSetUnlocked(id, true);
+    BrickProgressManager::Save(set, placed, placed);
+    BrickConstructorManager::SelectedSet = set;
+    world().LoadSceneNow(1);
+    RunFrames(2);
+    return set;
+  }
+  static bool Press(const std::string& name) {
+    auto object = GameObject::Find(name);
+    Button* button = object ? object->GetComponent<Button>().Get() : nullptr;
+    return button && button->Click();
+  }
+  static std::string TextOf(const std::string& name) {
+    auto object = GameObject::Find(name);
+    Text* text = object ? object->GetComponent<Text>().Get() : nullptr;
+    return text ? text->text : "<missing " + name + ">";
+  }
+  static bool Shown(const std::string& name) { return static_cast<bool>(GameObject::Find(name)); }
+  // A key going down in the next frame.
+  void PressKey(Key k) {
+    keys_.push_back(k);
+    RunFrames(1);
+  }
+  std::vector<Key> keys_;
+
+  // Puts the last brick in, as a tap on its piece does.
+  void PlaceLast(const std::shared_ptr<KavoSet>& set) {
+    BrickSetArray::currentPieceIndex = static_cast<int>(BrickSetArray::BrickArr.size()) - 1;
+    set->currentTime = 125;
+    BrickConstructorManager::HighlightNextPiece();
+    RunFrames(1);
+  }
+};
+
+TEST_F(BuildSceneOverlayTest, RestartAsksFirstNoKeepsTheProgressYesStartsOver) {
+  auto set = Open(1, 7);
+  ASSERT_TRUE(set);
+  ASSERT_EQ(BrickSetArray::currentPieceIndex, 7);
+
+  ASSERT_TRUE(Press("ResetButton"));
+  ASSERT_TRUE(Shown("RestartQuestion"));
+  EXPECT_EQ(TextOf("RestartQuestion Question"),
+            "Start this set again? Your progress will be lost.");
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 7) << "nothing happens before the answer";
+  ASSERT_TRUE(Press("RestartQuestion No"));
+  EXPECT_FALSE(Shown("RestartQuestion"));
+  RunFrames(2);
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 7);
+
+  ASSERT_TRUE(Press("ResetButton"));
+  ASSERT_TRUE(Press("RestartQuestion Yes"));
+  EXPECT_FALSE(Shown("RestartQuestion"));
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_NE(ReadText(ProgressFile(1)).find("\"currentPieceIndex\":0"), std::string::npos);
+}
+
+TEST_F(BuildSceneOverlayTest, TheQuestionSpeaksThePlayersLanguage) {
+  Options::Language = 1;
+  ASSERT_TRUE(Open(1, 3));
+  ASSERT_TRUE(Press("ResetButton"));
+  EXPECT_EQ(TextOf("RestartQuestion Yes Text"), "Да");
+  EXPECT_EQ(TextOf("RestartQuestion No Text"), "Нет");
+}
+
+TEST_F(BuildSceneOverlayTest, TheOverlayShowsNameRewardAndTimesAndHidesTheColourAndTimer) {
+  auto set = Open(1, 0);
+  ASSERT_TRUE(set);
+  ASSERT_TRUE(Shown("NextPieceColor"));
+  ASSERT_TRUE(BrickConstructorManager::originalMaterial);
+  EXPECT_EQ(TextOf("NextPieceColorName"),
+            MenuTexts::Load("colors").English(BrickConstructorManager::originalMaterial->Name()))
+      << "the next brick's colour is named under its square";
+  ASSERT_TRUE(Shown("TimerText"));
+  PlaceLast(set);
+  ASSERT_TRUE(Shown("CompletionOverlay"));
+  EXPECT_EQ(TextOf("OverlaySetName"), set->DisplayName(0));
+  EXPECT_EQ(TextOf("OverlayReward"), "Reward: +" + std::to_string(set->rewardPoints) + " coins, +" +
+                                         std::to_string(set->lvlExperience) + " XP");
+  EXPECT_EQ(TextOf("OverlayTime"), "Build time: 02:05");
+  EXPECT_EQ(TextOf("OverlayBestTime"), "Best time: 02:05") << "the first finish is the best";
+
+  // Closed, the overlay leaves the model: the colour and the timer stay away.
+  ASSERT_TRUE(Press("CloseButton"));
+  RunFrames(1);
+  EXPECT_FALSE(Shown("CompletionOverlay"));
+  EXPECT_TRUE(Shown("ResetButton"));
+  EXPECT_FALSE(Shown("NextPieceColor"));
+  EXPECT_FALSE(Shown("TimerText"));
+}
+
+TEST_F(BuildSceneOverlayTest, NextSetIsTheNextUnlockedUnfinishedSetAndHiddenWhenNone) {
+  const auto& sets = ContentLoader::Sets();
+  ASSERT_GE(sets.size(), 4u);
+  const auto first = sets[0], second = sets[1], third = sets[2];
+  for (const auto& s : sets)
+    EventSavingSystem::SetSetUnlocked(s->id, false);
+  EventSavingSystem::SetSetUnlocked(first->id, true);
+  EXPECT_EQ(CompletionPanel::NextSet(sets, first.get()), nullptr) << "nothing else unlocked";
+
+  EventSavingSystem::SetSetUnlocked(third->id, true);
+  EXPECT_EQ(CompletionPanel::NextSet(sets, first.get()), third) << "locked sets are skipped";
+  EXPECT_EQ(CompletionPanel::NextSet(sets, third.get()), first) << "it comes round to the start";
+
+  BrickProgressManager::Save(third, third->totalPieces, third->totalPieces);
+  EXPECT_EQ(CompletionPanel::NextSet(sets, first.get()), nullptr) << "finished sets are skipped";
+  EventSavingSystem::SetSetUnlocked(second->id, true);
+  BrickProgressManager::Save(second, 3, 3);
+  EXPECT_EQ(CompletionPanel::NextSet(sets, first.get()), second) << "begun counts as unfinished";
+}
+
+TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndIsHiddenWhenThereIsNone) {
+  const auto& sets = ContentLoader::Sets();
+  ASSERT_GE(sets.size(), 2u);
+  for (const auto& s : sets)
+    EventSavingSystem::SetSetUnlocked(s->id, false);
+  auto set = Open(sets[0]->id, 0);
+  ASSERT_TRUE(set);
+  PlaceLast(set);
+  ASSERT_TRUE(Shown("CompletionOverlay"));
+  EXPECT_FALSE(Shown("NextSetButton")) << "no other set is unlocked";
+  EXPECT_TRUE(Shown("OverlayMenuButton"));
+
+  // With the next set unlocked, the overlay offers it.
+  set = Open(sets[0]->id, 0);
+  EventSavingSystem::SetSetUnlocked(sets[1]->id, true);
+  PlaceLast(set);
+  ASSERT_TRUE(Press("NextSetButton"));
+  RunFrames(3);
+  EXPECT_EQ(BrickSetArray::selectedSet, sets[1]);
+  EXPECT_FALSE(Shown("CompletionOverlay"));
+}
+
+TEST_F(BuildSceneOverlayTest, KeysPressTheScenesButtonsAndEscapeClosesWhatIsOpen) {
+  auto set = Open(1, 4);
+  ASSERT_TRUE(set);
+  auto key = [this](Key k) { PressKey(k); };
+  const bool dark = Options::DarkTheme;
+  key(Key::T);
+  EXPECT_NE(Options::DarkTheme, dark) << "T switches the theme";
+  key(Key::R);
+  ASSERT_TRUE(Shown("RestartQuestion")) << "R asks before it restarts";
+  key(Key::T);
+  EXPECT_NE(Options::DarkTheme, dark) << "no other key while the question is open";
+  key(Key::Escape);
+  EXPECT_FALSE(Shown("RestartQuestion"));
+  EXPECT_EQ(BrickSetArray::currentPieceIndex, 4) << "Esc answers no";
+
+  PlaceLast(set);
+  ASSERT_TRUE(Shown("CompletionOverlay"));
+  key(Key::Escape);
+  EXPECT_FALSE(Shown("CompletionOverlay")) << "Esc closes the overlay first";
+  EXPECT_TRUE(Shown("MenuButton"));
+  key(Key::Escape);
+  RunFrames(1);
+  EXPECT_FALSE(Shown("MenuButton")) << "then goes back to the menu";
+}
+
+TEST_F(BuildSceneOverlayTest, F11SwitchesTheFullScreenAndRemembersIt) {
+  ASSERT_TRUE(Open(1, 0));
+  std::vector<bool> asked;
+  Window::Install(
+      [&asked](bool on) {
+        asked.push_back(on);
+        return true;
+      },
+      false);
+  PressKey(Key::F11);
+  EXPECT_TRUE(Window::IsFullscreen());
+  EXPECT_EQ(PreferenceStore::GetInt(Window::kFullscreenKey, -1), 1);
+  PressKey(Key::F11);
+  EXPECT_FALSE(Window::IsFullscreen());
+  EXPECT_EQ(PreferenceStore::GetInt(Window::kFullscreenKey, -1), 0);
+  EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+  Window::Uninstall();
+  EXPECT_FALSE(Window::SetFullscreen(true)) << "without a window nothing switches";
+}
+
+}  // namespace
+}  // namespace kavo
