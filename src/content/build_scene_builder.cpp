@@ -350,12 +350,14 @@ void BuildSceneBuilder::Build() {
   for (const auto& [color, rgba] : ContentLoader::Colors())
     if (colorTexts.Has(color))
       colorNames->names[color] = colorTexts.Get(color);
-  auto search = TextButton("SearchButton", &hudGroup->gameObject(), {1.0f, 0.0f}, {-150, 120},
-                           texts.Get("search"));
-  auto themeButton = TextButton("ThemeButton", &hudGroup->gameObject(), {0.0f, 0.0f}, {150, 120},
-                                texts.Get("theme"));
-  auto resetButton = TextButton("ResetButton", &hudGroup->gameObject(), {0.5f, 0.0f}, {0, 120},
-                                texts.Get("reset"));
+  // The bottom row sits above the strip where the ad banner shows (about 112 units high).
+  constexpr float kBottomRow = 185.0f;
+  auto search = TextButton("SearchButton", &hudGroup->gameObject(), {1.0f, 0.0f},
+                           {-150, kBottomRow}, texts.Get("search"));
+  auto themeButton = TextButton("ThemeButton", &hudGroup->gameObject(), {0.0f, 0.0f},
+                                {150, kBottomRow}, texts.Get("theme"));
+  auto resetButton = TextButton("ResetButton", &hudGroup->gameObject(), {0.5f, 0.0f},
+                                {0, kBottomRow}, texts.Get("reset"));
   // Back to the menu at any moment: the progress is saved after every brick.
   auto menuButton = TextButton("MenuButton", &hudGroup->gameObject(), {0.0f, 1.0f}, {150, -310},
                                texts.Get("menu"));
