@@ -78,8 +78,8 @@ def main(argv):
     by_name = {r["name"]: r for r in rows}
     over = 0
     for r in rows:
-        spec = targets.get(r["name"], {})
-        target = spec.get("target")
+        entry = targets.get(r["name"], {})
+        target = entry.get("target")
         r["target"] = target
         r["within_target"] = None
         if target and r["value"] is not None:
@@ -89,14 +89,14 @@ def main(argv):
                 over += 0 if r["within_target"] else 1
         # A floor is another benchmark of the table, or a counter the benchmark reports itself
         # ({"counter": "floor_us", "unit": "us"}).
-        floor_spec = spec.get("floor")
-        r["floor"] = floor_spec
+        floor_entry = entry.get("floor")
+        r["floor"] = floor_entry
         r["ratio_to_floor"] = None
         floor = None
-        if isinstance(floor_spec, str):
-            floor = by_name.get(floor_spec)
-        elif isinstance(floor_spec, dict) and floor_spec.get("counter") in r.get("counters", {}):
-            floor = {"value": r["counters"][floor_spec["counter"]], "unit": floor_spec.get("unit", "")}
+        if isinstance(floor_entry, str):
+            floor = by_name.get(floor_entry)
+        elif isinstance(floor_entry, dict) and floor_entry.get("counter") in r.get("counters", {}):
+            floor = {"value": r["counters"][floor_entry["counter"]], "unit": floor_entry.get("unit", "")}
         if floor and floor["value"] and r["value"] is not None:
             f = convert(floor["value"], floor["unit"], r["unit"])
             if f:

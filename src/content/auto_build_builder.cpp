@@ -62,9 +62,9 @@ Handle<Button> Control(const std::string& name, GameObject& hud, const json& lay
   return rt->gameObject().AddComponent<Button>();
 }
 
-std::vector<std::shared_ptr<Reward>> Rewards(const json& spec) {
+std::vector<std::shared_ptr<Reward>> Rewards(const json& table) {
   std::vector<std::shared_ptr<Reward>> out;
-  const json list = spec.contains("rewards") ? spec["rewards"] : json::array();
+  const json list = table.contains("rewards") ? table["rewards"] : json::array();
   if (!list.is_array()) {
     Log::Error(std::string("[Content] ") + AutoBuildBuilder::kFile +
                ": \"rewards\" must be a list of rewards");
@@ -77,9 +77,9 @@ std::vector<std::shared_ptr<Reward>> Rewards(const json& spec) {
   return out;
 }
 
-float Delay(const json& spec) {
-  auto it = spec.find("delay");
-  if (it == spec.end())
+float Delay(const json& table) {
+  auto it = table.find("delay");
+  if (it == table.end())
     return 0.5f;
   if (it->is_number() && it->get<float>() >= 0.0f)
     return it->get<float>();
@@ -91,19 +91,19 @@ float Delay(const json& spec) {
 }  // namespace
 
 Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
-  json spec;
-  if (!ContentLoader::ReadJson(kFile, spec) || !spec.is_object())
-    spec = json::object();
+  json table;
+  if (!ContentLoader::ReadJson(kFile, table) || !table.is_object())
+    table = json::object();
   const MenuTexts texts = MenuTexts::Load("auto_build");
 
   // The count shown on the auto-build button follows the profile on its own.
-  auto pieceButton = Control("AutoBuildButton", hud, spec, {1.0f, 0.86f, 0.35f, 0.95f});
+  auto pieceButton = Control("AutoBuildButton", hud, table, {1.0f, 0.86f, 0.35f, 0.95f});
   GameObject& pieceField = pieceButton->gameObject();
   Caption(pieceField, "Caption", {35, 25}, {200, 50}, 34, texts.Get("auto_build"));
   auto count = Caption(pieceField, "Count", {35, -28}, {200, 50}, 44, {});
   pieceField.AddComponent<PiecesField>()->text = count;
 
-  auto rewardButton = Control("PieceRewardButton", hud, spec, {0.55f, 0.85f, 1.0f, 0.95f});
+  auto rewardButton = Control("PieceRewardButton", hud, table, {0.55f, 0.85f, 1.0f, 0.95f});
   GameObject& offer = rewardButton->gameObject();
   Caption(offer, "Caption", {35, 25}, {200, 50}, 32, texts.Get("piece_reward"));
   Caption(offer, "Hint", {35, -28}, {200, 50}, 26, texts.Get("piece_reward_hint"));
@@ -114,8 +114,8 @@ Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
   auto object = GameObject::Create("AutoBuildManager");
   object->SetActive(false);
   auto manager = object->AddComponent<AutoBuildManager>();
-  manager->delay = Delay(spec);
-  manager->rewards = Rewards(spec);
+  manager->delay = Delay(table);
+  manager->rewards = Rewards(table);
   manager->PieceField = Handle<GameObject>(&pieceField);
   manager->RewardButton = Handle<GameObject>(&offer);
   object->SetActive(true);

@@ -14,9 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-void ReadCount(const json& spec, const char* key, std::int32_t& out) {
-  auto it = spec.find(key);
-  if (it == spec.end())
+void ReadCount(const json& table, const char* key, std::int32_t& out) {
+  auto it = table.find(key);
+  if (it == table.end())
     return;
   if (it->is_number_integer() && it->get<std::int64_t>() >= INT32_MIN &&
       it->get<std::int64_t>() <= INT32_MAX) {
@@ -44,23 +44,23 @@ std::shared_ptr<StoreBundle> FindBundle(const std::string& id) {
 Handle<DebugWindow> DebugWindowBuilder::Build() {
   if (!enabled_)
     return {};
-  json spec;
-  if (!ContentLoader::ReadJson(kFile, spec) || !spec.is_object())
-    spec = json::object();
+  json table;
+  if (!ContentLoader::ReadJson(kFile, table) || !table.is_object())
+    table = json::object();
   auto object = GameObject::Create("DebugWindow");
   object->SetActive(false);
   auto window = object->AddComponent<DebugWindow>();
   window->knownSets = ContentLoader::Sets();
-  ReadCount(spec, "coinsToAdd", window->coinsToAdd);
-  ReadCount(spec, "xpToAdd", window->xpToAdd);
-  ReadCount(spec, "packsToAdd", window->packsToAdd);
-  if (spec.contains("testReward"))
-    window->testReward = EconomyTables::ParseReward(spec["testReward"], kFile, "testReward");
-  if (spec.contains("testBundle") && spec["testBundle"].is_string())
-    window->testBundle = FindBundle(spec["testBundle"].get<std::string>());
-  if (spec.contains("testSet")) {
-    if (spec["testSet"].is_number_integer())
-      window->testSet = ContentLoader::SetById(spec["testSet"].get<int>());
+  ReadCount(table, "coinsToAdd", window->coinsToAdd);
+  ReadCount(table, "xpToAdd", window->xpToAdd);
+  ReadCount(table, "packsToAdd", window->packsToAdd);
+  if (table.contains("testReward"))
+    window->testReward = EconomyTables::ParseReward(table["testReward"], kFile, "testReward");
+  if (table.contains("testBundle") && table["testBundle"].is_string())
+    window->testBundle = FindBundle(table["testBundle"].get<std::string>());
+  if (table.contains("testSet")) {
+    if (table["testSet"].is_number_integer())
+      window->testSet = ContentLoader::SetById(table["testSet"].get<int>());
     if (!window->testSet)
       Log::Error(std::string("[Content] ") + kFile + ": \"testSet\" must be the id of a set");
   }
