@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 
 namespace kavo {
@@ -205,10 +206,15 @@ void GameObject::SetAsFirstSibling() {
   SetSiblingIndex(0);
 }
 
+void GameObject::RefreshUiRect() {
+  uiRect_ = FindComponent<RectTransform>();
+}
+
 void GameObject::Attach(std::shared_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  RefreshUiRect();
   if (!inWorld_ || isTemplate_) {
     c.isTemplate_ = true;
     return;

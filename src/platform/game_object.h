@@ -10,6 +10,8 @@
 
 namespace kavo {
 
+class RectTransform;
+
 // A scene object: name, tag, active flag, parent and children in sibling order, a transform and
 // components in the order they were added. Create, clone and destroy through the static
 // operations; hold on to objects only through Handle<GameObject>.
@@ -87,6 +89,18 @@ class GameObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
         return Handle<T>(t);
     return {};
+  }
+  // The interface rectangle of this object, kept at hand because layout and hit tests ask for
+  // it all the time; null when it has none.
+  RectTransform* UiRect() const { return uiRect_; }
+  // The same as a plain pointer, for engine code that walks live objects in a tight loop (no
+  // handle is made). Do not keep it past the current call.
+  template <class T>
+  T* FindComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
+        return t;
+    return nullptr;
   }
   template <class T>
   std::vector<Handle<T>> GetComponents() const {
@@ -167,6 +181,9 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  RectTransform* uiRect_ = nullptr;
+  // Called whenever the component list changed.
+  void RefreshUiRect();
   Transform transform_;
 };
 

@@ -107,6 +107,7 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
     newComponents.push_back(c.get());
     copy->components_.push_back(std::move(c));
   }
+  copy->RefreshUiRect();
   for (auto& child : src.children_) {
     if (child->IsDestroyed())
       continue;
@@ -411,6 +412,7 @@ void World::DetachFromParent(GameObject& o) {
 }
 
 void World::DestroyTree(GameObject& o) {
+  NoteStructureChange();
   // Disable hooks first, then destroy hooks, then the objects go.
   std::vector<GameObject*> all;
   std::function<void(GameObject&)> collect = [&](GameObject& g) {
@@ -478,6 +480,7 @@ void World::DestroyNow(Object& target) {
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [&](const std::shared_ptr<Component>& p) { return p.get() == c; }),
                  list.end());
+      owner->RefreshUiRect();
     }
   }
 }

@@ -7,12 +7,32 @@
 
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/enabled_registry.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/world.h"
 
 namespace kavo {
+
+namespace {
+EnabledRegistry<Canvas>& Registry() {
+  static EnabledRegistry<Canvas> registry;
+  return registry;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+  Registry().Add(this);
+}
+
+void Canvas::OnDisable() {
+  Registry().Remove(this);
+}
+
+std::vector<Canvas*> Canvas::Enabled() {
+  return Registry().Items();
+}
 
 void Canvas::OnCreate() {
   rectTransform();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,10 @@ class Canvas : public ComponentT<Canvas> {
   int sortingOrder = 0;
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The enabled canvases on active objects, in the order they were enabled.
+  static std::vector<Canvas*> Enabled();
 
   // Canvas units to screen pixels: 1 for world-space canvases.
   float ScaleFactor() const;

@@ -9,14 +9,29 @@
 
 namespace kavo {
 
+const LayoutGroup::ControllerIndex* LayoutGroup::index_ = nullptr;
+
 namespace {
-const LayoutElement* ElementOf(const GameObject& o) {
-  auto le = o.GetComponent<LayoutElement>();
-  return le && le->Enabled() ? le.Get() : nullptr;
+const LayoutGroup::Controllers* Indexed(const GameObject& o,
+                                        const LayoutGroup::ControllerIndex* index) {
+  static const LayoutGroup::Controllers none;
+  auto it = index->find(&o);
+  return it == index->end() ? &none : &it->second;
 }
-const LayoutGroup* GroupOf(const GameObject& o) {
-  auto g = o.GetComponent<LayoutGroup>();
-  return g && g->Enabled() ? g.Get() : nullptr;
+}  // namespace
+
+namespace {
+const LayoutElement* ElementOf(const GameObject& o, const LayoutGroup::ControllerIndex* index) {
+  if (index)
+    return Indexed(o, index)->element;
+  auto* le = o.FindComponent<LayoutElement>();
+  return le && le->Enabled() ? le : nullptr;
+}
+const LayoutGroup* GroupOf(const GameObject& o, const LayoutGroup::ControllerIndex* index) {
+  if (index)
+    return Indexed(o, index)->group;
+  auto* g = o.FindComponent<LayoutGroup>();
+  return g && g->Enabled() ? g : nullptr;
 }
 float Sane(float v) {
   return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f;
@@ -32,12 +47,12 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     GameObject* child = o.Child(i);
     if (!child || !child->ActiveInHierarchy() || child->IsDestroyRequested())
       continue;
-    auto rt = child->GetComponent<RectTransform>();
+    auto* rt = child->UiRect();
     if (!rt)
       continue;
-    if (const LayoutElement* le = ElementOf(*child); le && le->ignoreLayout)
+    if (const LayoutElement* le = ElementOf(*child, index_); le && le->ignoreLayout)
       continue;
-    out.push_back(rt.Get());
+    out.push_back(rt);
   }
   return out;
 }
@@ -55,14 +70,14 @@ float LayoutGroup::CurrentSize(const RectTransform& rt, int axis) {
 
 float LayoutGroup::SizeOf(const RectTransform& rt, int axis, SizeKind kind) {
   const GameObject& o = rt.gameObject();
-  const LayoutElement* le = ElementOf(o);
+  const LayoutElement* le = ElementOf(o, index_);
   float min = 0.0f;
   if (le) {
     float m = axis == 0 ? le->minWidth : le->minHeight;
     if (m >= 0.0f)
       min = Sane(m);
   }
-  const LayoutGroup* group = GroupOf(o);
+  const LayoutGroup* group = GroupOf(o, index_);
   if (kind == SizeKind::Min)
     return group ? std::max(min, Sane(group->CalcSize(axis, kind))) : min;
   float preferred = -1.0f;
@@ -74,7 +89,7 @@ float LayoutGroup::SizeOf(const RectTransform& rt, int axis, SizeKind kind) {
 }
 
 float LayoutGroup::FlexibleOf(const RectTransform& rt, int axis) {
-  const LayoutElement* le = ElementOf(rt.gameObject());
+  const LayoutElement* le = ElementOf(rt.gameObject(), index_);
   if (!le)
     return 0.0f;
   return Sane(axis == 0 ? le->flexibleWidth : le->flexibleHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gui/rect_offset.h"
@@ -8,6 +9,7 @@
 
 namespace kavo {
 
+class GameObject;
 class RectTransform;
 
 // Places the children of its rectangle (active ones with a RectTransform, in sibling order,
@@ -42,8 +44,18 @@ class LayoutGroup : public LayoutController {
   // Resizes an element along one axis, keeping its anchors.
   static void SetSizeAlongAxis(RectTransform& rt, int axis, float size);
 
+  // While a canvas is laid out, which objects carry layout components (so that the many
+  // objects without any are not searched for them).
+  struct Controllers {
+    const class LayoutElement* element = nullptr;
+    const LayoutGroup* group = nullptr;
+  };
+  using ControllerIndex = std::unordered_map<const GameObject*, Controllers>;
+  static void SetIndex(const ControllerIndex* index) { index_ = index; }
+
  protected:
   void Settings(std::vector<float>& out) const override;
+  static const ControllerIndex* index_;
   float PaddingStart(int axis) const {
     return static_cast<float>(axis == 0 ? padding.left : padding.top);
   }

@@ -82,21 +82,25 @@ void RectTransform::Set(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivo
   ApplyLayout();
 }
 
+RectTransform* RectTransform::ParentRectTransform() const {
+  if (parentRtVersion_ != World::StructureVersion()) {
+    GameObject* parent = HasOwner() ? gameObject().Parent() : nullptr;
+    parentRt_ = parent ? parent->UiRect() : nullptr;
+    parentRtVersion_ = World::StructureVersion();
+  }
+  return parentRt_;
+}
+
 Rect RectTransform::ParentRect() const {
-  if (!HasOwner())
-    return {};
-  GameObject* parent = gameObject().Parent();
-  if (!parent)
-    return {};
-  if (auto prt = parent->GetComponent<RectTransform>())
+  if (RectTransform* prt = ParentRectTransform())
     return prt->rect();
   return {};
 }
 
 Rect RectTransform::rect() const {
   glm::vec2 size = sizeDelta_;
-  if (HasOwner() && gameObject().Parent())
-    size += (anchorMax_ - anchorMin_) * ParentRect().Size();
+  if (RectTransform* prt = ParentRectTransform())
+    size += (anchorMax_ - anchorMin_) * prt->rect().Size();
   glm::vec2 min = -size * pivot_;
   return {min.x, min.y, size.x, size.y};
 }
@@ -125,8 +129,7 @@ void RectTransform::AdoptLocalPosition() {
 void RectTransform::ApplyLayout() {
   if (!HasOwner())
     return;
-  GameObject* parent = gameObject().Parent();
-  const bool inRect = parent && parent->GetComponent<RectTransform>();
+  const bool inRect = ParentRectTransform() != nullptr;
   ApplyLayoutIn(inRect, inRect ? ParentRect() : Rect{});
 }
 
@@ -148,7 +151,7 @@ void RectTransform::ApplyLayoutIn(bool inRect, const Rect& parent) {
   const Rect own{min.x, min.y, size.x, size.y};
   for (int i = 0; i < go.ChildCount(); ++i)
     if (GameObject* child = go.Child(i))
-      if (auto crt = child->GetComponent<RectTransform>())
+      if (auto* crt = child->UiRect())
         crt->ApplyLayoutIn(true, own);
 }
 

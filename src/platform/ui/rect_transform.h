@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -44,6 +45,9 @@ class RectTransform : public ComponentT<RectTransform> {
   // The parent's rectangle in the parent's local space; an empty one at the origin when the
   // parent has no RectTransform (a root).
   Rect ParentRect() const;
+  // The parent's RectTransform, or null (looked up again only when the scene's structure
+  // changed).
+  RectTransform* ParentRectTransform() const;
   // Where the pivot lies in the parent's local space.
   glm::vec2 PivotInParent() const;
   // Sets the anchored position so that the layout keeps the pivot where the transform's local x
@@ -78,6 +82,8 @@ class RectTransform : public ComponentT<RectTransform> {
   glm::vec2 pivot_{0.5f};
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
+  mutable RectTransform* parentRt_ = nullptr;
+  mutable std::uint64_t parentRtVersion_ = 0;
 };
 
 }  // namespace kavo

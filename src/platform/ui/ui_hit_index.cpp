@@ -105,20 +105,19 @@ void UiHitIndex::Walk(GameObject& o, const glm::mat4& parent, int view, std::vec
   if (!o.ActiveInHierarchy())
     return;
   const glm::mat4 world = parent * o.transform().LocalMatrix();
-  auto rt = o.GetComponent<RectTransform>();
+  RectTransform* rt = o.UiRect();
   if (rt && MayCatch(o)) {
-    Target t{rt.Get(), MakeArea(*rt, world, view), static_cast<int>(clipRefs_.size()), 0};
+    Target t{rt, MakeArea(*rt, world, view), static_cast<int>(clipRefs_.size()), 0};
     for (int c : clips)
-      if (clips_[static_cast<std::size_t>(c)].rt != rt.Get())
+      if (clips_[static_cast<std::size_t>(c)].rt != rt)
         clipRefs_.push_back(c);
     t.clipEnd = static_cast<int>(clipRefs_.size());
     targets_.push_back(t);
   }
   bool pushed = false;
-  if (auto sv = o.GetComponent<ScrollView>(); sv && sv->Enabled())
+  if (auto* sv = o.FindComponent<ScrollView>(); sv && sv->Enabled())
     if (RectTransform* viewport = sv->Viewport()) {
-      const glm::mat4 vw =
-          viewport == rt.Get() ? world : viewport->transform().LocalToWorldMatrix();
+      const glm::mat4 vw = viewport == rt ? world : viewport->transform().LocalToWorldMatrix();
       clips_.push_back(MakeArea(*viewport, vw, view));
       clips.push_back(static_cast<int>(clips_.size() - 1));
       pushed = true;
@@ -166,18 +165,40 @@ std::vector<RectTransform*> UiHitIndex::Targets(const std::vector<Canvas*>& canv
   return out;
 }
 
+void UiHitIndex::RefreshGeometry(const std::vector<std::optional<CameraView>>& views) {
+  views_ = views;
+  for (Target& t : targets_)
+    t.area = MakeArea(*t.rt, t.rt->transform().LocalToWorldMatrix(), t.area.view);
+  for (Area& c : clips_)
+    c = MakeArea(*c.rt, c.rt->transform().LocalToWorldMatrix(), c.view);
+  transforms_ = Transform::Version();
+  screenW_ = Input::ScreenWidth();
+  screenH_ = Input::ScreenHeight();
+}
+
 RectTransform* UiHitIndex::HitTest(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
-  bool stale = structure_ != World::StructureVersion() || transforms_ != Transform::Version() ||
-               canvases != canvases_ || screenW_ != Input::ScreenWidth() ||
-               screenH_ != Input::ScreenHeight();
-  for (std::size_t i = 0; !stale && i < canvases.size(); ++i) {
-    std::optional<CameraView> view;
-    if (canvases[i]->renderMode != RenderMode::ScreenSpaceOverlay)
-      view = canvases[i]->View();
-    stale = !SameView(view, views_[i]);
-  }
-  if (stale)
+  if (structure_ != World::StructureVersion() || canvases != canvases_) {
     Rebuild(canvases);
+  } else {
+    bool moved = transforms_ != Transform::Version() || screenW_ != Input::ScreenWidth() ||
+                 screenH_ != Input::ScreenHeight();
+    std::vector<std::optional<CameraView>> views;
+    views.reserve(canvases.size());
+    bool reachable = true;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+      std::optional<CameraView> view;
+      if (canvases[i]->renderMode != RenderMode::ScreenSpaceOverlay)
+        view = canvases[i]->View();
+      moved = moved || !SameView(view, views_[i]);
+      // Whether a canvas is reached at all depends on its view: then walk again.
+      reachable = reachable && view.has_value() == views_[i].has_value();
+      views.push_back(std::move(view));
+    }
+    if (!reachable)
+      Rebuild(canvases);
+    else if (moved)
+      RefreshGeometry(views);
+  }
   if (!std::isfinite(screen.x) || !std::isfinite(screen.y))
     return nullptr;
   for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {

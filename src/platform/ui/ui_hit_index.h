@@ -18,7 +18,8 @@ class RectTransform;
 // What the pointer can hit, kept between frames: every element that may catch the pointer, in
 // draw order, with its world-to-local matrix, its screen bounds and the scroll viewports that
 // clip it. It is rebuilt only when the scene's structure, a transform, a canvas's camera view or
-// the screen changed, so a hit test is a walk over screen bounds with the full test for the few
+// the screen changed (only the matrices and bounds when nothing but transforms or views moved),
+// so a hit test is a walk over screen bounds with the full test for the few
 // elements under the point. Flags that are plain fields (raycastTarget, enabled) are read at hit
 // time.
 class UiHitIndex {
@@ -48,6 +49,8 @@ class UiHitIndex {
   };
 
   void Rebuild(const std::vector<Canvas*>& canvases);
+  // After transforms or camera views moved: new matrices and bounds for the same elements.
+  void RefreshGeometry(const std::vector<std::optional<CameraView>>& views);
   void Walk(GameObject& o, const glm::mat4& parent, int view, std::vector<int>& clips);
   Area MakeArea(const RectTransform& rt, const glm::mat4& world, int view) const;
   bool Contains(const Area& a, glm::vec2 screen) const;

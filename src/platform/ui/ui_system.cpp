@@ -33,15 +33,14 @@ std::shared_ptr<UiSystem> UiSystem::Install(World& world) {
 
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
-  World* world = World::CurrentOrNull();
-  if (!world)
+  if (!World::CurrentOrNull())
     return out;
-  // Finding the canvases walks the scene: done again only when its structure changed.
+  // Which canvases are roots changes only with the scene's structure.
   if (canvasVersion_ != World::StructureVersion()) {
     canvasCache_.clear();
-    for (auto& h : world->FindComponents<Canvas>())
-      if (Canvas* c = h.Get(); c && c->IsRootCanvas())
-        canvasCache_.push_back(h);
+    for (Canvas* c : Canvas::Enabled())
+      if (c->IsRootCanvas())
+        canvasCache_.push_back(c);
     canvasVersion_ = World::StructureVersion();
   }
   for (auto& h : canvasCache_)

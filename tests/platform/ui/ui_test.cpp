@@ -288,6 +288,15 @@ TEST_F(UiTest, HitTestAgreesWithTheElementsGeometryAsItChanges) {
   EXPECT_EQ(ui->HitTest({110, 610}), viewRt.Get());
 }
 
+TEST_F(UiTest, HitTestForgetsTheElementsOfAnUnloadedScene) {
+  auto rt = Element("Panel", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+  rt->gameObject().AddComponent<Image>();
+  ASSERT_EQ(ui->HitTest({50, 50}), rt.Get());
+  world().LoadSceneNow(1);  // an empty scene: nothing is created after the old one goes
+  EXPECT_EQ(ui->HitTest({50, 50}), nullptr);
+  EXPECT_TRUE(ui->Targets().empty());
+}
+
 TEST_F(UiTest, PointerOverUiFollowsRaycastTargets) {
   auto rt = Element("Label", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
   auto label = rt->gameObject().AddComponent<Text>();
