@@ -29,6 +29,7 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
   DesktopOptions desktop;
   desktop.width = options.windowWidth;
   desktop.height = options.windowHeight;
+  desktop.vsync = options.vsync;
   desktop.screenshotPath = options.screenshot;
   // A screenshot run steps at 60 frames a second, so the same flags give the same picture.
   if (options.screenshot)

@@ -1,6 +1,7 @@
 #include "launch_options.h"
 
 #include <charconv>
+#include <string>
 
 namespace kavo {
 
@@ -16,6 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
          "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
+         "            [--no-vsync] [--autoplay] [--debug]\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
@@ -26,6 +28,9 @@ std::string LaunchUsage() {
          "  --script FILE      play a script of taps, waits and checks (docs/scripts.md); exit 0\n"
          "                     when every line held, 1 when one failed, 2 when it does not parse\n"
          "  --verbose          print every log line, not only warnings and errors\n"
+         "  --no-vsync         do not wait for the display (frames stay at its rate)\n"
+         "  --autoplay         build the set to the end by itself, then quit\n"
+         "  --debug            show the developer's debug panel (also KAVO_DEBUG=1)\n"
          "The full log is written to log.txt in the data folder.\n";
 }
 
@@ -46,8 +51,14 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.help = true;
     } else if (flag == "--headless") {
       out.headless = true;
+    } else if (flag == "--no-vsync") {
+      out.vsync = false;
+    } else if (flag == "--autoplay") {
+      out.autoplay = true;
     } else if (flag == "--verbose") {
       out.verbose = true;
+    } else if (flag == "--debug") {
+      out.debug = true;
     } else if (flag == "--data-dir") {
       if (!value(v))
         return false;
@@ -125,6 +136,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
     return false;
   }
   return true;
+}
+
+bool DebugPanelWanted(const LaunchOptions& options, const char* environment) {
+  return options.debug || (environment && std::string(environment) == "1");
 }
 
 }  // namespace kavo

@@ -18,14 +18,21 @@ struct LaunchOptions {
   std::optional<std::string> script;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool vsync = true;
+  bool autoplay = false;
   bool help = false;
   // Information lines on the terminal too (warnings and errors always go there).
   bool verbose = false;
+  // The developer's debug panel in both scenes (also KAVO_DEBUG=1).
+  bool debug = false;
 };
 
 // Parses the flags; on a bad flag returns false with a one-line message.
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
                         std::string& error);
 std::string LaunchUsage();
+// Whether the debug panel is wanted: the flag, or the environment's KAVO_DEBUG set to 1
+// (`environment` is its value, null when unset).
+bool DebugPanelWanted(const LaunchOptions& options, const char* environment);
 
 }  // namespace kavo

@@ -1,14 +1,17 @@
 // Kavo Bricks: the game executable. Parses the flags, prepares the data folder and the
 // preference store, picks a backend and runs the game loop.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "autoplay_system.h"
 #include "backend_factory.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
 #include "launch_options.h"
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
+  DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
 
   auto backend = MakeBackend(options);
   if (!backend) {
@@ -78,6 +82,11 @@ int main(int argc, char** argv) {
   if (options.screenshot && frames == 0)
     frames = 60;
   Engine engine(std::move(backend));
+  // A window played until it is closed rests while nothing changes; a run of a set number of
+  // frames (smoke tests, screenshots) runs them back to back.
+  engine.SetSleepWhenIdle(!options.headless && frames == 0 && !options.autoplay && !options.script);
+  if (options.autoplay)
+    engine.world().AddSystem(std::make_shared<AutoplaySystem>());
   InstallGameServices(engine.world(), engine.backend(), options);
   std::shared_ptr<ScriptRunner> runner;
   if (options.script)

@@ -33,7 +33,7 @@ namespace {
 
 using namespace kavo;
 
-constexpr int kSets = 32;
+constexpr std::size_t kSets = 30;
 
 // The game's assets with a catalog of at least kSets sets: the real one when it is that large,
 // otherwise the real sets repeated under new ids, in a temporary copy of the assets folder.
@@ -50,11 +50,11 @@ class BigCatalogAssets {
       ok_ = true;
       return;
     }
-    std::string pattern =
+    std::string folder =
         (std::filesystem::temp_directory_path() / "kavo-bench-assets-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    if (::mkdtemp(folder.data()) == nullptr)
       return;
-    path_ = pattern;
+    path_ = folder;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(real, ec))
       if (entry.path().filename() != "sets")
@@ -63,8 +63,8 @@ class BigCatalogAssets {
     std::filesystem::create_directory(path_ / "sets", ec);
     const nlohmann::json originals = catalog["sets"];
     nlohmann::json sets = nlohmann::json::array();
-    for (int id = 0; id < kSets; ++id) {
-      nlohmann::json set = originals[static_cast<std::size_t>(id) % originals.size()];
+    for (std::size_t id = 0; id < kSets; ++id) {
+      nlohmann::json set = originals[id % originals.size()];
       set["id"] = id;
       set["setName"] = set.value("setName", std::string("Set")) + " " + std::to_string(id);
       sets.push_back(set);
@@ -107,8 +107,8 @@ void RegisterScenes() {
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
 }
 
-// One frame of the menu once every tab has been opened, every set unlocked, the logo gone and the
-// collection shown again (headless: no drawing).
+// One frame of the menu once every tab has been opened, every set (30 or more) unlocked, the logo
+// gone and the collection shown again (headless: no drawing).
 void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
   BenchDataFolder folder;
   BigCatalogAssets assets;
@@ -117,7 +117,7 @@ void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
     return;
   }
   ResetRun();
-  for (int id = 0; id < kSets; ++id)
+  for (std::int32_t id = 0; id < EventSavingSystem::kSetCount; ++id)
     EventSavingSystem::SetSetUnlocked(id, true);
   EventSavingSystem::SaveAll();
   Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));

@@ -55,13 +55,35 @@ struct CandidateGroup {
   std::vector<std::int32_t> members;
 };
 
+// The first component of type T on the object, as GetComponent finds it, without a handle: the
+// alias groups look at every brick of a model, and handles cost atomic counts.
+template <class T>
+const T* FirstOf(const GameObject& object) {
+  for (const auto& c : object.Components())
+    if (const auto* t = dynamic_cast<const T*>(c.get()); t && !c->IsDestroyed())
+      return t;
+  return nullptr;
+}
+
+// The first level-of-detail group at or below the object, inactive ones included, in the
+// order GetComponentInChildren walks.
+const LODGroup* FindLodGroup(const GameObject& object) {
+  if (const LODGroup* group = FirstOf<LODGroup>(object))
+    return group;
+  for (int i = 0; i < object.ChildCount(); ++i)
+    if (const GameObject* child = object.Child(i))
+      if (const LODGroup* group = FindLodGroup(*child))
+        return group;
+  return nullptr;
+}
+
 // The shallowest mesh filter below `object` (depth first, sibling order) that has a mesh and a
 // mesh renderer beside it.
 void FindShallowestMesh(const GameObject& object, int depth, int& bestDepth,
                         const GameObject*& best) {
   if (depth < bestDepth) {
-    auto filter = object.GetComponent<MeshFilter>();
-    if (filter && filter->SharedMesh() && object.GetComponent<MeshRenderer>()) {
+    const MeshFilter* filter = FirstOf<MeshFilter>(object);
+    if (filter && filter->SharedMesh() && FirstOf<MeshRenderer>(object)) {
       bestDepth = depth;
       best = &object;
     }
@@ -328,7 +350,7 @@ BrickSetArray::MeshAndMaterial BrickSetArray::ExtractPrimaryMeshAndMaterial(cons
     return {};
 
   // A level-of-detail model is represented by the first renderer of its finest level.
-  if (Handle<LODGroup> lod = go->GetComponentInChildren<LODGroup>(true)) {
+  if (const LODGroup* lod = FindLodGroup(*go)) {
     const auto& lods = lod->GetLODs();
     if (!lods.empty() && !lods.front().renderers.empty()) {
       if (auto* renderer = dynamic_cast<MeshRenderer*>(lods.front().renderers.front().Get())) {
@@ -344,8 +366,7 @@ BrickSetArray::MeshAndMaterial BrickSetArray::ExtractPrimaryMeshAndMaterial(cons
   FindShallowestMesh(*go, 0, bestDepth, best);
   if (!best)
     return {};
-  return {best->GetComponent<MeshFilter>()->SharedMesh(),
-          best->GetComponent<MeshRenderer>()->SharedMaterial()};
+  return {FirstOf<MeshFilter>(*best)->SharedMesh(), FirstOf<MeshRenderer>(*best)->SharedMaterial()};
 }
 
 std::string BrickSetArray::NormalizeMaterialKey(const Material* m) {

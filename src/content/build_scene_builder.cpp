@@ -11,7 +11,9 @@
 #include "building/search_hint_ui.h"
 #include "building/tray_guard.h"
 #include "content/ad_front_builder.h"
+#include "content/auto_build_builder.h"
 #include "content/content_loader.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
@@ -330,6 +332,10 @@ void BuildSceneBuilder::Build() {
     if (controller)
       controller->ResetSet();
   });
+  // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
+  AutoBuildBuilder::Build(hudGroup->gameObject());
+  DebugWindowBuilder::Build();
+
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
   overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {

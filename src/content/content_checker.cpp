@@ -6,6 +6,7 @@
 
 #include "content/media_check.h"
 #include "content/model_checker.h"
+#include "content/table_checker.h"
 #include "platform/files.h"
 #include "platform/ui/font_coverage.h"
 
@@ -47,7 +48,8 @@ std::vector<std::string> JsonFiles(const std::string& dir, const std::string& fo
 
 }  // namespace
 
-ContentChecker::ContentChecker(std::string assetsDir) : dir_(std::move(assetsDir)) {}
+ContentChecker::ContentChecker(std::string assetsDir, GlyphTest canDraw)
+    : dir_(std::move(assetsDir)), canDraw_(std::move(canDraw)) {}
 
 void ContentChecker::Report(const std::string& file, const std::string& path,
                             const std::string& what) {
@@ -96,7 +98,7 @@ void ContentChecker::CheckText(const std::string& file, const std::string& path,
       Report(file, path, "is not valid UTF-8");
       return;
     }
-    if (!FontCoverage::CanDraw(c)) {
+    if (!(canDraw_ ? c == U'\n' || canDraw_(c) : FontCoverage::CanDraw(c))) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
       Report(file, path,
@@ -184,6 +186,7 @@ void ContentChecker::CheckCatalog() {
       Report(file, at + ".id", "a whole number from 0 to 99");
     } else {
       const long long v = id.get<long long>();
+      setIds_.insert(v);
       if (auto [it, added] = seen.emplace(v, i); !added)
         Report(file, at + ".id",
                "id " + std::to_string(v) + " appears twice (also sets[" +
@@ -308,6 +311,7 @@ std::vector<std::string> ContentChecker::Check() {
   problems_.clear();
   colors_.clear();
   checkedModels_.clear();
+  setIds_.clear();
   if (!fs::is_directory(dir_)) {
     problems_.push_back(dir_ + ": $: is not a folder");
     return problems_;
@@ -319,6 +323,11 @@ std::vector<std::string> ContentChecker::Check() {
   CheckTexts();
   CheckServices();
   CheckPictures();
+  TableChecker tables([this](const std::string& file, const std::string& path,
+                             const std::string& what) { Report(file, path, what); },
+                      [this](const std::string& file, json& out) { return Load(file, out); },
+                      setIds_);
+  tables.Check([this](const std::string& file) { return Files::Exists(dir_ + "/" + file); });
   // Every other data file: readable, and everything it names exists.
   for (const char* folder : {"scenes", "tables"})
     for (const std::string& file : JsonFiles(dir_, folder)) {

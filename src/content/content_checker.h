@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@ namespace kavo {
 // and every file that one of them names.
 class ContentChecker {
  public:
-  explicit ContentChecker(std::string assetsDir);
+  // Whether the game's fonts can draw a character; without one, the letters the interface fonts
+  // are known to carry are taken (FontCoverage).
+  using GlyphTest = std::function<bool(char32_t)>;
+
+  explicit ContentChecker(std::string assetsDir, GlyphTest canDraw = {});
   std::vector<std::string> Check();
 
  private:
@@ -34,9 +39,11 @@ class ContentChecker {
   bool CheckPath(const std::string& file, const std::string& path, const std::string& target);
 
   std::string dir_;
+  GlyphTest canDraw_;
   std::vector<std::string> problems_;
   std::set<std::string> colors_;
   std::set<std::string> checkedModels_;
+  std::set<long long> setIds_;
 };
 
 }  // namespace kavo

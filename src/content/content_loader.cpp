@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <map>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/particles/particle_system.h"
+#include "platform/render/bounds.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
@@ -260,6 +263,26 @@ std::vector<Handle<GameObject>> ContentLoader::AddBricks(const json& model, Game
   return made;
 }
 
+Bounds ContentLoader::BrickBounds(const std::vector<Handle<GameObject>>& bricks) {
+  glm::vec3 lo(0.0f), hi(0.0f);
+  bool any = false;
+  for (const auto& brick : bricks) {
+    auto filter = brick ? brick->GetComponent<MeshFilter>() : Handle<MeshFilter>();
+    if (!filter || !filter->SharedMesh())
+      continue;
+    const Bounds b = filter->SharedMesh()->GetBounds();
+    const glm::mat3 turn = glm::mat3_cast(brick->transform().LocalRotation());
+    glm::vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+      half += glm::abs(turn[axis]) * b.extents[axis];
+    const glm::vec3 middle = brick->transform().LocalPosition() + turn * b.center;
+    lo = any ? glm::min(lo, middle - half) : middle - half;
+    hi = any ? glm::max(hi, middle + half) : middle + half;
+    any = true;
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
 Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
                                                      const std::shared_ptr<KavoSet>& set,
                                                      const std::string& file) {
@@ -273,6 +296,12 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
   auto array = root->AddComponent<BrickSetArray>();
   array->currentSet = set;
   const std::vector<Handle<GameObject>> made = AddBricks(model, *root, file);
+  // A big model is shown smaller, so that the whole of it stays in view on the turntable and
+  // in the collection: its widest side, or its height, fits in kMaxModelSpan.
+  const glm::vec3 span = BrickBounds(made).Size();
+  const float largest = std::max({span.x, span.y, span.z});
+  if (largest > kMaxModelSpan)
+    root->transform().SetLocalScale(glm::vec3(kMaxModelSpan / largest));
   auto pick = [&](const char* key, std::vector<Handle<GameObject>>& out) {
     if (!model.contains(key))
       return;

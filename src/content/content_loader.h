@@ -12,6 +12,7 @@
 #include "building/kavo_set.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
+#include "platform/render/bounds.h"
 #include "platform/render/material.h"
 
 namespace kavo {
@@ -36,6 +37,10 @@ class ContentLoader {
   // The set with this id, or null.
   static std::shared_ptr<KavoSet> SetById(int id);
 
+  // The largest width, depth or height of a model as the game shows it, in world units (16
+  // studs); a bigger model's template root is scaled down to fit.
+  static constexpr float kMaxModelSpan = 3.2f;
+
   // A model template from a model file's JSON: a root with a BrickSetArray and one child per
   // brick, each with its own mesh and material. Bricks that cannot be read are left out
   // (logged); null when the file's shape is wrong.
@@ -47,6 +52,8 @@ class ContentLoader {
   // brick, empty for a brick that was left out (logged).
   static std::vector<Handle<GameObject>> AddBricks(const nlohmann::json& model, GameObject& parent,
                                                    const std::string& file);
+  // The box round bricks in their parent's space (a zero box at the origin when there is none).
+  static Bounds BrickBounds(const std::vector<Handle<GameObject>>& bricks);
   // The catalog's colours by name (read once per running world).
   static const std::map<std::string, glm::vec4>& Colors();
   // One shared lit material per colour name.

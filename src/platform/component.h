@@ -11,6 +11,7 @@ namespace kavo {
 
 class GameObject;
 class Transform;
+class VisualHash;
 struct Contact;
 
 // Which hooks a component type overrides; the world only dispatches those.
@@ -66,6 +67,10 @@ class Component : public Object {
   virtual void OnGui() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  // Adds what this component shows on screen to the frame's digest (nothing by default). Called
+  // only for enabled components of active objects, on frames when nothing else is moving.
+  virtual void HashVisual(VisualHash&) const {}
 
   virtual std::shared_ptr<Component> CloneComponent() const = 0;
   virtual unsigned HookMask() const = 0;

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "platform/file_flusher.h"
+#include "platform/frame_activity.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "platform/time.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -22,6 +25,20 @@ void ForEachSystem(World& world, const char* hook, Fn fn) {
     World::Guard(nullptr, hook, [&] { fn(*s); });
   }
 }
+bool SameInput(const Input::State& a, const Input::State& b) {
+  if (a.pointer != b.pointer || a.pressed != b.pressed || a.held != b.held ||
+      a.released != b.released || a.screenWidth != b.screenWidth ||
+      a.screenHeight != b.screenHeight || a.touches.size() != b.touches.size())
+    return false;
+  for (std::size_t i = 0; i < a.touches.size(); ++i) {
+    const Touch& s = a.touches[i];
+    const Touch& t = b.touches[i];
+    if (s.fingerId != t.fingerId || s.position != t.position || s.phase != t.phase)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend, EngineConfig config)
@@ -55,10 +72,16 @@ void Engine::RunFrame() {
   t.frameCount += 1;
   t.unscaledDeltaTime = static_cast<float>(real);
   t.deltaTime = static_cast<float>(scaled);
-  t.realTime += real;
-  t.gameTime += scaled;
+  // Time waited at rest passes on the clocks (timers fall due) but not in this frame's step:
+  // nothing was moving, and motion code must not see a jump.
+  t.realTime += real + slept_;
+  t.gameTime += scaled + slept_ * t.timeScale;
+  slept_ = 0.0;
 
+  const Input::State before = Input::Mutable();
   backend_->PollInput();
+  const bool input = backend_->HadInput() || !SameInput(before, Input::Mutable());
+  FrameActivity::Clear();
   ForEachSystem(world_, "OnFrameBegin", [](EngineSystem& s) { s.OnFrameBegin(); });
 
   world_.RunFirstFrameHooks();
@@ -85,11 +108,43 @@ void Engine::RunFrame() {
   world_.RunGuiHooks();
   ForEachSystem(world_, "OnGui", [](EngineSystem& s) { s.OnGui(); });
   ForEachSystem(world_, "OnRender", [](EngineSystem& s) { s.OnRender(); });
-  backend_->Render(world_);
+  if (!config_.sleepWhenIdle || FrameIsBusy(input)) {
+    backend_->Render(world_);
+    ++drawnFrames_;
+  }
   world_.EndOfFrame();
   ForEachSystem(world_, "OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
   // Saves that failed are tried again once a second of real time.
   PendingSaves::RetryDue(t.realTime);
+}
+
+bool Engine::FrameIsBusy(bool input) {
+  bool busy =
+      input || FrameActivity::Noted() || world_.NeedsNextFrame() || backend_->WantsFrames(world_);
+  for (std::size_t i = 0; !busy && i < world_.Systems().size(); ++i)
+    busy = world_.Systems()[i]->KeepsFramesRunning();
+  bool changed = true;
+  if (!busy) {
+    VisualHash hash;
+    hash.Add(Input::ScreenWidth());
+    hash.Add(Input::ScreenHeight());
+    world_.HashVisual(hash);
+    busy = hash.KeepsRunning();
+    changed = !haveDigest_ || hash.Digest() != digest_;
+    digest_ = hash.Digest();
+  }
+  // After a busy frame the picture is compared afresh.
+  haveDigest_ = !busy;
+  resting_ = !busy && !changed;
+  return !resting_;
+}
+
+void Engine::RestIfIdle() {
+  if (!config_.sleepWhenIdle || !resting_ || QuitRequested())
+    return;
+  const double wait = std::min(config_.idleWakeSeconds, world_.SecondsUntilNextRoutine());
+  if (wait > 0.0)
+    slept_ += std::max(0.0, backend_->WaitForInput(wait));
 }
 
 std::uint64_t Engine::Run(std::uint64_t maxFrames) {
@@ -97,6 +152,8 @@ std::uint64_t Engine::Run(std::uint64_t maxFrames) {
   while (!QuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
     RunFrame();
     ++frames;
+    if (maxFrames == 0 || frames < maxFrames)
+      RestIfIdle();
   }
   return frames;
 }

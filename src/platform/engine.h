@@ -13,6 +13,12 @@ struct EngineConfig {
   float maxDeltaTime = 0.1f;
   // Most physics steps one frame may run.
   int maxPhysicsSteps = 8;
+  // A window at rest (no input, nothing moving, the same picture as the frame before) stops
+  // drawing and waits for input between frames instead of running at full rate.
+  bool sleepWhenIdle = false;
+  // Longest wait at rest: per-frame code that changes the picture on its own (a clock on a
+  // label) shows within this delay.
+  double idleWakeSeconds = 0.5;
 };
 
 // Runs the frame loop over a world on a backend. One engine is current at a time; the static
@@ -43,13 +49,29 @@ class Engine {
 
   // Asks the loop to end after the current frame.
   static void Quit();
+
+  void SetSleepWhenIdle(bool on) { config_.sleepWhenIdle = on; }
+  // The last frame changed nothing on screen and nothing is moving: the loop may wait.
+  bool Resting() const { return resting_; }
+  // Frames handed to the backend to draw (a frame at rest is not drawn again).
+  std::uint64_t DrawnFrames() const { return drawnFrames_; }
+  // At rest, waits for input or for the next timed routine (at most idleWakeSeconds). Run calls
+  // it between frames; the waited time counts in the next frame's clocks.
+  void RestIfIdle();
   bool QuitRequested() const { return quitRequested_ || backend_->QuitRequested(); }
 
  private:
   std::unique_ptr<Backend> backend_;
   EngineConfig config_;
   World world_;
+  bool FrameIsBusy(bool input);
+
   double physicsAccumulator_ = 0.0;
+  double slept_ = 0.0;  // real seconds waited at rest since the last frame
+  bool resting_ = false;
+  bool haveDigest_ = false;
+  std::uint64_t digest_ = 0;
+  std::uint64_t drawnFrames_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   Engine* previous_;

@@ -21,6 +21,9 @@ class EngineSystem {
   virtual void OnFrameEnd() {}
   // Before the objects of the outgoing scene are destroyed.
   virtual void OnSceneUnloading() {}
+  // True while the system moves things by itself (bodies that are awake), so the frame loop
+  // must not rest.
+  virtual bool KeepsFramesRunning() const { return false; }
 };
 
 }  // namespace kavo

@@ -78,6 +78,21 @@ bool Routine::Step(Handle root, double gameTime, double realTime) {
   return !root.done();
 }
 
+WaitKind Routine::PendingWait(Handle root, double& until) {
+  until = 0.0;
+  if (!root || root.done())
+    return WaitKind::None;
+  Handle h = root;
+  for (int depth = 0; depth < 64; ++depth) {
+    Handle child = h.promise().child;
+    if (!child || child.done())
+      break;
+    h = child;
+  }
+  until = h.promise().waitUntil;
+  return h.promise().waitKind;
+}
+
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   h.promise().waitKind = WaitKind::GameSeconds;
   h.promise().waitUntil = Time::TimeSinceStartExact() + seconds;

@@ -64,6 +64,9 @@ class Routine {
   static bool Step(Handle root, double gameTime, double realTime);
   // Runs a fresh routine up to its first wait.
   static bool Begin(Handle root, double gameTime, double realTime);
+  // What the innermost routine of the chain waits for; `until` gets the moment of a timed wait
+  // (game or real seconds since the start).
+  static WaitKind PendingWait(Handle root, double& until);
 
  private:
   void Reset() {

@@ -1,12 +1,14 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/clone_context.h"
 #include "platform/file_flusher.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -225,6 +227,71 @@ std::size_t World::ObjectCount() const {
   for (auto& r : roots_)
     n += count(*r);
   return n;
+}
+
+// ---------------------------------------------------------------- rest
+
+bool World::NeedsNextFrame() const {
+  // Destruction asked this frame shows only after the frame is drawn.
+  if (pendingScene_ || !destroyQueue_.empty())
+    return true;
+  const std::uint64_t frame = Time::FrameCount();
+  for (const Component* c : pendingFirst_)
+    if (c && !c->IsDestroyed() && !c->started_ && c->createdFrame_ <= frame &&
+        c->IsActiveAndEnabled())
+      return true;
+  for (const auto& e : routines_) {
+    if (e.dead || !e.handle)
+      continue;
+    double until = 0.0;
+    const WaitKind kind = Routine::PendingWait(e.handle, until);
+    if (kind != WaitKind::GameSeconds && kind != WaitKind::RealSeconds)
+      return true;
+  }
+  return false;
+}
+
+double World::SecondsUntilNextRoutine() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double game = Time::TimeSinceStartExact();
+  const double real = Time::RealTimeSinceStartExact();
+  const double scale = Time::TimeScale();
+  for (const auto& e : routines_) {
+    if (e.dead || !e.handle)
+      continue;
+    double until = 0.0;
+    const WaitKind kind = Routine::PendingWait(e.handle, until);
+    if (kind == WaitKind::RealSeconds)
+      soonest = std::min(soonest, until - real);
+    else if (kind == WaitKind::GameSeconds && scale > 0.0)
+      soonest = std::min(soonest, (until - game) / scale);
+    else if (kind != WaitKind::GameSeconds)
+      return 0.0;
+  }
+  return std::max(soonest, 0.0);
+}
+
+void World::HashVisual(VisualHash& hash) const {
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed())
+      return;
+    hash.Add(static_cast<const void*>(&o));
+    hash.Add(o.transform_.localPosition_);
+    hash.Add(o.transform_.localRotation_);
+    hash.Add(o.transform_.localScale_);
+    for (const auto& c : o.components_) {
+      if (c->IsDestroyed() || !c->Enabled())
+        continue;
+      hash.Add(static_cast<const void*>(c.get()));
+      c->HashVisual(hash);
+    }
+    hash.Add(static_cast<std::uint64_t>(o.children_.size()));
+    for (const auto& child : o.children_)
+      walk(*child);
+  };
+  hash.Add(static_cast<std::uint64_t>(roots_.size()));
+  for (const auto& root : roots_)
+    walk(*root);
 }
 
 // ---------------------------------------------------------------- hooks

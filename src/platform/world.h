@@ -15,6 +15,7 @@
 namespace kavo {
 
 class CloneContext;
+class VisualHash;
 
 // Everything alive in one run: the objects of the loaded scene and of those kept across loads,
 // the templates, the hook lists, the frame routines and the scene builders.
@@ -96,6 +97,17 @@ class World {
   void RunLateFrameHooks();
   void RunGuiHooks();
   void EndOfFrame();
+  // --- rest (asked by the engine when it may sleep between frames) ---
+  // True when the next frame has work whatever the screen shows: a routine waiting for a frame
+  // or a condition, a first-frame hook due, a destruction or a scene load asked.
+  bool NeedsNextFrame() const;
+  // Real seconds until the earliest routine waiting on game or real time is due (infinity when
+  // none; game waits count at the current time scale).
+  double SecondsUntilNextRoutine() const;
+  // Adds what the loaded objects show to the digest: active objects, their poses and the visible
+  // state of their enabled components.
+  void HashVisual(VisualHash& hash) const;
+
   // Runs fn and logs what it throws, naming the component and hook.
   static void Guard(const Component* component, const char* hook, const std::function<void()>& fn);
 

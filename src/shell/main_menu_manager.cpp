@@ -12,6 +12,7 @@
 #include "shell/ad_manager.h"
 #include "profile/event_saving_system.h"
 #include "shell/audio_system.h"
+#include "shell/language_manager.h"
 #include "shell/options.h"
 
 namespace kavo {
@@ -105,9 +106,28 @@ std::string MainMenuManager::TimeText(std::int32_t seconds) {
   return buffer;
 }
 
+void MainMenuManager::OnEnable() {
+  if (languageSubscription_ != 0)
+    return;
+  Handle<MainMenuManager> self(this);
+  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    if (MainMenuManager* menu = self.Get())
+      menu->RenderName();
+  });
+}
+
+void MainMenuManager::OnDisable() {
+  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  languageSubscription_ = 0;
+}
+
+void MainMenuManager::RenderName() {
+  if (Text* name = SetNameField.Get(); name && currentSet)
+    name->text = currentSet->DisplayName(Options::Language);
+}
+
 void MainMenuManager::RenderTexts() {
-  if (Text* name = SetNameField.Get())
-    name->text = currentSet->setName;
+  RenderName();
   if (CountTextField* pieces = SetPiecesField.Get())
     pieces->RenderTexts(PercentText(currentSet->currentPieces, currentSet->totalPieces));
   if (CountTextField* timer = TimerTextField.Get())

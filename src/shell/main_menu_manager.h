@@ -11,6 +11,7 @@
 #include "building/count_text_field.h"
 #include "building/kavo_set.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
@@ -53,6 +54,9 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  // The set's name follows the interface language while the menu is shown.
+  void OnEnable() override;
+  void OnDisable() override;
 
   void ShowCurrentCollectionSetOrBox();
   void NextCollectionSet();
@@ -86,6 +90,10 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void Select(std::int32_t position);
   // The number of sets and where browsing starts; false when there is nowhere to go.
   bool BrowseRange(std::int32_t& n, std::int32_t& from) const;
+  // The shown set's name in the player's language.
+  void RenderName();
+
+  SubscriptionId languageSubscription_ = 0;
 };
 
 }  // namespace kavo

@@ -11,12 +11,13 @@
 namespace kavo {
 
 bool OrientationLayout::Landscape() {
-  return Input::ScreenWidth() > Input::ScreenHeight();
+  return static_cast<float>(Input::ScreenHeight()) <
+         kUprightAspect * static_cast<float>(Input::ScreenWidth());
 }
 
 void OrientationLayout::Add(Handle<RectTransform> rect, const RectPlacement& portrait,
-                            const RectPlacement& landscape) {
-  entries.push_back({rect, portrait, landscape});
+                            const RectPlacement& landscape, float landscapeScale) {
+  entries.push_back({rect, portrait, landscape, landscapeScale});
   if (landscape_)
     Place(entries.back());
 }
@@ -27,19 +28,27 @@ void OrientationLayout::Place(const Entry& entry) const {
     return;
   const RectPlacement& p = IsLandscape() ? entry.landscape : entry.portrait;
   rect->Set(p.anchorMin, p.anchorMax, p.pivot, p.position, p.size);
+  if (entry.landscapeScale != 1.0f) {
+    const float scale = IsLandscape() ? entry.landscapeScale : 1.0f;
+    rect->transform().SetLocalScale({scale, scale, 1.0f});
+  }
 }
 
 void OrientationLayout::Apply(bool force) {
   const bool landscape = Landscape();
+  // Upright: 1080 units across. Sideways: 1080 units high, unless the window is so nearly square
+  // that the width would hold fewer than kNarrowestSideways units; then that many across.
+  const float w = static_cast<float>(Input::ScreenWidth());
+  const float h = static_cast<float>(Input::ScreenHeight());
+  const float match = landscape ? (h * kNarrowestSideways <= w * kShorterSide ? 1.0f : 0.0f) : 0.0f;
+  if (Canvas* c = canvas.Get()) {
+    c->referenceResolution = landscape ? glm::vec2(kNarrowestSideways, kShorterSide)
+                                       : glm::vec2(kShorterSide, kLongerSide);
+    c->matchWidthOrHeight = match;
+  }
   if (!force && landscape_ == landscape)
     return;
   landscape_ = landscape;
-  if (Canvas* c = canvas.Get()) {
-    // Matching the reference side that lies along the window's shorter side.
-    c->referenceResolution =
-        landscape ? glm::vec2(kLongerSide, kShorterSide) : glm::vec2(kShorterSide, kLongerSide);
-    c->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
-  }
   for (const Entry& entry : entries)
     Place(entry);
   if (Camera* cam = camera.Get()) {

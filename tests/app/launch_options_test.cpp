@@ -26,6 +26,34 @@ TEST(LaunchOptions, ParsesTheDocumentedFlags) {
   EXPECT_EQ(w.windowHeight, 1280);
   EXPECT_EQ(w.screenshot, "s.png");
   EXPECT_EQ(w.buildSet, 7);
+  EXPECT_TRUE(w.vsync);
+  EXPECT_FALSE(w.autoplay);
+
+  LaunchOptions a;
+  ASSERT_TRUE(ParseLaunchOptions({"--no-vsync", "--autoplay"}, a, error)) << error;
+  EXPECT_FALSE(a.vsync);
+  EXPECT_TRUE(a.autoplay);
+}
+
+// The debug panel comes only with the flag or KAVO_DEBUG=1; a plain start never has it.
+TEST(LaunchOptions, TheDebugPanelIsWantedOnlyWhenAskedFor) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* environment;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {{}, nullptr, false},     {{}, "", false}, {{}, "0", false},
+      {{}, "yes", false},       {{}, "1", true}, {{"--debug"}, nullptr, true},
+      {{"--debug"}, "0", true},
+  };
+  for (const Case& c : cases) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions(c.args, o, error)) << error;
+    EXPECT_EQ(DebugPanelWanted(o, c.environment), c.wanted)
+        << c.args.size() << " flags, KAVO_DEBUG=" << (c.environment ? c.environment : "(unset)");
+  }
 }
 
 TEST(LaunchOptions, RefusesBadFlagsWithAMessage) {

@@ -172,5 +172,43 @@ TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanSt
   EXPECT_EQ(BrickSetArray::currentPieceIndex, static_cast<int>(BrickSetArray::BrickArr.size()));
 }
 
+// In a window that rests, the settled demo scene stops drawing, and the first input brings full
+// rate back. Frames are counted, not timed (waited time passes at once headless).
+TEST_F(BuildSceneEndToEndTest, ASettledSceneStopsDrawingAndInputBringsFullRateBack) {
+  engine_->SetSleepWhenIdle(true);
+  auto turn = [this] {
+    engine_->RunFrame();
+    engine_->RestIfIdle();
+  };
+  ContentLoader::Sets();
+  BrickConstructorManager::SelectedSet = ContentLoader::SetById(0);
+  ASSERT_TRUE(BrickConstructorManager::SelectedSet);
+  world().LoadSceneNow(1);
+  for (int frames = 0; !engine_->Resting() && frames < 3000; ++frames)
+    turn();
+  ASSERT_TRUE(engine_->Resting()) << "the first batch never came to rest";
+  ASSERT_GT(BrickConstructorManager::CountRemainingBricks(), 0);
+
+  // Ten seconds at rest: the clock label ticks once a second, nothing else is drawn, and the
+  // loop wakes only for the game's timers (the clock, the check that keeps pieces in play four
+  // times a second); a full-rate loop would run 600 frames.
+  const std::uint64_t drawnBefore = engine_->DrawnFrames();
+  const std::uint64_t ranBefore = Time::FrameCount();
+  const double end = Time::RealTimeSinceStartExact() + 10.0;
+  while (Time::RealTimeSinceStartExact() < end)
+    turn();
+  EXPECT_LE(engine_->DrawnFrames() - drawnBefore, 11u);
+  EXPECT_LE(Time::FrameCount() - ranBefore, 90u);
+
+  // The player drags across the floor: every frame of the drag is drawn.
+  const std::uint64_t drawnAtInput = engine_->DrawnFrames();
+  for (int i = 0; i < 20; ++i) {
+    backend_->QueueInput([i] { Input::ScriptPointer({300.0f + 10.0f * i, 900.0f}, true); });
+    turn();
+  }
+  EXPECT_EQ(engine_->DrawnFrames() - drawnAtInput, 20u);
+  EXPECT_FALSE(engine_->Resting());
+}
+
 }  // namespace
 }  // namespace kavo

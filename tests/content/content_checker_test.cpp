@@ -45,6 +45,30 @@ class ContentCheckerTest : public ::testing::Test {
     std::ofstream(Dir() + "/" + file, std::ios::binary | std::ios::trunc) << text;
   }
 
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    const char* line;
+  };
+  // Each case breaks one file of a fresh copy and expects its line among the problems.
+  void Expect(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      fs::remove_all(Dir());
+      fs::copy(ContentLoader::AssetsDir(), Dir(), fs::copy_options::recursive);
+      c.breakIt();
+      // A stand-in for the fonts: no pictographs.
+      const auto problems =
+          ContentChecker(Dir(), [](char32_t letter) { return letter < 0x1F000; }).Check();
+      EXPECT_NE(std::find(problems.begin(), problems.end(), c.line), problems.end())
+          << "expected: " << c.line << "\ngot:\n"
+          << Joined(problems);
+    }
+  }
+  std::function<void()> Set(int i, std::function<void(json&)> f) {
+    return [=, this] { EditJson("sets/catalog.json", [&](json& j) { f(j["sets"][i]); }); };
+  }
+
   testing::TempFolder folder_;
 };
 
@@ -53,17 +77,9 @@ TEST_F(ContentCheckerTest, TheGameContentHasNoProblem) {
   EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
-TEST_F(ContentCheckerTest, EachKindOfBrokenFileGivesItsLine) {
-  struct Case {
-    const char* name;
-    std::function<void()> breakIt;
-    const char* line;
-  };
-  const std::string catalog = "sets/catalog.json";
-  auto set = [&](int i, std::function<void(json&)> f) {
-    return [=, this] { EditJson(catalog, [&](json& j) { f(j["sets"][i]); }); };
-  };
-  const Case cases[] = {
+TEST_F(ContentCheckerTest, ABrokenCatalogOrModelGivesItsLine) {
+  auto set = [this](int i, std::function<void(json&)> f) { return Set(i, std::move(f)); };
+  Expect({
       {"duplicate id", set(3, [](json& s) { s["id"] = 2; }),
        "sets/catalog.json: sets[3].id: id 2 appears twice (also sets[2])"},
       {"position and id", set(5, [](json& s) { s["id"] = 40; }),
@@ -109,6 +125,11 @@ TEST_F(ContentCheckerTest, EachKindOfBrokenFileGivesItsLine) {
        "models/cottage.json: firstBrick: missing (the brick numbers placed first)"},
       {"model not JSON", [this] { Write("models/duck.json", "{\"bricks\": ["); },
        "models/duck.json: $: is not valid JSON"},
+  });
+}
+
+TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
+  Expect({
       {"text in five languages",
        [this] { EditJson("texts/menu.json", [](json& t) { t["title"].erase(5); }); },
        "texts/menu.json: title: 5 strings; one per language is six (EN, RU, ES, PT, FR, DE)"},
@@ -128,17 +149,39 @@ TEST_F(ContentCheckerTest, EachKindOfBrokenFileGivesItsLine) {
        "scenes/services.json: particles: the effect \"stars2\" is missing"},
       {"broken picture", [this] { Write("images/logo.png", "GIF89a"); },
        "images/logo.png: $: is not a PNG picture"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(Dir());
-    fs::copy(ContentLoader::AssetsDir(), Dir(), fs::copy_options::recursive);
-    c.breakIt();
-    const auto problems = ContentChecker(Dir()).Check();
-    EXPECT_NE(std::find(problems.begin(), problems.end(), c.line), problems.end())
-        << "expected: " << c.line << "\ngot:\n"
-        << Joined(problems);
-  }
+      {"chances off 100",
+       [this] { EditJson("tables/packs.json", [](json& t) { t["chances"]["Epic"] = 5; }); },
+       "tables/packs.json: chances: the chances add up to 95, not 100"},
+      {"chance on an empty list",
+       [this] { EditJson("tables/packs.json", [](json& t) { t["Legendary"] = json::array(); }); },
+       "tables/packs.json: Legendary: the 5 percent chance points at an empty list"},
+      {"reward of a missing set",
+       [this] {
+         EditJson("tables/gamepass.json", [](json& t) {
+           t["free"][0] = {{"type", "Set"}, {"set", 77}};
+         });
+       },
+       "tables/gamepass.json: free[0].set: no set has id 77"},
+      {"short calendar week",
+       [this] {
+         EditJson("tables/calendar.json", [](json& t) { t["weeks"][2]["days"].erase(6); });
+       },
+       "tables/calendar.json: weeks[2].days: 6 rewards; a week needs seven"},
+      {"duplicate quest id",
+       [this] {
+         EditJson("tables/quests.json", [](json& t) {
+           t["pools"]["levelQuests"][1]["id"] = t["pools"]["setQuests"][0]["id"];
+         });
+       },
+       "tables/quests.json: pools.levelQuests[1].id: 'set_first_build' appears twice (also "
+       "pools.setQuests[0])"},
+      {"blank promo code",
+       [this] { EditJson("tables/promo.json", [](json& t) { t["codes"][1]["code"] = "  "; }); },
+       "tables/promo.json: codes[1].code: a promo code must not be blank"},
+      {"shop lists a missing bundle",
+       [this] { EditJson("tables/shop.json", [](json& t) { t["Popular"].push_back("nope"); }); },
+       "tables/shop.json: Popular[3]: no bundle has id 'nope'"},
+  });
 }
 
 TEST_F(ContentCheckerTest, TextsThatAreNoListOrNotJsonAreFound) {

@@ -189,5 +189,32 @@ TEST_F(ContentFilesTest, MissingAndMalformedFilesAreNamedInTheLog) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "scenes/build.json"));
 }
 
+TEST_F(ContentFilesTest, DisplayNamesAndBigModelsThatAreShownSmaller) {
+  // A model 32 studs wide is scaled to 16 studs across; one of 16 is left as it is. Display
+  // names fall back to the set name when they are not six strings.
+  Write("sets/catalog.json",
+        R"({"colors": {"Red": [1, 0, 0, 1]},
+            "sets": [{"id": 0, "setName": "Wide", "model": "models/wide.json",
+                      "displayName": ["Wide", "Широкий", "Ancho", "Largo", "Large", "Breit"],
+                      "boxArt": "images/boxes/wide.png"},
+                     {"id": 1, "setName": "Just", "model": "models/just.json",
+                      "displayName": ["Just"]}]})");
+  Write("models/wide.json",
+        R"({"bricks": [{"size": [16, 16], "kind": "plate", "color": "Red", "position": [-8, 0, 0]},
+                       {"size": [16, 16], "kind": "plate", "color": "Red", "position": [8, 0, 0]}]})");
+  Write(
+      "models/just.json",
+      R"({"bricks": [{"size": [16, 16], "kind": "plate", "color": "Red", "position": [0, 0, 0]}]})");
+  const auto& sets = ContentLoader::Sets();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_NEAR(sets[0]->modelPrefab->transform().LocalScale().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(sets[1]->modelPrefab->transform().LocalScale().x, 1.0f, 1e-6f);
+  EXPECT_EQ(sets[0]->DisplayName(1), "Широкий");
+  EXPECT_EQ(sets[0]->DisplayName(7), "Wide");
+  EXPECT_EQ(sets[0]->boxArt, "images/boxes/wide.png");
+  EXPECT_EQ(sets[1]->DisplayName(3), "Just");
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"displayName\" must be six strings"));
+}
+
 }  // namespace
 }  // namespace kavo

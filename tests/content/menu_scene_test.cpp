@@ -143,6 +143,7 @@ TEST_F(MenuSceneTest, TheOptionsTabSwitchesLanguageAndThemeForEveryLabel) {
   EXPECT_EQ(TextOf("OptionsTabButton Text"), "Optionen");
   ASSERT_TRUE(Press("CollectionTabButton"));
   EXPECT_EQ(TextOf("BuildButton Text"), "Bauen") << "a label shown again catches up";
+  EXPECT_EQ(TextOf("SetName"), "Rotes Häuschen") << "the set's name in the player's language";
 
   ASSERT_TRUE(Press("OptionsTabButton"));
   ASSERT_TRUE(Press("ThemeButton"));
@@ -187,15 +188,24 @@ TEST_F(MenuSceneTest, EveryWindowShapeScalesByItsShorterSideAndKeepsTheModelInTh
   Menu().catalog->SelectedSetId = 1;
   Menu().ShowCurrentCollectionSetOrBox();
   ASSERT_FALSE(MainMenuManager::ShowBox);
+  // A nearly square window lays out sideways with at least 1440 units across.
   struct Window {
     int width, height;
+    float scale;
   };
-  for (const Window w : {Window{540, 960}, {720, 1280}, {1080, 1920}, {1280, 720}, {1920, 1080}}) {
+  for (const Window w : {Window{540, 960, 0.5f},
+                         {720, 1280, 2.0f / 3},
+                         {1080, 1920, 1},
+                         {1280, 720, 2.0f / 3},
+                         {1920, 1080, 1},
+                         {1024, 768, 768.0f / 1080},
+                         {540, 540, 540.0f / 1440},
+                         {700, 800, 700.0f / 1440}}) {
     SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
     Input::SetScreen(w.width, w.height, 160.0f);
     RunFrames(2);
     Canvas& canvas = *GameObject::Find("MenuCanvas")->GetComponent<Canvas>();
-    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), static_cast<float>(std::min(w.width, w.height)) / 1080);
+    EXPECT_NEAR(canvas.ScaleFactor(), w.scale, 1e-4f);
     const Rect model = ModelOnScreen(*Menu().currentModel);
     const Rect header = OnScreen("Header");
     const Rect bar = OnScreen("TabBar");

@@ -105,6 +105,24 @@ TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
   EXPECT_EQ(notifications_->scheduleCalls[0].title, "Your bricks are waiting!");
 }
 
+TEST_F(RewardsTabTest, TheGamePassQuestIsDoneByOpeningTheGamePass) {
+  ASSERT_TRUE(Press("GamePassButton"));
+  EXPECT_TRUE(GameObject::Find("GamePassView"));
+  EXPECT_FALSE(GameObject::Find("CalendarView"));
+  EXPECT_EQ(PreferenceStore::GetInt("special_visit_game_pass"), 1);
+  ASSERT_TRUE(Press("QuestsButton"));
+  GameObject* row = nullptr;
+  for (GameObject* r : Rows())
+    if (r->Name() == "Quest special_visit_game_pass")
+      row = r;
+  ASSERT_NE(row, nullptr);
+  const int coins = EventSavingSystem::Coins;
+  ASSERT_TRUE(row->FindChild("Claim")->GetComponent<Button>()->Click());
+  EXPECT_EQ(EventSavingSystem::Coins, coins + 40);
+  EXPECT_EQ(EventSavingSystem::CompletedUniqueQuestIds,
+            std::vector<std::string>{"special_visit_game_pass"});
+}
+
 TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
   ASSERT_TRUE(Press("ClaimDay1"));
   const auto first = EventSavingSystem::ActiveDailyQuestIds;

@@ -13,7 +13,7 @@ read -r -a flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
 "$game" --headless --data-dir "$data" "${flags[@]}" --script "$script"
 profile="$("$save" dump "$data/GameData1.dat")"
 fail=0
-for want in '"_Coins":210' '"_Packs":1' '"_AutoBuildPieces":35' '"_PromoClaimed":true'; do
+for want in '"_Coins":210' '"_Packs":1' '"_AutoBuildPieces":25' '"_PromoClaimed":true'; do
   if ! grep -q "$want" <<<"$profile"; then
     echo "economy_profile: the save file lacks $want: $profile" >&2
     fail=1

@@ -4,6 +4,8 @@
 # A line "# flags: ..." in the script adds flags to the run (for example the scene to open).
 # Lines "# profile: TEXT" are checked after the run: each TEXT must appear in the save file as
 # kavo-save (next to the game) dumps it, for example  # profile: "_Coins":160
+# A line "# save: JSON" starts the run from that profile instead of a new game: the save file is
+# written with kavo-save write before the game starts.
 # The system language is English, so that a first run shows the English texts.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -14,6 +16,10 @@ shift 2
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 read -r -a flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
+save="$(sed -n 's/^# save: *//p' "$script" | head -n 1)"
+if [[ -n "$save" ]]; then
+  printf '%s\n' "$save" | "$(dirname "$game")/kavo-save" write - "$data/GameData1.dat"
+fi
 "$game" --data-dir "$data" "${flags[@]}" "$@" --script "$script"
 mapfile -t expected < <(sed -n 's/^# profile: *//p' "$script")
 if ((${#expected[@]} > 0)); then

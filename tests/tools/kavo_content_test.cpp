@@ -52,6 +52,13 @@ TEST_F(KavoContentTest, ProblemsAreLinesAndFailTheCheck) {
             "texts/broken.json: greeting: 1 string; one per language is six (EN, RU, ES, PT, FR, "
             "DE)\n");
   EXPECT_NE(err_.find("1 problem(s)"), std::string::npos) << err_;
+  // A letter of the private-use area is in none of the game's fonts.
+  std::ofstream(assets / "texts" / "broken.json")
+      << "{\"greeting\": [\"Hi\", \"\xEE\x84\xA3\", \"Hola\", \"Oi\", \"Salut\", \"Hallo\"]}";
+  EXPECT_EQ(Run("check " + Quote(assets.string())), 1);
+  EXPECT_EQ(out_,
+            "texts/broken.json: greeting[1]: the character U+E123 cannot be drawn by the game's "
+            "fonts\n");
   EXPECT_EQ(Run("check " + Quote(dir_ / "nowhere")), 1);
   EXPECT_NE(out_.find("is not a folder"), std::string::npos) << out_;
 }

@@ -12,6 +12,7 @@
 
 #include "content/content_checker.h"
 #include "content/content_loader.h"
+#include "game_fonts.h"
 
 namespace {
 
@@ -46,7 +47,12 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && !args[1].empty() && args[1][0] == '-')
     return Usage("unknown flag '" + args[1] + "'");
   const std::string dir = args.size() == 2 ? args[1] : kavo::ContentLoader::AssetsDir();
-  const std::vector<std::string> problems = kavo::ContentChecker(dir).Check();
+  const kavo::ContentChecker::GlyphTest canDraw = kavo::GameFontsGlyphTest();
+  if (!canDraw)
+    std::fprintf(stderr,
+                 "kavo-content: no interface fonts to read; letters are checked against the "
+                 "known ranges\n");
+  const std::vector<std::string> problems = kavo::ContentChecker(dir, canDraw).Check();
   for (const std::string& p : problems)
     std::printf("%s\n", p.c_str());
   if (problems.empty()) {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "content/brick_mesh_generator.h"
@@ -16,8 +15,6 @@
 #include "platform/log.h"
 #include "platform/render/bounds.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
 
 #ifdef KAVO_HAVE_DESKTOP
 #include "platform/desktop/desktop_backend.h"
@@ -34,26 +31,8 @@ namespace {
 // side and the studs on top all show.
 void PlaceCamera(const std::vector<Handle<GameObject>>& bricks, float aspect,
                  const RenderOptions& options) {
-  glm::vec3 lo(1e9f), hi(-1e9f);
-  for (const auto& brick : bricks) {
-    if (!brick)
-      continue;
-    auto filter = brick->GetComponent<MeshFilter>();
-    if (!filter || !filter->SharedMesh())
-      continue;
-    const Bounds bounds = filter->SharedMesh()->GetBounds();
-    const glm::mat3 turn = glm::mat3_cast(brick->transform().Rotation());
-    glm::vec3 half(0.0f);
-    for (int axis = 0; axis < 3; ++axis)
-      half += glm::abs(turn[axis]) * bounds.extents[axis];
-    const glm::vec3 middle = brick->transform().Position() + turn * bounds.center;
-    lo = glm::min(lo, middle - half);
-    hi = glm::max(hi, middle + half);
-  }
-  if (lo.x > hi.x) {
-    lo = glm::vec3(-1.0f);
-    hi = glm::vec3(1.0f);
-  }
+  const Bounds bounds = ContentLoader::BrickBounds(bricks);
+  const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
   const glm::vec3 centre = (lo + hi) * 0.5f;
   const float fov = 30.0f;
   const float yaw = glm::radians(28.0f), pitch = glm::radians(24.0f);

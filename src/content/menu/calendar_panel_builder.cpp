@@ -4,6 +4,7 @@
 
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
+#include "content/menu/reward_panel_header.h"
 #include "engagement/time_left_daily.h"
 #include "engagement/weekly_reward_manager.h"
 #include "engagement/weekly_reward_slot.h"
@@ -40,17 +41,8 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("calendar_panel");
   const MenuTexts texts = MenuContext::LoadTexts("rewards");
-  MenuWidgets::Label(ctx, panel, "CalendarTitle", texts.Get("calendar_title"),
-                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -70}, {900, 100})),
-                     layout.value("titleFontSize", 64.0f));
-  MenuWidgets::Label(
-      ctx, panel, "NextDayCaption", texts.Get("next_day_in"),
-      MenuWidgets::Rect(layout, "countdownCaption", At({0.5f, 1}, {-120, -160}, {520, 70})),
-      layout.value("fontSize", 44.0f));
-  auto countdown = MenuWidgets::ValueLabel(
-      ctx, panel, "NextDayCountdown",
-      MenuWidgets::Rect(layout, "countdown", At({0.5f, 1}, {250, -160}, {260, 70})),
-      layout.value("fontSize", 44.0f));
+  auto countdown =
+      RewardPanelHeader::Build(ctx, layout, texts, "NextDay", "calendar_title", "next_day_in");
   auto timer = countdown->gameObject().AddComponent<TimeLeftDaily>();
   timer->countdownText = countdown;
 

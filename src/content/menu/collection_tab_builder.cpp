@@ -57,21 +57,26 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
       ctx, "SetTime", MenuWidgets::Rect(layout, "time", At({0.5f, 0}, {200, 560}, {300, 90})), font,
       "00:00");
 
-  // One icon per quality: Common, Rare, Epic, Legendary.
-  const std::array<glm::vec4, 4> qualityColors = {
-      ContentLoader::Vec4(layout, "common", {0.6f, 0.65f, 0.7f, 1}, kFile),
-      ContentLoader::Vec4(layout, "rare", {0.2f, 0.55f, 0.95f, 1}, kFile),
-      ContentLoader::Vec4(layout, "epic", {0.65f, 0.3f, 0.9f, 1}, kFile),
-      ContentLoader::Vec4(layout, "legendary", {1.0f, 0.7f, 0.1f, 1}, kFile)};
-  static constexpr std::array<const char*, 4> kQualityNames = {"Common", "Rare", "Epic",
-                                                               "Legendary"};
+  // One icon per quality: Common, Rare, Epic, Legendary; a plain colour when a picture is
+  // missing.
+  static constexpr std::array<const char*, 4> kQualities = {"common", "rare", "epic", "legendary"};
+  const std::array<glm::vec4, 4> fallback = {glm::vec4{0.6f, 0.65f, 0.7f, 1},
+                                             {0.2f, 0.55f, 0.95f, 1},
+                                             {0.65f, 0.3f, 0.9f, 1},
+                                             {1.0f, 0.7f, 0.1f, 1}};
   menu->QualityIcons.clear();
-  for (std::size_t q = 0; q < qualityColors.size(); ++q)
+  for (std::size_t q = 0; q < kQualities.size(); ++q) {
+    const std::string name = kQualities[q];
+    auto icon = MenuWidgets::Asset("images/quality/" + name + ".png", {128, 128});
     menu->QualityIcons.push_back(
-        Sprite::Solid(std::string("Quality ") + kQualityNames[q], {8, 8}, qualityColors[q]));
+        icon ? icon
+             : Sprite::Solid("Quality " + name, {8, 8},
+                             ContentLoader::Vec4(layout, name.c_str(), fallback[q], kFile)));
+  }
   menu->CurrentQuality = MenuWidgets::Picture(
       panel, "QualityIcon",
-      MenuWidgets::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {240, 24})), nullptr);
+      MenuWidgets::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {76, 76})), nullptr);
+  menu->CurrentQuality->preserveAspect = true;
 
   auto previous = MenuWidgets::TextButton(
       ctx, panel, "PreviousButton", texts.Get("previous"),

@@ -6,6 +6,7 @@
 #include "content/content_loader.h"
 #include "content/engagement_tables.h"
 #include "content/menu/menu_widgets.h"
+#include "content/menu/reward_panel_header.h"
 #include "engagement/daily_quest_manager.h"
 #include "engagement/event_timer.h"
 #include "engagement/quest_slot.h"
@@ -132,17 +133,8 @@ void DailyQuestsPanelBuilder::Build(const MenuContext& ctx,
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("daily_quests_panel");
   const MenuTexts texts = MenuContext::LoadTexts("rewards");
-  MenuWidgets::Label(ctx, panel, "QuestsTitle", texts.Get("quests_title"),
-                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -70}, {900, 100})),
-                     layout.value("titleFontSize", 64.0f));
-  MenuWidgets::Label(
-      ctx, panel, "NewQuestsCaption", texts.Get("new_quests_in"),
-      MenuWidgets::Rect(layout, "countdownCaption", At({0.5f, 1}, {-120, -160}, {520, 70})),
-      layout.value("fontSize", 44.0f));
-  auto countdown = MenuWidgets::ValueLabel(
-      ctx, panel, "NewQuestsCountdown",
-      MenuWidgets::Rect(layout, "countdown", At({0.5f, 1}, {250, -160}, {260, 70})),
-      layout.value("fontSize", 44.0f));
+  auto countdown =
+      RewardPanelHeader::Build(ctx, layout, texts, "NewQuests", "quests_title", "new_quests_in");
   countdown->gameObject().AddComponent<EventTimer>()->timerText = countdown;
 
   // The rows in a scroll view: a column that grows with its rows.

@@ -53,10 +53,20 @@ void HeaderBuilder::Build(const MenuContext& ctx) {
   if (!bar)
     return;
   MenuWidgets::PanelBackground(ctx, bar, "HeaderBackground", MenuWidgets::Fill(), 0);
-  MenuWidgets::Label(
-      ctx, bar, "Title", texts.Get("title"),
-      MenuWidgets::Rect(layout, "title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}),
-      layout.value("titleFontSize", 64.0f));
+  // The game's logo in the middle; its name as text when the picture is missing.
+  if (auto logo =
+          MenuWidgets::Asset(layout.value("logo", std::string("images/logo.png")), {640, 320})) {
+    auto picture = MenuWidgets::Picture(
+        bar, "Logo", MenuWidgets::Rect(layout, "logoRect", At({0.5f, 0.5f}, {0, 0}, {340, 170})),
+        logo);
+    picture->preserveAspect = true;
+    MenuWidgets::Orient(ctx, *picture, layout, "logoRect");
+  } else {
+    MenuWidgets::Label(
+        ctx, bar, "Title", texts.Get("title"),
+        MenuWidgets::Rect(layout, "title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}),
+        layout.value("titleFontSize", 64.0f));
+  }
   BuildToolPanel(ctx, layout, texts);
 }
 

@@ -16,9 +16,9 @@ void LogoOverlayBuilder::Build(const MenuContext& ctx) {
   auto logo = MenuWidgets::Picture(
       overlay, "Logo",
       MenuWidgets::Rect(layout, "logo",
-                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {560, 560}}),
-      nullptr,
-      ContentLoader::Vec4(layout, "logoColor", {0.95f, 0.25f, 0.2f, 1}, "scenes/menu/logo.json"));
+                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {800, 400}}),
+      MenuWidgets::Asset(layout.value("image", std::string("images/logo.png")), {640, 320}));
+  logo->preserveAspect = true;
   // The logo's line fades by itself: a plain label, not one in the theme's colours.
   GameObject& line =
       MenuWidgets::Element(

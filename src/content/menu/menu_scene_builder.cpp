@@ -28,6 +28,7 @@
 #include "building/brick_catalog.h"
 #include "content/ad_front_builder.h"
 #include "content/content_loader.h"
+#include "content/debug_window_builder.h"
 #include "content/menu/collection_tab_builder.h"
 #include "content/menu/header_builder.h"
 #include "content/menu/header_counters_builder.h"
@@ -78,12 +79,30 @@ Handle<GameObject> EdgeBar(const std::string& name, GameObject* canvas, bool top
   return Handle<GameObject>(&rect->gameObject());
 }
 
-// A panel over the whole canvas for one tab, filled by its builder and added to the group.
+// How much a tab laid out for an upright window shrinks on a window lying on its side, so that
+// the part between its header and its tab bar fits between the sideways ones (set by Build).
+float uprightTabScale = 1.0f;
+float uprightTabShift = 0.0f;
+
+// A panel over the whole canvas for one tab, filled by its builder and added to the group. A tab
+// whose builder gave no widget a sideways placement keeps its upright layout on a window lying
+// on its side, shrunk to fit and centred.
 void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, TabBuilder build,
             const nlohmann::json& colors) {
-  ctx.panel = Handle<GameObject>(
-      &MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill())->gameObject());
+  auto panel = MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill());
+  ctx.panel = Handle<GameObject>(&panel->gameObject());
+  OrientationLayout* orientation = ctx.orientation.Get();
+  const std::size_t placed = orientation ? orientation->entries.size() : 0;
   build(ctx);
+  if (orientation && orientation->entries.size() == placed) {
+    RectSpec upright = MenuWidgets::Fill();
+    RectSpec sideways{glm::vec2(0.5f),
+                      glm::vec2(0.5f),
+                      glm::vec2(0.5f),
+                      {0.0f, uprightTabShift},
+                      {OrientationLayout::kShorterSide, OrientationLayout::kLongerSide}};
+    orientation->Add(panel, upright, sideways, uprightTabScale);
+  }
   TabGroupManager::Tab tab;
   tab.name = name;
   tab.objects = {ctx.panel};
@@ -142,6 +161,15 @@ void MenuSceneBuilder::Build() {
   auto menu = menuObject->AddComponent<MainMenuManager>();
   menu->catalog = catalog;
   menu->CollectionRotationPoint = stage;
+  // Where the packs and the shop tabs put their own 3D objects: on the same stage, in view of
+  // the camera (each tab's objects show only while it is open).
+  auto onStage = [&stage](const char* name) {
+    auto point = GameObject::Create(name);
+    point->transform().SetPosition(stage->transform().Position());
+    return point;
+  };
+  menu->PacksRotationPoint = onStage("PacksRotationPoint");
+  menu->ShopRotationPoint = onStage("ShopRotationPoint");
   menu->startRotation = stageSpec.value("startRotation", -38.0f);
   menu->LightThemeObject = lightPlate;
   menu->DarkThemeObject = darkPlate;
@@ -178,6 +206,12 @@ void MenuSceneBuilder::Build() {
   const float barHeight = bar.value("height", 190.0f);
   const float landscapeHeaderHeight = scene.value("landscapeHeaderHeight", headerHeight);
   const float landscapeBarHeight = bar.value("landscapeHeight", barHeight);
+  // Room is kept for the header moving down over a banner.
+  const float bannerAllowance = scene.value("bannerAllowance", 50.0f);
+  uprightTabScale = (OrientationLayout::kShorterSide - landscapeHeaderHeight - bannerAllowance -
+                     landscapeBarHeight) /
+                    (OrientationLayout::kLongerSide - headerHeight - barHeight);
+  uprightTabShift = -0.5f * bannerAllowance;
   auto tabsObject = MenuWidgets::Element("Tabs", canvasObject.Get(), MenuWidgets::Fill());
   ctx.panel = Handle<GameObject>(&tabsObject->gameObject());
   auto groupObject = GameObject::Create("TabGroup");
@@ -196,6 +230,7 @@ void MenuSceneBuilder::Build() {
   HeaderBuilder::Build(headerCtx);
   HeaderCountersBuilder::Build(headerCtx);
   AdFrontBuilder::Build(headerCtx.panel);
+  DebugWindowBuilder::Build();  // only in a debugging run
 
   MenuContext barCtx = ctx;
   barCtx.panel =

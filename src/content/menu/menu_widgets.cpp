@@ -1,5 +1,9 @@
 #include "content/menu/menu_widgets.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "content/content_loader.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "shell/lang_text.h"
@@ -59,6 +63,16 @@ void MenuWidgets::Orient(const MenuContext& ctx, Component& widget, const nlohma
   const RectSpec portrait{rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(),
                           rect->AnchoredPosition(), rect->SizeDelta()};
   orientation->Add(rect, portrait, Rect(*it, key, portrait));
+}
+
+std::shared_ptr<const Sprite> MenuWidgets::Asset(const std::string& path, glm::ivec2 size) {
+  const std::string full = ContentLoader::AssetsDir() + "/" + path;
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(full, ec)) {
+    Log::Error("[Content] the picture " + path + " is missing");
+    return nullptr;
+  }
+  return Sprite::FromFile(path, full, size);
 }
 
 std::shared_ptr<const Sprite> MenuWidgets::Rounded(glm::vec2 size, float radius) {

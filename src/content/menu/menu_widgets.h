@@ -56,6 +56,9 @@ class MenuWidgets {
                                    const std::string& name,
                                    const std::vector<std::string>& variants, const RectSpec& rect,
                                    float fontSize, std::function<void()> onClick);
+  // A picture file of the assets folder (`images/...`, `size` its pixels); null, logged, when the
+  // file is missing, so the caller keeps its plain colour.
+  static std::shared_ptr<const Sprite> Asset(const std::string& path, glm::ivec2 size);
   // A white rounded rectangle of about `size` canvas units, tinted by the image colour; one
   // picture per shape, shared.
   static std::shared_ptr<const Sprite> Rounded(glm::vec2 size, float radius);

@@ -10,8 +10,6 @@
 namespace kavo {
 namespace {
 
-const std::string kFile = "scenes/menu/options.json";
-
 RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
@@ -91,15 +89,17 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   options->SoundSlider = sound;
   options->LanguageSlider = language;
   options->FlagHandler = flag;
-  // A flag colour per language: English, Russian, Spanish, Portuguese, French, German.
-  static constexpr std::array<const char*, 6> kFlagKeys = {"flagEN", "flagRU", "flagES",
-                                                           "flagPT", "flagFR", "flagDE"};
+  // A flag per language: English, Russian, Spanish, Portuguese, French, German (a plain colour
+  // when its picture is missing).
+  static constexpr std::array<const char*, 6> kCodes = {"en", "ru", "es", "pt", "fr", "de"};
   const std::array<glm::vec4, 6> fallback = {
       glm::vec4{0.1f, 0.2f, 0.6f, 1}, {0.9f, 0.9f, 0.95f, 1},  {0.9f, 0.7f, 0.1f, 1},
       {0.1f, 0.55f, 0.25f, 1},        {0.15f, 0.3f, 0.75f, 1}, {0.1f, 0.1f, 0.1f, 1}};
-  for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
-    options->Flags[i] = Sprite::Solid(
-        kFlagKeys[i], {8, 8}, ContentLoader::Vec4(layout, kFlagKeys[i], fallback[i], kFile));
+  for (std::size_t i = 0; i < kCodes.size(); ++i) {
+    const std::string code = kCodes[i];
+    auto picture = MenuWidgets::Asset("images/flags/" + code + ".png", {120, 80});
+    options->Flags[i] = picture ? picture : Sprite::Solid("Flag " + code, {8, 8}, fallback[i]);
+  }
   Handle<Options> settings = options;
   auto test = MenuWidgets::TextButton(
       ctx, panel, "TestSoundButton", texts.Get("test_sound"),

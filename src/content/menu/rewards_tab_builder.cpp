@@ -5,6 +5,7 @@
 #include "content/engagement_tables.h"
 #include "content/menu/calendar_panel_builder.h"
 #include "content/menu/daily_quests_panel_builder.h"
+#include "content/menu/game_pass_panel_builder.h"
 #include "content/menu/menu_widgets.h"
 #include "engagement/daily_notification.h"
 #include "engagement/notification_manager.h"
@@ -57,11 +58,11 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   MenuWidgets::PanelBackground(
       ctx, panel, "RewardsBackground",
       MenuWidgets::Rect(layout, "background",
-                        {{0.03f, 0.12f}, {0.97f, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+                        {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
 
   // The three panels share the area below the switch buttons.
   const RectSpec area = MenuWidgets::Rect(
-      layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.88f}, {0.5f, 1}, {0, -150}, {0, -150}});
+      layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 1}, {0, -150}, {0, -150}});
   auto view = [&](const std::string& name) {
     return Handle<GameObject>(&MenuWidgets::Element(name, panel, area)->gameObject());
   };
@@ -74,6 +75,10 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   CalendarPanelBuilder::Build(sub, RewardTable(panel));
   sub.panel = questsView;
   DailyQuestsPanelBuilder::Build(sub, {gamePassView});
+  // A unique quest's button opens the game pass over the quest list: it has a backdrop of its own.
+  MenuWidgets::PanelBackground(ctx, gamePassView.Get(), "GamePassBackground", MenuWidgets::Fill());
+  sub.panel = gamePassView;
+  GamePassPanelBuilder::Build(sub);
   calendarView->AddComponent<SpecialQuestTrigger>()->questId = "special_open_calendar";
   gamePassView->AddComponent<SpecialQuestTrigger>()->questId = "special_visit_game_pass";
 
@@ -94,12 +99,13 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
     Handle<GameObject> view;
   };
   for (const Switch& s : {Switch{"CalendarButton", "calendar", -320, calendarView},
+                          Switch{"GamePassButton", "game_pass", 0, gamePassView},
                           Switch{"QuestsButton", "quests", 320, questsView}}) {
     Handle<RewardManager> owner = manager;
     Handle<GameObject> target = s.view;
     MenuWidgets::TextButton(
         ctx, panel, s.name, texts.Get(s.key),
-        MenuWidgets::Rect(layout, s.key, At({0.5f, 0.88f}, {s.x, -75}, {300, 110})), fontSize,
+        MenuWidgets::Rect(layout, s.key, At({0.5f, 0.85f}, {s.x, -75}, {300, 110})), fontSize,
         [owner, target] {
           if (RewardManager* m = owner.Get())
             m->ShowRewardsTabView(target.Get());

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/anim/animation_event_receiver.h"
+#include "platform/frame_activity.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -198,6 +199,9 @@ void Animator::Advance(float seconds) {
   }
   eventCursor_ = time_;
   ApplyPose();
+  // A clip still playing moves something even where its keys hold still for a while.
+  if (s->clip && dt > 0.0f && (s->clip->loop || time_ <= s->clip->Length()))
+    FrameActivity::Note();
 
   if (due.empty() || !HasOwner())
     return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,7 @@ namespace {
 
 // The smallest window side: the interface scales by the shorter side, and below this its text
 // would be too small to read.
-constexpr int kMinimumWindowSide = 480;
+constexpr int kMinimumWindowSide = 540;
 
 }  // namespace
 
@@ -101,7 +102,16 @@ bool DesktopBackend::Start() {
       return false;
     }
   }
-  lastCounter_ = SDL_GetPerformanceCounter();
+  int rate = options_.maxFramesPerSecond;
+  if (rate == 0) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : 60;
+  }
+  minFrameSeconds_ = rate > 0 ? 1.0 / static_cast<double>(rate) : 0.0;
+  lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }
 
@@ -149,7 +159,9 @@ void DesktopBackend::PollInput() {
                      (1.0f - ny) * static_cast<float>(drawableHeight_));
   };
   SDL_Event e;
+  hadInput_ = false;
   while (SDL_PollEvent(&e)) {
+    hadInput_ = true;
     // The pass drawn last lies on top: it sees the event first, and the first one that takes it
     // keeps it from the passes below and from the game.
     bool consumed = false;
@@ -218,6 +230,42 @@ void DesktopBackend::PollInput() {
   }
 }
 
+bool DesktopBackend::WantsFrames(World& world) {
+  bool wants = capturePath_.has_value();
+  for (auto& pass : passes_)
+    wants = pass->WantsFrames(world) || wants;
+  return wants;
+}
+
+double DesktopBackend::WaitForInput(double seconds) {
+  if (!window_ || options_.fixedFrameSeconds)
+    return 0.0;
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  // Whole milliseconds, rounded up: a timer due in a fraction of one is waited for, not spun on.
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 10.0) * 1000.0));
+  if (ms > 0)
+    SDL_WaitEventTimeout(nullptr, ms);
+  const std::uint64_t end = SDL_GetPerformanceCounter();
+  // The wait is reported apart: the next frame's step starts from here.
+  lastCounter_ = frameStart_ = end;
+  return static_cast<double>(end - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void DesktopBackend::PaceFrame() {
+  if (options_.fixedFrameSeconds || minFrameSeconds_ <= 0.0) {
+    frameStart_ = SDL_GetPerformanceCounter();
+    return;
+  }
+  // A swap that waited for the display leaves nothing to wait here; one that returned at once
+  // (vsync off or ignored) would otherwise draw as fast as the machine can.
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+  const double left = minFrameSeconds_ - elapsed;
+  if (left > 0.001)
+    SDL_Delay(static_cast<Uint32>(left * 1000.0));
+  frameStart_ = SDL_GetPerformanceCounter();
+}
+
 void DesktopBackend::Render(World& world) {
   if (!window_ || !glContext_)
     return;
@@ -229,6 +277,7 @@ void DesktopBackend::Render(World& world) {
     capturePath_.reset();
   }
   SDL_GL_SwapWindow(window_);
+  PaceFrame();
 }
 
 bool DesktopBackend::WriteScreenshot(const std::string& path) {

@@ -22,6 +22,10 @@ struct DesktopOptions {
   // When set, every frame counts this many seconds whatever the clock says (repeatable
   // screenshots and smoke tests).
   std::optional<double> fixedFrameSeconds;
+  // Most frames drawn per second when the swap does not wait for the display (vsync off or not
+  // honoured, as under a virtual display): 0 takes the display's rate (60 when unknown).
+  // Negative: no limit.
+  int maxFramesPerSecond = 0;
 };
 
 // Something the desktop backend draws each frame, in order (the scene, the interface, the debug
@@ -33,6 +37,8 @@ class DesktopPass {
   // Sees each window event before the engine's input does; true when it consumed the event.
   virtual bool OnEvent(const void* /*sdlEvent*/) { return false; }
   virtual void Draw(World& world, int drawableWidth, int drawableHeight) = 0;
+  // True while the pass shows something that changes by itself, so the window keeps drawing.
+  virtual bool WantsFrames(World&) { return false; }
   virtual void Stop() {}
 };
 
@@ -47,6 +53,10 @@ class DesktopBackend : public Backend {
   bool Start() override;
   double FrameSeconds() override;
   void PollInput() override;
+  bool HadInput() const override { return hadInput_; }
+  bool WantsFrames(World& world) override;
+  // Sleeps until a window event arrives or the time is up.
+  double WaitForInput(double seconds) override;
   void Render(World& world) override;
   bool QuitRequested() const override { return quit_; }
   void Shutdown() override;
@@ -70,12 +80,16 @@ class DesktopBackend : public Backend {
 
  private:
   void UpdateScreenMetrics();
+  void PaceFrame();
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   std::vector<std::unique_ptr<DesktopPass>> passes_;
   std::uint64_t lastCounter_ = 0;
+  std::uint64_t frameStart_ = 0;  // counter when the previous frame was handed to the display
+  double minFrameSeconds_ = 0.0;
+  bool hadInput_ = false;
   bool quit_ = false;
   std::optional<std::string> capturePath_;
   std::string screenshotError_;

@@ -13,6 +13,7 @@
 #include "platform/gui/gui_layout.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/log.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -133,6 +134,7 @@ bool GlImguiPass::OnEvent(const void* sdlEvent) {
     return false;
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   ImGui_ImplSDL2_ProcessEvent(&e);
+  settleFrames_ = 3;
   // Only presses over a visible panel or a widget of it are the GUI's.
   auto over = [&](float x, float y) {
     if (overItem_)
@@ -161,6 +163,30 @@ bool GlImguiPass::OnEvent(const void* sdlEvent) {
   }
 }
 
+namespace {
+std::uint64_t DigestOf(const std::vector<GuiElement>& elements) {
+  VisualHash hash;
+  for (const GuiElement& e : elements) {
+    hash.Add(static_cast<int>(e.kind));
+    hash.Add(std::string_view(e.text));
+    hash.Add(glm::vec4(e.rect.x, e.rect.y, e.rect.width, e.rect.height));
+    hash.Add(e.depth);
+    hash.Add(e.scroll);
+  }
+  return hash.Digest();
+}
+}  // namespace
+
+bool GlImguiPass::WantsFrames(World&) {
+  if (!started_)
+    return false;
+  if (settleFrames_ > 0) {
+    --settleFrames_;
+    return true;
+  }
+  return DigestOf(GuiLayout::Elements()) != drawnDigest_;
+}
+
 void GlImguiPass::Draw(World&, int drawableWidth, int) {
   if (!started_)
     return;
@@ -174,6 +200,7 @@ void GlImguiPass::Draw(World&, int drawableWidth, int) {
   ImGui::NewFrame();
   solidAreas_.clear();
   const std::vector<GuiElement> elements = GuiLayout::Elements();
+  drawnDigest_ = DigestOf(elements);
   int index = 0;
   for (std::size_t i = 0; i < elements.size();) {
     std::size_t end = i + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class GlImguiPass : public DesktopPass {
   bool Start(SDL_Window* window) override;
   bool OnEvent(const void* sdlEvent) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  // While the recorded GUI differs from the one drawn last, and for a few frames after an event
+  // (hover and press states settle over frames).
+  bool WantsFrames(World& world) override;
   void Stop() override;
 
  private:
@@ -49,6 +53,8 @@ class GlImguiPass : public DesktopPass {
   // Screen rectangles (window coordinates) of visible areas drawn in the last frame.
   std::vector<Rect> solidAreas_;
   bool overItem_ = false;
+  std::uint64_t drawnDigest_ = 0;
+  int settleFrames_ = 0;
   FontAtlas wide_;  // characters beyond U+FFFF, in white with the coverage as alpha
 };
 

@@ -834,9 +834,11 @@ void GlUiRenderer::ScreenText(std::string_view text, const Rect& r, float size, 
 void GlUiRenderer::DrawAds(World& world, int width, int height) {
   (void)world;
   cardShown_ = false;
+  bannerShown_ = false;
   auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
   if (!ads)
     return;
+  bannerShown_ = ads->BannerVisible();
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float unit = std::min(w, h) / 540.0f;  // sizes drawn for a 540-pixel-wide window
   if (ads->BannerVisible()) {
@@ -880,7 +882,18 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
              true);
 }
 
+bool GlUiRenderer::WantsFrames(World& world) {
+  PollNotifications(world);
+  auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
+  const bool banner = ads && ads->BannerVisible();
+  const bool card = ads && ads->CurrentCard();
+  return !toasts_.empty() || card || cardShown_ || banner != bannerShown_;
+}
+
 void GlUiRenderer::PollNotifications(World& world) {
+  if (polledFrame_ == Time::FrameCount())
+    return;
+  polledFrame_ = Time::FrameCount();
   const double now = Time::RealTimeSinceStartExact();
   for (Toast& t : toasts_)
     t.remaining -= Time::UnscaledDeltaTime();

@@ -54,6 +54,8 @@ class GlUiRenderer : public DesktopPass {
   bool Start(SDL_Window* window) override;
   bool OnEvent(const void* sdlEvent) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  // While a notice or an ad card is on screen, or the ads changed since the last frame drawn.
+  bool WantsFrames(World& world) override;
   void Stop() override;
 
   // Quads drawn in the last frame and the draw calls they took.
@@ -144,8 +146,10 @@ class GlUiRenderer : public DesktopPass {
   // Ad card geometry of the last frame, for the close button.
   Rect closeButton_{};
   bool cardShown_ = false;
+  bool bannerShown_ = false;
   std::deque<Toast> toasts_;
   double nextNotificationPoll_ = 0.0;
+  std::uint64_t polledFrame_ = 0;  // notifications are looked at once per frame
 };
 
 }  // namespace kavo

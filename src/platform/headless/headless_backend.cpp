@@ -14,6 +14,12 @@ void HeadlessBackend::PollInput() {
   ++frame_;
   if (script_)
     script_(frame_);
+  hadInput_ = !queued_.empty();
+  auto queued = std::move(queued_);
+  queued_.clear();
+  for (auto& apply : queued)
+    if (apply)
+      apply();
 }
 
 }  // namespace kavo

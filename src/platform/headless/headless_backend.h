@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -20,9 +21,18 @@ class HeadlessBackend : public Backend {
     script_ = std::move(script);
   }
   void PollInput() override;
+  bool HadInput() const override { return hadInput_; }
+  // Input that arrives while the loop may be at rest: it ends the wait, and `apply` sets the
+  // input state when the next frame reads its input (after the script).
+  void QueueInput(std::function<void()> apply) { queued_.push_back(std::move(apply)); }
+  // Waiting at rest takes no real time: it ends at once when input is queued, else the time
+  // asked for is reported as waited.
+  double WaitForInput(double seconds) override { return queued_.empty() ? seconds : 0.0; }
 
  private:
   double frameSeconds_;
+  std::vector<std::function<void()>> queued_;
+  bool hadInput_ = false;
   std::uint64_t frame_ = 0;
   std::function<void(std::uint64_t)> script_;
 };

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/frame_activity.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 
@@ -36,6 +37,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnFrame() {
   Step(main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+  if (playing_ || !particles_.empty())
+    FrameActivity::Note();
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -655,6 +655,17 @@ void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
   accumulator_ = std::max(0.0, accumulator_ - fixedDeltaTime);
 }
 
+bool PhysicsWorld::KeepsFramesRunning() const {
+  if (dirty_)
+    return true;
+  for (const auto& record : records_) {
+    const btRigidBody* rb = record->Rigid();
+    if (rb && record->builtMoving && rb->isActive())
+      return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::OnRender() {
   const double dt = Time::FixedDeltaTime();
   accumulator_ = std::min(accumulator_, dt);

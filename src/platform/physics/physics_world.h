@@ -65,6 +65,8 @@ class PhysicsWorld : public EngineSystem {
   void OnPhysicsStep(float fixedDeltaTime) override;
   void OnRender() override;
   void OnSceneUnloading() override;
+  // While a moving body is awake (or one waits to enter the physics scene).
+  bool KeepsFramesRunning() const override;
 
  private:
   friend class Rigidbody;

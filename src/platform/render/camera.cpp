@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,6 +116,16 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
   glm::vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, near_});
   glm::vec3 farPoint = ScreenToWorldPoint({screen.x, screen.y, near_ + 1.0f});
   return Ray(nearPoint, farPoint - nearPoint);
+}
+
+void Camera::HashVisual(VisualHash& hash) const {
+  hash.Add(background_);
+  hash.Add(static_cast<int>(clearFlags_));
+  hash.Add(fov_);
+  hash.Add(near_);
+  hash.Add(far_);
+  hash.Add(depth_);
+  hash.Add(glm::vec4(viewport_.x, viewport_.y, viewport_.width, viewport_.height));
 }
 
 }  // namespace kavo

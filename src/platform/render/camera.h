@@ -12,6 +12,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // A perspective camera looking along its object's forward axis (+Z), x to the right of the
@@ -64,6 +66,8 @@ class Camera : public ComponentT<Camera>, public UiCamera {
   Ray ScreenPointToRay(const glm::vec2& screen) const;
   // What interface canvases drawn by this camera need of it.
   CameraView UiView() const override { return {ProjectionMatrix() * ViewMatrix(), PixelRect()}; }
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   glm::vec4 background_{0.12f, 0.14f, 0.18f, 1.0f};  // a quiet slate until the scene sets one

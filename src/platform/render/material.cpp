@@ -19,6 +19,7 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
 }
 
 void Material::AddShaderDefaults() {
+  Touch();
   if (!shader_)
     return;
   // Every shader of ours tints by "_Color"; the standard shader's blend set-up is opaque.
@@ -63,6 +64,7 @@ float Material::GetFloat(const std::string& name) const {
 void Material::SetFloat(const std::string& name, float v) {
   floats_[name] = v;
   ints_.erase(name);
+  Touch();
 }
 
 int Material::GetInt(const std::string& name) const {
@@ -81,6 +83,7 @@ int Material::GetInt(const std::string& name) const {
 void Material::SetInt(const std::string& name, int v) {
   ints_[name] = v;
   floats_.erase(name);
+  Touch();
 }
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
@@ -90,6 +93,7 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
   textures_[name] = std::move(texture);
+  Touch();
 }
 
 int Material::RenderQueue() const {
@@ -100,6 +104,7 @@ int Material::RenderQueue() const {
 
 void Material::SetRenderQueue(int queue) {
   renderQueue_ = queue < 0 ? -1 : std::min(queue, 5000);
+  Touch();
 }
 
 }  // namespace kavo

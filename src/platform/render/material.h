@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,7 +25,10 @@ class Material {
   Material& operator=(const Material&) = default;
 
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
+  void SetName(const std::string& name) {
+    name_ = name;
+    Touch();
+  }
 
   const std::shared_ptr<Shader>& shader() const { return shader_; }
   // Gives the material another shader; the properties it already has stay, the standard
@@ -40,7 +44,10 @@ class Material {
   std::optional<glm::vec4> FindColor(const std::string& name) const;
   // Value of a colour property, transparent black (logged) when missing.
   glm::vec4 GetColor(const std::string& name) const;
-  void SetColor(const std::string& name, const glm::vec4& c) { colors_[name] = c; }
+  void SetColor(const std::string& name, const glm::vec4& c) {
+    colors_[name] = c;
+    Touch();
+  }
   // Floats and integers share one namespace: each reads the other when only that one is set.
   float GetFloat(const std::string& name) const;
   void SetFloat(const std::string& name, float v);
@@ -49,8 +56,14 @@ class Material {
   std::shared_ptr<Texture> GetTexture(const std::string& name) const;
   void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
-  void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
-  void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+  void EnableKeyword(const std::string& keyword) {
+    keywords_.insert(keyword);
+    Touch();
+  }
+  void DisableKeyword(const std::string& keyword) {
+    keywords_.erase(keyword);
+    Touch();
+  }
   bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }
   const std::set<std::string>& Keywords() const { return keywords_; }
 
@@ -65,8 +78,14 @@ class Material {
   const std::map<std::string, int>& Ints() const { return ints_; }
   const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return textures_; }
 
+  // Changes with every change of the material (unique across materials): what was drawn with
+  // it looks the same as long as the version stays.
+  std::uint64_t Version() const { return version_; }
+
  private:
   void AddShaderDefaults();
+  void Touch() { version_ = ++lastVersion_; }
+  static inline std::uint64_t lastVersion_ = 0;
 
   std::string name_;
   std::shared_ptr<Shader> shader_;
@@ -76,6 +95,7 @@ class Material {
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::set<std::string> keywords_;
   int renderQueue_ = -1;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace kavo

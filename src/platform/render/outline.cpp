@@ -1,5 +1,7 @@
 #include "platform/render/outline.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,12 @@ std::vector<Renderer*> Outline::Renderers() const {
     if (h->IsVisible())
       out.push_back(h.Get());
   return out;
+}
+
+void Outline::HashVisual(VisualHash& hash) const {
+  hash.Add(static_cast<int>(mode_));
+  hash.Add(color_);
+  hash.Add(width_);
 }
 
 }  // namespace kavo

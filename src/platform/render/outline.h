@@ -9,6 +9,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class Renderer;
 
 // Draws an outline around every renderer of its object and of its descendants while it is
@@ -33,6 +35,8 @@ class Outline : public ComponentT<Outline> {
 
   // The renderers this outline marks (enabled ones on active objects of its tree).
   std::vector<Renderer*> Renderers() const;
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   Mode mode_ = Mode::OutlineAll;

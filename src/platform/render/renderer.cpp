@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 
 #include "platform/game_object.h"
@@ -124,6 +126,15 @@ void Renderer::OnDisable() {
   listed_ = false;
   ++generation_;
   --ListedCount();
+}
+
+void Renderer::HashVisual(VisualHash& hash) const {
+  hash.Add(sortingOrder_);
+  for (const auto& material : materials_) {
+    hash.Add(static_cast<const void*>(material.get()));
+    if (material)
+      hash.Add(material->Version());
+  }
 }
 
 }  // namespace kavo

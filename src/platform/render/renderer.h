@@ -11,6 +11,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class Outline;
 
 // Base of everything drawn in the scene (mesh and sprite renderers). Holds the material list:
@@ -57,6 +59,8 @@ class Renderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   std::shared_ptr<Material> OwnCopy(std::size_t slot);

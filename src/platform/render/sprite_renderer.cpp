@@ -1,5 +1,7 @@
 #include "platform/render/sprite_renderer.h"
 
+#include "platform/visual_hash.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
@@ -23,6 +25,14 @@ glm::mat4 SpriteRenderer::QuadToWorldMatrix() const {
 Bounds SpriteRenderer::WorldBounds() const {
   Bounds quad(glm::vec3(0.5f, 0.5f, 0.0f), glm::vec3(1.0f, 1.0f, 0.0f));
   return quad.Transformed(QuadToWorldMatrix());
+}
+
+void SpriteRenderer::HashVisual(VisualHash& hash) const {
+  Renderer::HashVisual(hash);
+  hash.Add(static_cast<const void*>(sprite_.get()));
+  hash.Add(color_);
+  hash.Add(flipX_);
+  hash.Add(flipY_);
 }
 
 }  // namespace kavo

@@ -9,6 +9,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 // Draws a sprite as a quad in the object's XY plane, tinted by a colour.
 class SpriteRenderer : public ComponentT<SpriteRenderer, Renderer> {
  public:
@@ -26,6 +28,8 @@ class SpriteRenderer : public ComponentT<SpriteRenderer, Renderer> {
   // Matrix from the unit quad (0..1 on x and y) to world space, pivot and size applied.
   glm::mat4 QuadToWorldMatrix() const;
   Bounds WorldBounds() const override;
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   std::shared_ptr<Sprite> sprite_;

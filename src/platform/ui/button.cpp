@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/visual_hash.h"
+
 namespace kavo {
 
 bool Button::Click() {
@@ -7,6 +9,10 @@ bool Button::Click() {
     return false;
   InvokeListeners();
   return true;
+}
+
+void Button::HashVisual(VisualHash& hash) const {
+  hash.Add(interactable);
 }
 
 }  // namespace kavo

@@ -7,6 +7,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 // A pressable element. The UI system clicks it when the pointer goes down and up again over it
 // while it is the top-most element there and it is interactable.
 class Button : public ComponentT<Button> {
@@ -28,6 +30,8 @@ class Button : public ComponentT<Button> {
   bool Click();
   // Runs the click listeners whatever the state (for code that wires buttons together).
   void InvokeListeners() const { onClick_.Invoke(this, "Button click"); }
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   ListenerList<> onClick_;

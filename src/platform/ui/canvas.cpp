@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -168,6 +170,15 @@ void Canvas::Layout() {
 void Canvas::ForceLayout() {
   laidOut_ = 0;
   Layout();
+}
+
+void Canvas::HashVisual(VisualHash& hash) const {
+  hash.Add(static_cast<int>(renderMode));
+  hash.Add(static_cast<const void*>(worldCamera.Get()));
+  hash.Add(referenceResolution);
+  hash.Add(matchWidthOrHeight);
+  hash.Add(planeDistance);
+  hash.Add(sortingOrder);
 }
 
 }  // namespace kavo

@@ -12,6 +12,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class RectTransform;
 
 enum class RenderMode {
@@ -58,6 +60,7 @@ class Canvas : public ComponentT<Canvas> {
   // The outermost canvas above (or at) this one: the one whose mode and camera apply.
   Canvas& RootCanvas();
   bool IsRootCanvas() const;
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   std::uint64_t laidOut_ = 0;  // the structure version of the last layout

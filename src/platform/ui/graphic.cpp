@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/visual_hash.h"
+
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -9,6 +11,10 @@ RectTransform* Graphic::rectTransform() const {
   if (!HasOwner())
     return nullptr;
   return gameObject().GetComponent<RectTransform>().Get();
+}
+
+void Graphic::HashVisual(VisualHash& hash) const {
+  hash.Add(color);
 }
 
 }  // namespace kavo

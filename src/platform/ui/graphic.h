@@ -6,6 +6,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class RectTransform;
 
 // Something drawn in a canvas: a tinted picture or a text. With raycastTarget it also catches
@@ -19,6 +21,7 @@ class Graphic : public Component {
   void SetAlpha(float alpha) { color.a = alpha; }
   // The element's rectangle; null when the object has none.
   RectTransform* rectTransform() const;
+  void HashVisual(VisualHash& hash) const override;
 };
 
 }  // namespace kavo

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "platform/ui/graphic.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -12,6 +13,12 @@ class Image : public ComponentT<Image, Graphic> {
  public:
   std::shared_ptr<const Sprite> sprite;
   bool preserveAspect = false;
+
+  void HashVisual(VisualHash& hash) const override {
+    Graphic::HashVisual(hash);
+    hash.Add(static_cast<const void*>(sprite.get()));
+    hash.Add(preserveAspect);
+  }
 };
 
 }  // namespace kavo

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/text_input.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -193,6 +194,17 @@ void InputField::Backspace() {
     SetCaretPosition(caret_ - 1, true);
   if (HasSelection())
     ReplaceSelection({});
+}
+
+void InputField::HashVisual(VisualHash& hash) const {
+  hash.Add(interactable);
+  hash.Add(std::string_view(text_));
+  hash.Add(focused_);
+  hash.Add(caret_);
+  hash.Add(anchor_);
+  // The caret of a focused field blinks.
+  if (focused_)
+    hash.KeepRunning();
 }
 
 }  // namespace kavo

@@ -13,6 +13,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 // A one-line text box. A click focuses it (while interactable) and puts the caret where it
 // landed, a drag selects; the focused field takes the platform's typed text, caret keys (left,
 // right, Home, End, with shift to select) and pasted text each frame, typing over the
@@ -92,6 +94,8 @@ class InputField : public ComponentT<InputField> {
 
   // Number of UTF-8 code points in a string; broken sequences count byte by byte.
   static std::size_t CodePoints(const std::string& s);
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   void Apply(std::string text, bool notify);

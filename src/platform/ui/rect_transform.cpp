@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -246,6 +248,14 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
     return ContainsScreenPoint(screen, nullptr);
   }
   return ContainsScreenPoint(screen, &*view);
+}
+
+void RectTransform::HashVisual(VisualHash& hash) const {
+  hash.Add(anchorMin_);
+  hash.Add(anchorMax_);
+  hash.Add(pivot_);
+  hash.Add(anchoredPosition_);
+  hash.Add(sizeDelta_);
 }
 
 }  // namespace kavo

@@ -11,6 +11,8 @@
 
 namespace kavo {
 
+class VisualHash;
+
 class Canvas;
 
 // The rectangle of an interface element inside its parent's rectangle. Anchors are fractions of
@@ -73,6 +75,8 @@ class RectTransform : public ComponentT<RectTransform> {
   bool ContainsScreenPoint(glm::vec2 screen, const CameraView* camera) const;
   // The same through this rectangle's own canvas (its camera for camera and world canvases).
   bool ContainsScreenPoint(glm::vec2 screen) const;
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   void ApplyLayoutIn(bool inRect, const Rect& parent);

@@ -1,5 +1,7 @@
 #include "platform/ui/slider.h"
 
+#include "platform/visual_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -91,6 +93,13 @@ void Slider::SetNormalizedValue(float t) {
     return;
   t = std::clamp(t, 0.0f, 1.0f);
   SetValue(minValue_ + (maxValue_ - minValue_) * t);
+}
+
+void Slider::HashVisual(VisualHash& hash) const {
+  hash.Add(interactable);
+  hash.Add(minValue_);
+  hash.Add(maxValue_);
+  hash.Add(value_);
 }
 
 }  // namespace kavo

@@ -9,6 +9,7 @@
 namespace kavo {
 
 class RectTransform;
+class VisualHash;
 
 // A value between a minimum and a maximum, dragged along its rectangle from left (minimum) to
 // right (maximum). Value-changed listeners run whenever the value changes, whether the player
@@ -52,6 +53,8 @@ class Slider : public ComponentT<Slider> {
   std::size_t ListenerCount() const { return onValueChanged_.Count(); }
 
   bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+
+  void HashVisual(VisualHash& hash) const override;
 
  private:
   float Constrain(float v) const;

@@ -7,6 +7,7 @@
 #include "platform/ui/font_style.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_anchor.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -27,6 +28,19 @@ class StyledText : public ComponentT<StyledText, Graphic> {
   float characterSpacing = 0.0f;
   float outlineWidth = 0.0f;
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+  void HashVisual(VisualHash& hash) const override {
+    Graphic::HashVisual(hash);
+    hash.Add(std::string_view(text));
+    hash.Add(glm::vec4(fontSize, fontSizeMin, fontSizeMax, characterSpacing));
+    hash.Add(static_cast<int>(alignment));
+    hash.Add(static_cast<int>(fontStyle));
+    hash.Add(richText);
+    hash.Add(wordWrapping);
+    hash.Add(autoSize);
+    hash.Add(outlineWidth);
+    hash.Add(outlineColor);
+  }
 };
 
 }  // namespace kavo

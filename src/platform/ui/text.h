@@ -5,6 +5,7 @@
 #include "platform/ui/font_style.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_anchor.h"
+#include "platform/visual_hash.h"
 
 namespace kavo {
 
@@ -16,6 +17,15 @@ class Text : public ComponentT<Text, Graphic> {
   TextAnchor alignment = TextAnchor::UpperLeft;
   FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1.0f;
+
+  void HashVisual(VisualHash& hash) const override {
+    Graphic::HashVisual(hash);
+    hash.Add(std::string_view(text));
+    hash.Add(fontSize);
+    hash.Add(static_cast<int>(alignment));
+    hash.Add(static_cast<int>(fontStyle));
+    hash.Add(lineSpacing);
+  }
 };
 
 }  // namespace kavo

@@ -1,0 +1,132 @@
+#include "content/auto_build_builder.h"
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_loader.h"
+#include "content/economy_tables.h"
+#include "content/effect_icons.h"
+#include "content/menu/menu_texts.h"
+#include "platform/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "profile/pieces_field.h"
+#include "shell/lang_text.h"
+
+namespace kavo {
+namespace {
+
+using nlohmann::json;
+
+Handle<RectTransform> Box(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size) {
+  auto object = GameObject::Create(name, &parent);
+  auto rt = object->AddComponent<RectTransform>();
+  rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+  return rt;
+}
+
+Handle<Text> Caption(GameObject& parent, const std::string& name, glm::vec2 position,
+                     glm::vec2 size, float fontSize, const std::vector<std::string>& variants) {
+  auto rt = Box(name, parent, {0.5f, 0.5f}, position, size);
+  auto label = rt->gameObject().AddComponent<Text>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = {0.1f, 0.1f, 0.1f, 1};
+  label->raycastTarget = false;
+  if (!variants.empty()) {
+    label->text = variants.front();
+    rt->gameObject().AddComponent<LangText>()->VariantsOfWords = variants;
+  }
+  return label;
+}
+
+// A button with the auto-build piece's picture on its left and two lines of text; both
+// controls share the one place, only one of them shows.
+Handle<Button> Control(const std::string& name, GameObject& hud, const json& layout,
+                       glm::vec4 color) {
+  const glm::vec2 size = {280, 130};
+  const glm::vec4 place =
+      ContentLoader::Vec4(layout, "place", {1.0f, 1.0f, -160.0f, -310.0f}, AutoBuildBuilder::kFile);
+  auto rt = Box(name, hud, {place.x, place.y}, {place.z, place.w}, size);
+  rt->gameObject().AddComponent<Image>()->color = color;
+  auto icon = Box(name + " Icon", rt->gameObject(), {0.0f, 0.5f}, {50, 0}, {72, 72});
+  auto picture = icon->gameObject().AddComponent<Image>();
+  picture->sprite = EffectIcons::PieceSprite();
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  return rt->gameObject().AddComponent<Button>();
+}
+
+std::vector<std::shared_ptr<Reward>> Rewards(const json& spec) {
+  std::vector<std::shared_ptr<Reward>> out;
+  const json list = spec.contains("rewards") ? spec["rewards"] : json::array();
+  if (!list.is_array()) {
+    Log::Error(std::string("[Content] ") + AutoBuildBuilder::kFile +
+               ": \"rewards\" must be a list of rewards");
+    return out;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (auto reward = EconomyTables::ParseReward(list[i], AutoBuildBuilder::kFile,
+                                                 "rewards[" + std::to_string(i) + "]"))
+      out.push_back(reward);
+  return out;
+}
+
+float Delay(const json& spec) {
+  auto it = spec.find("delay");
+  if (it == spec.end())
+    return 0.5f;
+  if (it->is_number() && it->get<float>() >= 0.0f)
+    return it->get<float>();
+  Log::Error(std::string("[Content] ") + AutoBuildBuilder::kFile +
+             ": \"delay\" must be seconds, 0 or more; 0.5 is used");
+  return 0.5f;
+}
+
+}  // namespace
+
+Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
+  json spec;
+  if (!ContentLoader::ReadJson(kFile, spec) || !spec.is_object())
+    spec = json::object();
+  const MenuTexts texts = MenuTexts::Load("auto_build");
+
+  // The count shown on the auto-build button follows the profile on its own.
+  auto pieceButton = Control("AutoBuildButton", hud, spec, {1.0f, 0.86f, 0.35f, 0.95f});
+  GameObject& pieceField = pieceButton->gameObject();
+  Caption(pieceField, "Caption", {35, 25}, {200, 50}, 34, texts.Get("auto_build"));
+  auto count = Caption(pieceField, "Count", {35, -28}, {200, 50}, 44, {});
+  pieceField.AddComponent<PiecesField>()->text = count;
+
+  auto rewardButton = Control("PieceRewardButton", hud, spec, {0.55f, 0.85f, 1.0f, 0.95f});
+  GameObject& offer = rewardButton->gameObject();
+  Caption(offer, "Caption", {35, 25}, {200, 50}, 32, texts.Get("piece_reward"));
+  Caption(offer, "Hint", {35, -28}, {200, 50}, 26, texts.Get("piece_reward_hint"));
+  offer.SetActive(false);
+
+  // On an object of its own, outside the HUD: the completion overlay hides the HUD, and a run
+  // must end by finding nothing, not by being switched off mid-placement.
+  auto object = GameObject::Create("AutoBuildManager");
+  object->SetActive(false);
+  auto manager = object->AddComponent<AutoBuildManager>();
+  manager->delay = Delay(spec);
+  manager->rewards = Rewards(spec);
+  manager->PieceField = Handle<GameObject>(&pieceField);
+  manager->RewardButton = Handle<GameObject>(&offer);
+  object->SetActive(true);
+
+  auto press = [manager] {
+    if (AutoBuildManager* m = manager.Get())
+      m->StartAutoBuild();
+  };
+  pieceButton->AddListener(press);
+  rewardButton->AddListener(press);
+  return manager;
+}
+
+}  // namespace kavo

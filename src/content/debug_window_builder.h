@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "shell/debug_window.h"
+
+namespace kavo {
+
+// The developer's debug panel of a scene (assets/scenes/debug.json). It is placed only when the
+// game was started for debugging (`--debug` or KAVO_DEBUG=1): a player's game never has it.
+class DebugWindowBuilder {
+ public:
+  static constexpr const char* kFile = "scenes/debug.json";
+
+  static void SetEnabled(bool enabled) { enabled_ = enabled; }
+  static bool Enabled() { return enabled_; }
+  // The panel with its configured reward, bundle and set; nothing when not enabled.
+  static Handle<DebugWindow> Build();
+
+ private:
+  static inline bool enabled_ = false;
+};
+
+}  // namespace kavo

@@ -1,0 +1,185 @@
+// The developer's debug panel: collapsed at start, its buttons, the confirmed full reset (also
+// before the menu ever published the catalog), and its absence from a player's game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "building/brick_catalog.h"
+#include "building/brick_progress_manager.h"
+#include "content/debug_window_builder.h"
+#include "platform/files.h"
+#include "platform/gui/gui_layout.h"
+#include "platform/preference_store.h"
+#include "profile/economy_fixture.h"
+#include "shell/debug_window.h"
+
+namespace kavo::testing {
+namespace {
+
+using Profile = EventSavingSystem;
+
+class DebugWindowTest : public EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    GuiLayout::Reset();
+    Input::SetScreen(1080, 1920, 420.0f);
+  }
+  void TearDown() override {
+    GuiLayout::Reset();
+    DebugWindowBuilder::SetEnabled(false);
+    EconomyTest::TearDown();
+  }
+  Handle<DebugWindow> Panel() {
+    auto window = GameObject::Create("DebugWindow")->AddComponent<DebugWindow>();
+    RunFrames(2);
+    return window;
+  }
+  void Press(const std::string& button) {
+    GuiLayout::PressButton(button);
+    RunFrames(1);
+  }
+  static Rect AreaRect() {
+    auto elements = GuiLayout::AreaElements(DebugWindow::kTitle);
+    return elements.empty() ? Rect{} : elements.front().rect;
+  }
+  std::shared_ptr<KavoSet> PublishCatalog() {
+    auto catalog = GameObject::Create("Catalog")->AddComponent<BrickCatalog>();
+    for (int id = 0; id < 3; ++id)
+      catalog->allSets.push_back(MakeSet(id, "Set" + std::to_string(id)));
+    catalog->InitializeStaticCatalog();
+    return catalog->allSets.back();
+  }
+};
+
+TEST_F(DebugWindowTest, StartsCollapsedToItsTitleBarAndExpandsOnTheToggle) {
+  auto window = Panel();
+  EXPECT_TRUE(window->isCollapsed);
+  const Rect collapsed = AreaRect();
+  EXPECT_EQ(collapsed.x, 1080 / 2 - 450);
+  EXPECT_EQ(collapsed.y, 20);
+  EXPECT_EQ(collapsed.width, 900);
+  EXPECT_EQ(collapsed.height, 100);
+  ASSERT_NE(GuiLayout::Find("▼ Развернуть"), nullptr);
+  EXPECT_NE(GuiLayout::Find("Debug Panel"), nullptr);
+  EXPECT_EQ(GuiLayout::Find("+ 100 монет"), nullptr) << "collapsed: only the title bar";
+
+  Press("▼ Развернуть");
+  EXPECT_FALSE(window->isCollapsed);
+  RunFrames(1);
+  EXPECT_EQ(AreaRect().height, 900);
+  const GuiElement* coins = GuiLayout::Find("+ 100 монет");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->style.fixedWidth, 800);
+  EXPECT_EQ(coins->style.fixedHeight, 160);
+  EXPECT_NE(GuiLayout::Find("+ 50 опыта"), nullptr);
+  EXPECT_NE(GuiLayout::Find("+ 1 паков"), nullptr);
+  Press("▲ Свернуть");
+  EXPECT_TRUE(window->isCollapsed);
+}
+
+TEST_F(DebugWindowTest, ButtonsGrantWhatTheyNameAndTheStubsOnlyLog) {
+  auto set = MakeSet(4, "Test set");
+  auto window = Panel();
+  window->coinsToAdd = 250;
+  window->testReward = MakeReward(RewardType::Pieces, 7);
+  window->testBundle = std::make_shared<StoreBundle>();
+  window->testBundle->contents = {MakeReward(RewardType::Coins, 30),
+                                  MakeReward(RewardType::Pack, 2)};
+  window->testSet = set;
+  window->SetCollapsed(false);
+  RunFrames(1);
+  const int coins = Profile::Coins, packs = Profile::Packs, pieces = Profile::AutoBuildPieces;
+
+  Press("+ 250 монет");
+  EXPECT_EQ(Profile::Coins, coins + 250);
+  Press("+ 1 паков");
+  EXPECT_EQ(Profile::Packs, packs + 1);
+  const int experience = Profile::GamePassExpNow + 100 * Profile::GamePassLevel;
+  Press("+ 50 опыта");
+  EXPECT_EQ(Profile::GamePassExpNow + 100 * Profile::GamePassLevel, experience + 50);
+  Press("Выдать награду (testReward)");
+  EXPECT_EQ(Profile::AutoBuildPieces, pieces + 7);
+  Press("Выдать бандл (testBundle)");
+  EXPECT_EQ(Profile::Coins, coins + 250 + 30);
+  EXPECT_EQ(Profile::Packs, packs + 1 + 2);
+  Press("Выдать сет (testSet)");
+  EXPECT_TRUE(Files::Exists(ProgressFile(4)));
+  EXPECT_FALSE(Profile::IsSetUnlocked(4)) << "the profile's flags are not changed";
+
+  Press("Обнулить таймеры");
+  Press("Обнулить календарь");
+  EXPECT_TRUE(
+      Log::Contains(LogLevel::Info, "⏱️ Заглушка: Таймеры сброшены"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "📅 Заглушка: Календарь сброшен"));
+  EXPECT_EQ(Profile::Coins, coins + 280);
+}
+
+TEST_F(DebugWindowTest, FullResetAsksFirstThenClearsEverythingAndOpensTheMenu) {
+  auto set = PublishCatalog();
+  BrickProgressManager::Save(set, 5, 5);
+  Profile::Coins = 999;
+  Profile::SaveAll();
+  PreferenceStore::SetInt("MusicVolume", 80);
+  auto window = Panel();
+  window->SetCollapsed(false);
+  RunFrames(1);
+
+  Press(DebugWindow::kFullReset);
+  EXPECT_TRUE(window->ConfirmingReset());
+  EXPECT_EQ(Profile::Coins, 999) << "nothing is reset before the confirmation";
+  Press(DebugWindow::kCancelReset);
+  EXPECT_FALSE(window->ConfirmingReset());
+  EXPECT_EQ(Profile::Coins, 999);
+
+  SceneManager::LoadScene(1);
+  RunFrames(1);
+  window = Panel();
+  window->SetCollapsed(false);
+  RunFrames(1);
+  Press(DebugWindow::kFullReset);
+  Press(DebugWindow::kConfirmReset);
+  RunFrames(1);
+  EXPECT_EQ(SceneManager::ActiveScene(), 0);
+  EXPECT_EQ(Profile::Coins, 5) << "a new game's coins";
+  EXPECT_FALSE(PreferenceStore::HasKey("MusicVolume"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "🔥 Все данные сброшены"));
+  for (int id = 0; id < 3; ++id) {
+    const std::string text = ReadText(ProgressFile(id));
+    EXPECT_NE(text.find("\"currentPieceIndex\":0"), std::string::npos) << id << ": " << text;
+  }
+}
+
+TEST_F(DebugWindowTest, FullResetBeforeTheCatalogIsPublishedResetsTheGamesSets) {
+  ASSERT_EQ(BrickCatalog::SetCatalogArray(), nullptr);
+  auto set = MakeSet(2, "Built first");
+  BrickProgressManager::Save(set, 3, 3);
+  auto window = Panel();
+  window->knownSets = {MakeSet(0, "First"), set};
+  window->FullReset();
+  RunFrames(1);
+  EXPECT_NE(ReadText(ProgressFile(2)).find("\"currentPieceIndex\":0"), std::string::npos);
+  EXPECT_EQ(SceneManager::ActiveScene(), 0);
+
+  window = Panel();  // with neither, the reset still clears the rest
+  window->FullReset();
+  RunFrames(1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "has not published the catalog"));
+}
+
+TEST_F(DebugWindowTest, OnlyADebuggingRunPlacesThePanel) {
+  DebugWindowBuilder::SetEnabled(false);
+  EXPECT_FALSE(DebugWindowBuilder::Build());
+  RunFrames(2);
+  EXPECT_TRUE(world().FindComponents<DebugWindow>().empty());
+  EXPECT_TRUE(GuiLayout::AreaElements(DebugWindow::kTitle).empty());
+
+  DebugWindowBuilder::SetEnabled(true);
+  EXPECT_TRUE(DebugWindowBuilder::Build());
+  RunFrames(2);
+  EXPECT_FALSE(GuiLayout::AreaElements(DebugWindow::kTitle).empty());
+}
+
+}  // namespace
+}  // namespace kavo::testing
