@@ -9,3 +9,8 @@ cmake --build --preset ci
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset ci -j "$(nproc)"
+# Every reader of outside data, fuzzed for a short while under the sanitizers (clang build in
+# build/fuzz); KAVO_FUZZ_SECONDS=0 leaves this out.
+if [ "${KAVO_FUZZ_SECONDS:-20}" != 0 ]; then
+  KAVO_FUZZ_JOBS="$(nproc)" scripts/fuzz.sh "${KAVO_FUZZ_SECONDS:-20}"
+fi

@@ -3,8 +3,21 @@
 #include <algorithm>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace kavo {
 namespace {
+
+// Names and colours end up in the model file, which is JSON: only UTF-8 text can go there,
+// by the same rule the model writer applies.
+bool IsUtf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
 
 std::string Trim(const std::string& s) {
   const auto begin = s.find_first_not_of(" \t\r");
@@ -78,6 +91,10 @@ bool VoxelSource::Parse(const std::string& text, VoxelSource& out,
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#')
       continue;
+    if (!IsUtf8(line)) {
+      fail("the line is not UTF-8 text");
+      continue;
+    }
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;

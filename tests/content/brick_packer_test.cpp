@@ -179,5 +179,18 @@ TEST(VoxelSourceTest, ProblemsAreReportedWithTheirLine) {
   EXPECT_EQ(source.At(0, 5, 5), 0);
 }
 
+TEST(BrickPackerTest, TextThatIsNotUtf8IsRefusedWithItsLine) {
+  // A name or colour with a stray byte would make the model file unwritable.
+  for (const char* text : {"name B\x97nsai\ncolor A Red\nlayer plate\nA\n",
+                           "color A Dark \xC0\x80Red\nlayer plate\nA\n",
+                           "color A Red\nlayer plate\nA\xED\xA0\x80\n"}) {
+    VoxelSource source;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(VoxelSource::Parse(text, source, errors)) << text;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("not UTF-8"), std::string::npos) << errors[0];
+  }
+}
+
 }  // namespace
 }  // namespace kavo

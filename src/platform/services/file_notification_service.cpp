@@ -1,6 +1,7 @@
 #include "platform/services/file_notification_service.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -111,9 +112,16 @@ int FileNotificationService::Schedule(const LocalNotification& n) {
     Log::Warning("Notifications: no channel '" + n.channel + "' is registered; not scheduled");
     return -1;
   }
-  scheduled_.push_back({++lastId_, n});
+  // Ids count up from the last one; after the largest they start again at the smallest one that
+  // is free, so that a file with a huge or negative last id never yields a bad id.
+  int id = lastId_ > 0 && lastId_ < std::numeric_limits<int>::max() ? lastId_ + 1 : 1;
+  while (std::any_of(scheduled_.begin(), scheduled_.end(),
+                     [id](const ScheduledNotification& s) { return s.id == id; }))
+    ++id;
+  lastId_ = id;
+  scheduled_.push_back({id, n});
   Save();
-  return lastId_;
+  return id;
 }
 
 void FileNotificationService::CancelAllDisplayed() {

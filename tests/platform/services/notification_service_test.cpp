@@ -70,6 +70,31 @@ TEST(NotificationServiceTest, DamagedDesktopFileIsKeptAsideAndTheServiceStartsEm
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot be read"));
 }
 
+TEST(NotificationServiceTest, LastIdFromTheFileNeverYieldsABadId) {
+  Log::SetEcho(false);
+  // The largest id, a negative one, and the largest one in use by a scheduled notification.
+  const struct {
+    const char* file;
+    int expected;
+  } cases[] = {
+      {R"({"lastId":2147483647,"channels":[],"scheduled":[]})", 1},
+      {R"({"lastId":-5,"channels":[],"scheduled":[]})", 1},
+      {R"({"channels":[],"scheduled":[{"id":2147483647,"fireTime":"2024-05-02T17:00:00"},
+          {"id":1,"fireTime":"2024-05-02T17:00:00"}]})",
+       2},
+  };
+  for (const auto& c : cases) {
+    kavo::testing::TempFolder dir;
+    ASSERT_TRUE(Files::WriteAllText(Files::Combine(dir.Path(), FileNotificationService::kFileName),
+                                    c.file));
+    FileNotificationService service(dir.Path());
+    service.RegisterChannel(GameChannel());
+    EXPECT_EQ(service.Schedule({"T", "", At(2024, 6, 1, 0, 0), false, "default_channel"}),
+              c.expected)
+        << c.file;
+  }
+}
+
 TEST(NotificationServiceTest, RecordingServiceKeepsEveryCall) {
   RecordingNotificationService s;
   s.apiLevel = 33;
