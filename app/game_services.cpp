@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/game_settings.h"
 #include "platform/application.h"
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/preference_store_flusher.h"
@@ -24,7 +25,8 @@ void InstallGameServices(World& world, Backend& backend, const LaunchOptions& op
   UiSystem::Install(world);
   world.AddSystem(std::make_shared<PreferenceStoreFlusher>());
   world.AddSystem(std::make_shared<FileNotificationService>(Application::PersistentDataPath()));
-  SimulatedAdService::Settings ads;
+  // Readiness and revenues of the stand-in ad provider are settings, so a run can pick its case.
+  SimulatedAdService::Settings ads = GameSettings::SimulatedAds();
   bool mixerInstalled = false;
 #ifdef KAVO_HAVE_DESKTOP
   if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {

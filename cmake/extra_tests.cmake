@@ -5,13 +5,13 @@ if(KAVO_HAVE_DESKTOP)
   add_executable(kavo_display_smoke tests/desktop/display_smoke.cpp)
   target_link_libraries(kavo_display_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_STB
                                                    kavo_warnings)
-  # Unit tests of the desktop backend's parts that need no window (fonts).
+  # Unit tests of the desktop backend's parts that need no window (fonts, event routing).
   file(GLOB KAVO_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS tests/desktop/*_test.cpp)
   if(KAVO_DESKTOP_TEST_SOURCES)
     add_executable(kavo_desktop_tests ${KAVO_DESKTOP_TEST_SOURCES})
     target_include_directories(kavo_desktop_tests PRIVATE tests)
     target_link_libraries(kavo_desktop_tests PRIVATE kavo_desktop PkgConfig::KAVO_EPOXY
-                                                     GTest::gtest GTest::gtest_main kavo_warnings)
+                                                     PkgConfig::KAVO_SDL2 GTest::gtest GTest::gtest_main kavo_warnings)
     gtest_discover_tests(kavo_desktop_tests DISCOVERY_TIMEOUT 60)
   endif()
   find_program(KAVO_XVFB_RUN xvfb-run)

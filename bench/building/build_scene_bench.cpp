@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data_folder.h"
+#include "save_floor.h"
 
 #include <stdlib.h>
 
@@ -15,7 +16,9 @@
 #include "building/piece.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/file_flusher.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/preference_store.h"
@@ -195,5 +198,77 @@ void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
   Piece::pieceCamera = {};
 }
 BENCHMARK(BM_BuildSceneFrame15Pieces)->Unit(benchmark::kMicrosecond);
+
+// A piece on the floor that may be placed now.
+Piece* PlaceablePiece() {
+  const auto& copies = BrickSetArray::BrickArrLocal;
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    if (GameObject* copy = copies[i].Get(); copy && copy->ActiveInHierarchy())
+      if (auto piece = copy->GetComponent<Piece>();
+          piece && Piece::IsAliasOfCurrent(BrickSetArray::currentPieceIndex, piece->PieceId))
+        return piece.Get();
+  return nullptr;
+}
+
+// One tap that places a brick, from the release to the copy leaving the floor: the model
+// advances, the floor is refilled when it runs low, the next brick is highlighted, the progress
+// file is written and renamed into place, the counters are drawn. Frames in between (routines,
+// physics) are not counted.
+void BM_PlacedBrickMainThread(benchmark::State& state) {
+  BenchDataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  engine.Start(0);
+  InstallSceneServices(engine.world());
+  EventSavingSystem::DeleteAll();
+  auto spawn = GameObject::Create("SpawnPoint");
+  auto turntable = GameObject::Create("RotationPoint");
+  turntable->transform().SetPosition({0, 0, 12});
+  auto set = MakeModel(400, 1, 1);  // every copy fits every brick
+  BrickConstructorManager::SelectedSet = set;
+  auto object = GameObject::Create("BrickConstructor");
+  object->SetActive(false);
+  auto controller = object->AddComponent<BrickConstructorManager>();
+  controller->SpawnPoint = spawn;
+  controller->RotationPoint = turntable;
+  object->SetActive(true);
+  for (int i = 0; i < 40; ++i)
+    engine.RunFrame();
+  const std::string progressLine =
+      R"({"id":"1","currentPieces":12,"currentTime":95,"bestTime":0,"currentPieceIndex":12,"currentSpawnIndex":20})";
+  const double floor = WriteAndRenameFloorMicros(folder.Path(), progressLine);
+
+  double total = 0.0;
+  for (auto _ : state) {
+    if (BrickSetArray::currentPieceIndex + 1 >= static_cast<int>(BrickSetArray::BrickArr.size()))
+      controller->ResetSet();
+    engine.RunFrame();
+    Piece* piece = PlaceablePiece();
+    for (int wait = 0; !piece && wait < 60; ++wait) {
+      engine.RunFrame();
+      piece = PlaceablePiece();
+    }
+    if (!piece) {
+      state.SkipWithError("no piece to place");
+      break;
+    }
+    piece->pointerDownPos = glm::vec3(Input::PointerPosition(), 0.0f);
+    piece->isDragging = false;
+    const BenchClock::time_point start = BenchClock::now();
+    piece->ActivatePiece();
+    const double micros = MicrosSince(start);
+    total += micros;
+    state.SetIterationTime(micros / 1e6);
+  }
+  FileFlusher::Wait();
+  ReportAgainstFloor(state, total, floor, 300.0);  // target: 0.3 ms
+  BrickConstructorManager::ResetStaticState();
+  Piece::pieceCamera = {};
+}
+BENCHMARK(BM_PlacedBrickMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

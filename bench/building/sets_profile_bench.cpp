@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data_folder.h"
+#include "save_floor.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "building/brick_set_array.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/file_flusher.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -124,21 +126,53 @@ void BM_AtomicWriteSameBytes(benchmark::State& state) {
 BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMicrosecond);
 
 // One profile save, as after every coin, pack or piece change: a profile with a day's quests.
+void ProfileWithADaysQuests() {
+  EventSavingSystem::DeleteAll();
+  EventSavingSystem::ActiveDailyQuestIds = {"set_1", "pieces_50", "packs_2"};
+  EventSavingSystem::CompletedActiveQuestIds = {"set_1"};
+  EventSavingSystem::CompletedUniqueQuestIds = {"unique_first_set"};
+  EventSavingSystem::LastQuestGenerationDate = "2024-05-01";
+}
+
 void BM_ProfileSave(benchmark::State& state) {
   BenchDataFolder folder;
   if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  EventSavingSystem::DeleteAll();
-  EventSavingSystem::ActiveDailyQuestIds = {"set_1", "pieces_50", "packs_2"};
-  EventSavingSystem::CompletedActiveQuestIds = {"set_1"};
-  EventSavingSystem::CompletedUniqueQuestIds = {"unique_first_set"};
-  EventSavingSystem::LastQuestGenerationDate = "2024-05-01";
+  ProfileWithADaysQuests();
   for (auto _ : state)
     EventSavingSystem::SaveAll();
   EventSavingSystem::ResetStaticState();
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);
+
+// One coin change with its profile save, as after a reward or a purchase: a profile with a
+// day's quests.
+void BM_ProfileChangeSave(benchmark::State& state) {
+  BenchDataFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  ProfileWithADaysQuests();
+  std::vector<std::uint8_t> bytes;
+  Files::ReadAllBytes(EventSavingSystem::SavePath(), bytes);
+  const double floor =
+      WriteAndRenameFloorMicros(folder.Path(), std::string(bytes.begin(), bytes.end()));
+
+  double total = 0.0;
+  for (auto _ : state) {
+    const BenchClock::time_point start = BenchClock::now();
+    benchmark::DoNotOptimize(EventSavingSystem::UpdateCoins(1));
+    const double micros = MicrosSince(start);
+    total += micros;
+    state.SetIterationTime(micros / 1e6);
+  }
+  FileFlusher::Wait();
+  ReportAgainstFloor(state, total, floor, 200.0);  // target: 0.2 ms
+  EventSavingSystem::ResetStaticState();
+}
+BENCHMARK(BM_ProfileChangeSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -48,6 +48,34 @@ void BM_UiHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_UiHitTest)->Arg(20)->Arg(200);
 
+// The same while one row moves before every test, so each test rebuilds what it caches.
+void BM_UiHitTestWhileMoving(benchmark::State& state) {
+  auto engine = MakeEngine();
+  auto ui = UiSystem::Install(engine->world());
+  auto canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  Handle<RectTransform> first;
+  for (int i = 0; i < 200; ++i) {
+    auto row = GameObject::Create("Row", canvas.Get());
+    auto rt = row->AddComponent<RectTransform>();
+    rt->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -40.0f * static_cast<float>(i)}, {0, 40});
+    row->AddComponent<Image>();
+    row->AddComponent<Button>();
+    auto icon = GameObject::Create("Icon", row.Get());
+    icon->AddComponent<RectTransform>()->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {40, 0});
+    icon->AddComponent<Image>();
+    if (!first)
+      first = rt;
+  }
+  float x = 0;
+  for (auto _ : state) {
+    x = x == 0 ? 1 : 0;
+    first->transform().SetLocalScale({1, 1 + x, 1});
+    benchmark::DoNotOptimize(ui->HitTest({540, 20}));
+  }
+}
+BENCHMARK(BM_UiHitTestWhileMoving);
+
 void BM_ParticleStep(benchmark::State& state) {
   auto engine = MakeEngine();
   auto ps = GameObject::Create("cool2")->AddComponent<ParticleSystem>();

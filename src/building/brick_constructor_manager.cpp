@@ -20,7 +20,7 @@
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
-#include "platform/services/ad_service.h"
+#include "shell/ad_manager.h"
 #include "platform/ui/image.h"
 #include "profile/event_saving_system.h"
 #include "shell/audio_system.h"
@@ -129,13 +129,11 @@ void BrickConstructorManager::OnDestroy() {
 }
 
 void BrickConstructorManager::ShowBanner() {
-  if (AdService* ads = AdService::Current())
-    ads->Show(AdService::kShowBannerBottom, "banner");
+  AdManager::ShowBanner();
 }
 
 void BrickConstructorManager::HideBanner() {
-  if (AdService* ads = AdService::Current())
-    ads->Hide(AdService::kBanner);
+  AdManager::HideBanner();
 }
 
 // ---------------------------------------------------------------- set-up and spawning

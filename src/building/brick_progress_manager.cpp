@@ -21,7 +21,8 @@ std::string BrickProgressManager::FolderPath() {
 
 std::string BrickProgressManager::GetPath(const std::string& id) {
   const std::string folder = FolderPath();
-  if (!Files::DirectoryExists(folder))
+  // In memory only nothing is written, and the folder is not tried at every brick.
+  if (!PendingSaves::MemoryOnly() && !Files::DirectoryExists(folder))
     Files::CreateDirectory(folder);
   return Files::Combine(folder, id + ".json");
 }

@@ -2,13 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "building/brick_constructor_manager.h"
 #include "building/count_text_field.h"
 #include "building/search_hint_ui.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
+#include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -24,8 +27,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
+#include "shell/lang_text.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
+#include "shell/orientation_layout.h"
 
 namespace kavo {
 namespace {
@@ -68,9 +73,12 @@ Handle<RectTransform> Element(const std::string& name, GameObject* parent, glm::
   return rt;
 }
 
-Handle<Text> Label(GameObject& object, const std::string& text, float fontSize) {
+// A label in the player's language: the six texts of a key of assets/texts/build.json.
+Handle<Text> Label(GameObject& object, const std::vector<std::string>& variants, float fontSize) {
   auto label = object.AddComponent<Text>();
-  label->text = text;
+  auto lang = object.AddComponent<LangText>();
+  lang->VariantsOfWords = variants;
+  lang->Refresh();
   label->fontSize = fontSize;
   label->alignment = TextAnchor::MiddleCenter;
   label->raycastTarget = false;
@@ -90,7 +98,10 @@ Handle<CountTextField> CountField(const std::string& name, GameObject* parent, c
     rt->SetAnchoredPosition({pos[0].get<float>(), pos[1].get<float>()});
   GameObject& object = rt->gameObject();
   object.SetActive(false);
-  auto label = Label(object, "", fontSize);
+  auto label = object.AddComponent<Text>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
   auto field = object.AddComponent<CountTextField>();
   field->defaultText = layout.value("defaultText", std::string("text"));
   field->TextFields = {label};
@@ -99,7 +110,7 @@ Handle<CountTextField> CountField(const std::string& name, GameObject* parent, c
 }
 
 Handle<Button> TextButton(const std::string& name, GameObject* parent, glm::vec2 anchor,
-                          glm::vec2 position, const std::string& caption) {
+                          glm::vec2 position, const std::vector<std::string>& caption) {
   auto rt = Element(name, parent, anchor, position, {240, 110});
   rt->gameObject().AddComponent<Image>()->color = {1, 1, 1, 0.85f};
   auto button = rt->gameObject().AddComponent<Button>();
@@ -190,7 +201,22 @@ void BuildSceneBuilder::Build() {
   const json hud = Section(scene, "hud");
   const float fontSize = hud.value("fontSize", 48.0f);
   auto canvasObject = GameObject::Create("HUD");
-  canvasObject->AddComponent<Canvas>();
+  auto canvas = canvasObject->AddComponent<Canvas>();
+  // 1080 canvas units across the window's shorter side, upright or sideways.
+  auto orientation = canvasObject->AddComponent<OrientationLayout>();
+  orientation->canvas = canvas;
+  // Sideways the camera stands further back, so the model on its turntable stays clear of the
+  // counters' bar.
+  orientation->camera = camera;
+  orientation->portraitCamera = {V3(camSpec, "position", {0, 9, -5}),
+                                 V3(camSpec, "lookAt", {0, 0, 1}),
+                                 camSpec.value("fieldOfView", 60.0f)};
+  const json sideways = Section(scene, "landscapeCamera");
+  orientation->landscapeCamera = {
+      V3(sideways, "position", orientation->portraitCamera.position),
+      V3(sideways, "lookAt", orientation->portraitCamera.lookAt),
+      sideways.value("fieldOfView", orientation->portraitCamera.fieldOfView)};
+  orientation->Apply(true);
   auto hudGroup = Element("HUD Controls", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   hudGroup->SetAnchors({0, 0}, {1, 1});
   // A see-through bar behind the counters keeps white text readable in both themes.
@@ -206,16 +232,16 @@ void BuildSceneBuilder::Build() {
       Element("NextPieceColor", &hudGroup->gameObject(), {0.5f, 1.0f}, {0, -170}, {80, 80});
   auto colorImage = colorPiece->gameObject().AddComponent<Image>();
   colorImage->raycastTarget = false;
-  const json captions = Section(scene, "buttons");
+  const MenuTexts texts = MenuTexts::Load("build");
   auto search = TextButton("SearchButton", &hudGroup->gameObject(), {1.0f, 0.0f}, {-150, 120},
-                           captions.value("search", std::string("Find")));
+                           texts.Get("search"));
   auto themeButton = TextButton("ThemeButton", &hudGroup->gameObject(), {0.0f, 0.0f}, {150, 120},
-                                captions.value("theme", std::string("Theme")));
+                                texts.Get("theme"));
   auto resetButton = TextButton("ResetButton", &hudGroup->gameObject(), {0.5f, 0.0f}, {0, 120},
-                                captions.value("reset", std::string("Restart")));
+                                texts.Get("reset"));
   // Back to the menu at any moment: the progress is saved after every brick.
   auto menuButton = TextButton("MenuButton", &hudGroup->gameObject(), {0.0f, 1.0f}, {150, -310},
-                               captions.value("menu", std::string("Menu")));
+                               texts.Get("menu"));
 
   // The search marker.
   auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {70, 70});
@@ -224,16 +250,15 @@ void BuildSceneBuilder::Build() {
   markerImage->raycastTarget = false;
 
   // The completion overlay, hidden until the set is complete.
-  const json overlaySpec = Section(scene, "overlay");
   auto overlay = Element("CompletionOverlay", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   overlay->SetAnchors({0, 0}, {1, 1});
   overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
   auto title = Element("OverlayTitle", &overlay->gameObject(), {0.5f, 0.52f}, {0, 0}, {900, 160});
-  Label(title->gameObject(), overlaySpec.value("title", std::string("Set complete!")), 72);
+  Label(title->gameObject(), texts.Get("complete"), 72);
   auto close = TextButton("CloseButton", &overlay->gameObject(), {0.5f, 0.2f}, {-140, 0},
-                          overlaySpec.value("close", std::string("Close")));
+                          texts.Get("close"));
   auto overlayMenu = TextButton("OverlayMenuButton", &overlay->gameObject(), {0.5f, 0.2f}, {140, 0},
-                                overlaySpec.value("menu", std::string("Menu")));
+                                texts.Get("menu"));
   overlay->gameObject().SetActive(false);
 
   // The search hint.
@@ -259,6 +284,9 @@ void BuildSceneBuilder::Build() {
   highlight->SetRenderQueue(3000);
   Options::LightThemeColor = lightColor;
   Options::DarkThemeColor = darkColor;
+
+  // The advertising front starts the ad service with the game's key (the banner of the build).
+  AdFrontBuilder::Build();
 
   auto controllerObject = GameObject::Create("BrickConstructorManager");
   controllerObject->SetActive(false);

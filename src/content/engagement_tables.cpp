@@ -5,6 +5,8 @@
 #include <set>
 
 #include "content/content_loader.h"
+#include "content/economy_tables.h"
+#include "content/effect_icons.h"
 #include "engagement/weekly_reward.h"
 #include "platform/log.h"
 
@@ -19,17 +21,6 @@ constexpr const char* kCalendarFile = "tables/calendar.json";
 
 void Error(const std::string& file, const std::string& what) {
   Log::Error("[Content] " + file + ": " + what);
-}
-
-bool TypeFromName(const std::string& name, RewardType& out) {
-  for (int i = 0; i <= 4; ++i) {
-    const auto type = static_cast<RewardType>(i);
-    if (RewardTypeName(type) == name) {
-      out = type;
-      return true;
-    }
-  }
-  return false;
 }
 
 glm::vec4 KindColor(RewardType type) {
@@ -64,6 +55,11 @@ std::optional<std::array<std::string, 6>> Titles(const json& texts, const std::s
 }  // namespace
 
 std::shared_ptr<Sprite> EngagementTables::RewardIcon(RewardType type) {
+  // Coins and packs look as they do when they fly to the header.
+  if (type == RewardType::Coins)
+    return EffectIcons::CoinSprite();
+  if (type == RewardType::Pack)
+    return EffectIcons::PackSprite();
   static std::map<RewardType, std::shared_ptr<Sprite>> icons;
   auto& icon = icons[type];
   if (icon)
@@ -92,30 +88,11 @@ std::shared_ptr<Sprite> EngagementTables::RewardIcon(RewardType type) {
   return icon;
 }
 
-std::shared_ptr<Reward> EngagementTables::ReadReward(const json& j, const std::string& file) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-    Error(file, "a reward needs a \"type\"");
-    return nullptr;
-  }
-  auto reward = std::make_shared<Reward>();
-  if (!TypeFromName(j["type"].get<std::string>(), reward->type)) {
-    Error(file, "unknown reward type \"" + j["type"].get<std::string>() + "\"");
-    return nullptr;
-  }
-  if (reward->type == RewardType::Set) {
-    if (!j.contains("set") || !j["set"].is_number_integer() ||
-        !(reward->set = ContentLoader::SetById(j["set"].get<int>()))) {
-      Error(file, "a set reward needs the id of a set of the catalog");
-      return nullptr;
-    }
-  } else if (!j.contains("amount") || !j["amount"].is_number_integer() ||
-             j["amount"].get<std::int64_t>() <= 0 || j["amount"].get<std::int64_t>() > 1000000) {
-    Error(file, "a " + RewardTypeName(reward->type) + " reward needs an amount from 1 to 1000000");
-    return nullptr;
-  }
-  if (reward->type != RewardType::Set)
-    reward->amount = j["amount"].get<std::int32_t>();
-  reward->icon = RewardIcon(reward->type);
+std::shared_ptr<Reward> EngagementTables::ReadReward(const json& j, const std::string& file,
+                                                     const std::string& path) {
+  auto reward = EconomyTables::ParseReward(j, file, path);
+  if (reward && !reward->icon)
+    reward->icon = RewardIcon(reward->type);
   return reward;
 }
 
@@ -166,7 +143,7 @@ std::vector<QuestDefinition> EngagementTables::Quests() {
       if (q.contains("uniqueTag") && q["uniqueTag"].is_string())
         d.uniqueTag = q["uniqueTag"].get<std::string>();
       d.uniqueObject = q.value("uniqueObject", 0);
-      d.reward = ReadReward(q.value("reward", json()), kQuestFile);
+      d.reward = ReadReward(q.value("reward", json()), kQuestFile, d.id + ".reward");
       if (!d.reward) {
         Error(kQuestFile, "quest \"" + d.id + "\" is left out for its reward");
         continue;
@@ -194,8 +171,10 @@ std::vector<std::shared_ptr<WeeklyReward>> EngagementTables::CalendarWeeks() {
       continue;
     }
     auto week = std::make_shared<WeeklyReward>();
-    for (const json& d : w["days"]) {
-      auto reward = ReadReward(d, kCalendarFile);
+    for (std::size_t day = 0; day < w["days"].size(); ++day) {
+      auto reward =
+          ReadReward(w["days"][day], kCalendarFile,
+                     "weeks[" + std::to_string(number - 1) + "].days[" + std::to_string(day) + "]");
       if (!reward)
         break;
       week->dailyRewards.push_back(std::move(reward));

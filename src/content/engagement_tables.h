@@ -38,9 +38,10 @@ class EngagementTables {
   static std::vector<QuestDefinition> Quests();
   static std::vector<std::shared_ptr<WeeklyReward>> CalendarWeeks();
 
-  // {"type": "Coins", "amount": 20}; a "Set" reward names its set by "set" (an id). Null
-  // (logged) when the shape is wrong.
-  static std::shared_ptr<Reward> ReadReward(const nlohmann::json& j, const std::string& file);
+  // A reward as every table writes it, with the picture of its kind. Null (logged) when the
+  // shape is wrong.
+  static std::shared_ptr<Reward> ReadReward(const nlohmann::json& j, const std::string& file,
+                                            const std::string& path);
   // The picture of a reward kind in lists: a round token in the kind's colour.
   static std::shared_ptr<Sprite> RewardIcon(RewardType type);
 };

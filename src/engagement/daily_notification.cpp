@@ -24,6 +24,9 @@ void DailyNotification::ScheduleWeeklyNotifications() {
     Log::Info("Уведомления на неделю уже запланированы");
     return;
   }
+  // Nothing can be scheduled: the week stays unscheduled, so a later start tries again.
+  if (!NotificationManager::Available())
+    return;
   const std::size_t common = std::min(notificationTitle.size(), notificationText.size());
   if (common == 0) {
     Log::Warning(

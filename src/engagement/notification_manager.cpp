@@ -10,10 +10,18 @@
 namespace kavo {
 namespace {
 
+bool& MissingServiceLogged() {
+  static bool logged = false;
+  return logged;
+}
+
+// The running world's service; its absence is logged once per run.
 NotificationService* Service() {
   NotificationService* service = NotificationService::Current();
-  if (!service)
-    Log::Warning("[NotificationManager] нет службы уведомлений, пропускаем");
+  if (!service && !MissingServiceLogged()) {
+    Log::Warning("[NotificationManager] нет службы уведомлений, напоминания пропущены");
+    MissingServiceLogged() = true;
+  }
   return service;
 }
 
@@ -86,6 +94,10 @@ void NotificationManager::ScheduleDaily(const std::string& title, const std::str
   ScheduleNotification(title, message, fire, true);
 }
 
+bool NotificationManager::Available() {
+  return Service() != nullptr;
+}
+
 void NotificationManager::CancelAll() {
   NotificationService* service = Service();
   if (!service)
@@ -96,6 +108,7 @@ void NotificationManager::CancelAll() {
 
 void NotificationManager::ResetStaticState() {
   _channelRegistered = false;
+  MissingServiceLogged() = false;
   instance_ = {};
 }
 

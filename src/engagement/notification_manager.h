@@ -33,6 +33,8 @@ class NotificationManager : public ComponentT<NotificationManager> {
   static void ScheduleDaily(const std::string& title, const std::string& message, std::int32_t hour,
                             std::int32_t minute);
   static void CancelAll();
+  // Whether the run has a notification service (its absence is logged once).
+  static bool Available();
 
   static void ResetStaticState();
 

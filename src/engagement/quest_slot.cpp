@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engagement/daily_quest_manager.h"
-#include "engagement/reward_grant.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
+#include "profile/reward_manager.h"
 #include "shell/options.h"
 
 namespace kavo {
@@ -95,7 +95,7 @@ void QuestSlot::ClaimReward() {
   ReadState();
   if (!completed || rewarded || Contains(EventSavingSystem::CompletedActiveQuestIds, id))
     return;
-  GrantReward(reward);
+  RewardManager::GiveReward(reward);
   SetBackground(claimedColor);
   rewarded = true;
   SetClaimInteractable(false);

@@ -1,15 +1,26 @@
 #include "engagement/weekly_reward_manager.h"
 
-#include "engagement/reward_grant.h"
 #include "engagement/weekly_reward.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
+#include "profile/reward_manager.h"
+#include "shell/language_manager.h"
 
 namespace kavo {
 
-void WeeklyRewardManager::OnEnable() {}
+void WeeklyRewardManager::OnEnable() {
+  // The day word follows the interface language.
+  Handle<WeeklyRewardManager> self(this);
+  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    if (WeeklyRewardManager* manager = self.Get())
+      manager->InitWeeklyRewardSlots();
+  });
+}
 
-void WeeklyRewardManager::OnDisable() {}
+void WeeklyRewardManager::OnDisable() {
+  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  languageSubscription_ = 0;
+}
 
 void WeeklyRewardManager::OnFirstFrame() {
   rewardList = _rewardList;
@@ -90,7 +101,7 @@ void WeeklyRewardManager::ClaimDailyReward() {
     Log::Warning("❌ Некорректный день: " + std::to_string(day));
     return;
   }
-  GrantReward(rewards[static_cast<std::size_t>(day)]);
+  RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
   Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
             std::to_string(weekIndex + 1) + " получена");
   EventSavingSystem::UpdateLastClaimedRewardDate();

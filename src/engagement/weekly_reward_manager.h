@@ -26,6 +26,7 @@ class WeeklyRewardManager : public ComponentT<WeeklyRewardManager> {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   void OnFirstFrame() override;
 
   // Draws every cell from the current week and the profile's day index.

@@ -27,7 +27,16 @@ Transform* Transform::ParentTransform() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+std::uint64_t transformVersion = 1;
+}
+
+std::uint64_t Transform::Version() {
+  return transformVersion;
+}
+
 void Transform::MarkChanged() {
+  ++transformVersion;
   hasChanged_ = true;
   for (int i = 0; i < owner_->ChildCount(); ++i)
     owner_->Child(i)->transform().MarkChanged();

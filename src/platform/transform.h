@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -55,6 +57,9 @@ class Transform {
   void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
   void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
   void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+  // Counts every change of any transform (for caches of world-space results).
+  static std::uint64_t Version();
 
   // Set whenever this transform or one of its ancestors changes; cleared by whoever follows it.
   bool HasChanged() const { return hasChanged_; }

@@ -2,8 +2,10 @@
 
 #include "platform/log.h"
 #include "platform/services/ad_service.h"
+#include "platform/world.h"
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
+#include "shell/header_padding.h"
 
 namespace kavo {
 
@@ -11,8 +13,47 @@ void AdManager::Listen(AdService& service) {
   if (listening_ == &service)
     return;
   listening_ = &service;
+  service.OnInitialized.Subscribe([] { OnInitializationFinished(); });
   service.OnRewardedVideoFinished.Subscribe([] { OnRewardedVideoFinished(); });
   service.OnInterstitialShown.Subscribe([] { OnInterstitialShown(); });
+  service.OnBannerLoaded.Subscribe([] { OnBannerLoaded(); });
+}
+
+void AdManager::OnFirstFrame() {
+  adTypes = AdService::kInterstitial | AdService::kBanner | AdService::kRewardedVideo;
+  AdService* service = AdService::Current();
+  if (!service)
+    return;
+  if (!service->IsInitialized(AdService::kRewardedVideo))
+    Listen(*service);
+  appKey = appKeyAndroid;
+  service->SetSmartBanners(false);
+  service->SetTabletBanners(false);
+  if (appKey.empty()) {
+    // Without a key the service would refuse to start; the game plays on without ads.
+    static bool warned = false;
+    if (!warned)
+      Log::Warning("[AdManager] no application key is configured: no ads are shown");
+    warned = true;
+    return;
+  }
+  service->Initialize(appKey, adTypes);
+}
+
+void AdManager::ShowBanner(const std::string& placement) {
+  if (AdService* service = AdService::Current())
+    service->Show(AdService::kShowBannerBottom, placement);
+}
+
+void AdManager::HideBanner() {
+  if (AdService* service = AdService::Current())
+    service->Hide(AdService::kBanner);
+}
+
+void AdManager::ShowInterstitial(const std::string& placement) {
+  AdService* service = AdService::Current();
+  if (service && service->CanShow(AdService::kInterstitial, placement))
+    service->Show(AdService::kShowInterstitial, placement);
 }
 
 void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::string& placement) {
@@ -23,6 +64,7 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
     RewardForRewardedOrInterstitial(rewards);
     return;
   }
+  // A request from a scene without a front still hears when its video finishes.
   Listen(*service);
   const double interstitial = service->PredictedEcpm(AdService::kInterstitial);
   const double rewarded = service->PredictedEcpm(AdService::kRewardedVideo);
@@ -50,13 +92,22 @@ void AdManager::RewardForRewardedOrInterstitial(Rewards rewards) {
   AdRewardsNext.clear();
 }
 
-void AdManager::OnRewardedVideoFinished() {
-  RewardForRewardedOrInterstitial(AdRewardsNext);
-  Log::Info("📘 REWARDED SHOWN");
+void AdManager::OnBannerLoaded() {
+  // Where the scene has no header to move, nothing happens.
+  World* world = World::CurrentOrNull();
+  if (!world)
+    return;
+  if (Handle<HeaderPadding> padding = world->FindFirstComponent<HeaderPadding>())
+    padding->HeaderPaddingForBanners();
 }
 
 void AdManager::OnInterstitialShown() {
   Log::Info("📘 INTERSTITIAL SHOWN");
+}
+
+void AdManager::OnRewardedVideoFinished() {
+  RewardForRewardedOrInterstitial(AdRewardsNext);
+  Log::Info("📘 REWARDED SHOWN");
 }
 
 void AdManager::ResetStaticState() {

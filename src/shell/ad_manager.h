@@ -1,37 +1,65 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/component.h"
 #include "profile/reward.h"
 
 namespace kavo {
 
 class AdService;
 
-// The advertising front, as far as the shop needs it: show a rewarded video or an interstitial
-// and pay the rewards at once or when the video was watched to the end.
-class AdManager {
+// The advertising front. Before its first frame it initialises the advertising service with
+// the game's application key (a setting of the content) and the three ad kinds; its static
+// operations show banners, interstitials and rewarded videos, and pay the rewards of a
+// rewarded-or-interstitial request at once or when the video was watched to the end.
+class AdManager : public ComponentT<AdManager> {
  public:
   using Rewards = std::vector<std::shared_ptr<Reward>>;
 
-  // Rewards waiting for a rewarded video to finish.
+  // Switches per ad kind; nothing reads them.
+  bool Interstitial = false;
+  bool Banner = false;
+  bool Rewarded = false;
+  bool Mrec = false;
+  std::string appKeyIOS;
+  // The application key at the advertising service; an empty key shows no ads.
+  std::string appKeyAndroid;
+
+  // Rewards waiting for the next rewarded video to finish.
   static inline Rewards AdRewardsNext;
 
+  void OnFirstFrame() override;
+
+  static void ShowBanner(const std::string& placement = "banner");
+  static void HideBanner();
+  static void ShowInterstitial(const std::string& placement = "interstitial");
   static void ShowRewardedOrInterstitial(const Rewards& rewards,
                                          const std::string& placement = "default");
   // Pays `rewards` when rewards are waiting (sound 4, then the general grant of each).
   static void RewardForRewardedOrInterstitial(Rewards rewards);
-  static void OnRewardedVideoFinished();
+
+  // Handlers of the service's callbacks.
+  static void OnInitializationFinished() {}
+  static void OnBannerLoaded();
   static void OnInterstitialShown();
+  static void OnRewardedVideoFinished();
+
+  int AdTypes() const { return adTypes; }
+  const std::string& AppKey() const { return appKey; }
 
   static void ResetStaticState();
 
  private:
-  // Hooks the two callbacks once per advertising service.
+  // Registers the four handlers once for the service; they stay for the service's life.
   static void Listen(AdService& service);
   static inline AdService* listening_ = nullptr;
+
+  std::int32_t adTypes = 0;
+  std::string appKey;
 };
 
 }  // namespace kavo

@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "platform/services/ad_service.h"
+#include "shell/ad_manager.h"
 #include "profile/event_saving_system.h"
 #include "shell/audio_system.h"
 #include "shell/options.h"
@@ -31,8 +31,7 @@ void MainMenuManager::OnCreate() {
 
 void MainMenuManager::OnFirstFrame() {
   AudioSystem::_CallMusic(0, Options::MusicVolume, 0.0f, 1.0f);
-  if (AdService* ads = AdService::Current())
-    ads->Hide(AdService::kBanner);
+  AdManager::HideBanner();
   RenderTheme();
 }
 

@@ -37,9 +37,17 @@ class KavoRunTest : public ::testing::Test {
 
 TEST_F(KavoRunTest, EveryFrameCountStopsAfterExactlyThatMany) {
   for (int frames : {1, 2, 7}) {
-    ASSERT_EQ(Run("", "--verbose --headless --frames " + std::to_string(frames)), 0) << err_;
+    ASSERT_EQ(Run("", "--headless --verbose --frames " + std::to_string(frames)), 0) << err_;
     EXPECT_NE(err_.find("ran " + std::to_string(frames) + " frames"), std::string::npos) << err_;
   }
+}
+
+// The full log goes to the data folder; the terminal shows information lines only when asked.
+TEST_F(KavoRunTest, TheLogGoesToTheDataFolderAndTheTerminalShowsOnlyWarningsAndErrors) {
+  ASSERT_EQ(Run("", "--headless --frames 2"), 0) << err_;
+  EXPECT_EQ(err_.find("[info]"), std::string::npos) << err_;
+  const std::string log = ReadText(dir_ / "data/log.txt");
+  EXPECT_NE(log.find("[info] Kavo Bricks ran 2 frames"), std::string::npos) << log;
 }
 
 TEST_F(KavoRunTest, NoDisplayWithoutHeadlessIsRefused) {

@@ -16,7 +16,7 @@ fail() {
 "$game" --verbose --data-dir "$work/data" --build-set 0 --frames 1 --screenshot "$work/first.png" \
   2>"$work/first.err" || fail "--frames 1 --screenshot failed: $(cat "$work/first.err")"
 [ -s "$work/first.png" ] || fail "--frames 1 wrote no screenshot"
-grep -q "ran 1 frames" "$work/first.err" || fail "--frames 1 did not stop after one frame"
+grep -q "ran 1 frames" "$work/data/log.txt" || fail "--frames 1 did not stop after one frame"
 
 if "$game" --data-dir "$work/data" --frames 1 --screenshot "$work/missing/dir/shot.png" \
   2>"$work/bad.err"; then

@@ -74,7 +74,7 @@ TEST_F(EngagementTablesTest, MalformedEntriesAreLoggedAndLeftOut) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, why)) << why;
   EXPECT_TRUE(EngagementTables::CalendarWeeks().empty());
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "week 1 needs seven days"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "unknown reward type \"Gold\""));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "unknown reward type 'Gold'"));
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 #include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "content/theme_palette.h"
+#include "platform/input/input.h"
+#include "platform/preference_store.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
@@ -85,16 +90,14 @@ class MenuSceneTest : public testing::GameDataTest {
   }
 };
 
-TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithOnlyTheTabsThatExist) {
+TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
   EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   EXPECT_EQ(TextOf("SetPieces"), "0%");
   EXPECT_TRUE(GameObject::Find("CollectionTab"));
   EXPECT_FALSE(GameObject::Find("OptionsTab")) << "only the first tab is open";
   EXPECT_TRUE(GameObject::Find("OptionsTabButton"));
-  EXPECT_TRUE(GameObject::Find("PacksTabButton"));
-  EXPECT_TRUE(GameObject::Find("ShopTabButton"));
-  for (const char* missing : {"RewardsTabButton"})
-    EXPECT_FALSE(GameObject::Find(missing)) << missing;
+  for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
+    EXPECT_TRUE(GameObject::Find(tab)) << tab;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
   EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "")) << "the menu's content loads cleanly";
@@ -147,6 +150,107 @@ TEST_F(MenuSceneTest, TheOptionsTabSwitchesLanguageAndThemeForEveryLabel) {
   EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::LightThemeColor);
   EXPECT_EQ(GameObject::Find("OptionsBackground")->GetComponent<Image>()->color,
             ThemePalette::Get().light.panel);
+}
+
+// The screen rectangle of the shown model or box, through the menu camera.
+Rect ModelOnScreen(GameObject& model) {
+  Bounds bounds;
+  bool any = false;
+  for (const auto& renderer : model.GetComponentsInChildren<MeshRenderer>()) {
+    if (any)
+      bounds.Encapsulate(renderer->WorldBounds());
+    else
+      bounds = renderer->WorldBounds();
+    any = true;
+  }
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+    const glm::vec3 p = Camera::Main()->WorldToScreenPoint(bounds.center + sign * bounds.extents);
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect OnScreen(const std::string& name) {
+  auto object = GameObject::Find(name);
+  return object ? object->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+}
+
+TEST_F(MenuSceneTest, EveryWindowShapeScalesByItsShorterSideAndKeepsTheModelInTheClear) {
+  // The tallest model, finished, on the stage.
+  Menu().catalog->SelectedSetId = 1;
+  Menu().ShowCurrentCollectionSetOrBox();
+  ASSERT_FALSE(MainMenuManager::ShowBox);
+  struct Window {
+    int width, height;
+  };
+  for (const Window w : {Window{540, 960}, {720, 1280}, {1080, 1920}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+    Input::SetScreen(w.width, w.height, 160.0f);
+    RunFrames(2);
+    Canvas& canvas = *GameObject::Find("MenuCanvas")->GetComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), static_cast<float>(std::min(w.width, w.height)) / 1080);
+    const Rect model = ModelOnScreen(*Menu().currentModel);
+    const Rect header = OnScreen("Header");
+    const Rect bar = OnScreen("TabBar");
+    EXPECT_GT(model.width, 0.2f * static_cast<float>(std::min(w.width, w.height)))
+        << "the model is shown big enough";
+    EXPECT_LE(model.y + model.height, header.y) << "below the header";
+    EXPECT_GE(model.y, bar.y + bar.height) << "above the tab bar";
+    for (const char* button : {"ResetButton", "PreviousButton", "NextButton", "BoxModelButton",
+                               "SetName", "SetPieces", "SetTime"})
+      EXPECT_FALSE(Overlap(model, OnScreen(button))) << button;
+  }
+}
+
+TEST_F(MenuSceneTest, TheToolPanelOpensFromTheHeaderAndClosesAgain) {
+  EXPECT_FALSE(GameObject::Find("ToolPanel"));
+  ASSERT_TRUE(Press("ToolsButton"));
+  EXPECT_TRUE(GameObject::Find("ToolPanel"));
+  EXPECT_FALSE(GameObject::Find("ToolsButton"));
+  EXPECT_TRUE(GameObject::Find("QuitButton"));
+  ASSERT_TRUE(Press("CloseToolsButton"));
+  EXPECT_FALSE(GameObject::Find("ToolPanel"));
+  EXPECT_TRUE(GameObject::Find("ToolsButton"));
+}
+
+TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
+  auto buildBackground = [] {
+    auto camera = GameObject::Find("PieceCamera");
+    return camera ? camera->GetComponent<Camera>()->BackgroundColor() : glm::vec4(-1);
+  };
+  ASSERT_TRUE(Press("BuildButton"));
+  ASSERT_EQ(SceneManager::ActiveScene(), 1);
+  ASSERT_TRUE(Press("ThemeButton"));
+  EXPECT_EQ(PreferenceStore::GetInt(Options::ThemeKey, -1), 0);
+  EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background);
+
+  // A new run: everything the last one held in memory is gone, the store stays.
+  ResetGameStatics();
+  SceneManager::LoadScene(0);
+  RunFrames(2);
+  EXPECT_FALSE(Options::DarkTheme);
+  EXPECT_EQ(Camera::Main()->BackgroundColor(), ThemePalette::Get().light.background);
+  ASSERT_TRUE(Press("BuildButton"));
+  EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background) << "the build scene too";
+  EXPECT_TRUE(GameObject::Find("LightTheme"));
+  EXPECT_FALSE(GameObject::Find("DarkTheme"));
+}
+
+TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(4);
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  ASSERT_TRUE(Press("BuildButton"));
+  EXPECT_EQ(TextOf("SearchButton Text"), "Trouver");
+  EXPECT_EQ(TextOf("ResetButton Text"), "Recommencer");
+  EXPECT_EQ(TextOf("MenuButton Text"), "Menu");
 }
 
 }  // namespace

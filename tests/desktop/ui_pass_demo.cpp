@@ -27,6 +27,8 @@
 #include "platform/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/vertical_layout_group.h"
 
 using namespace kavo;
 
@@ -126,28 +129,71 @@ void BuildScene() {
   MakeButton(root, "Play", {-240, 120}, {0.2f, 0.62f, 0.3f, 1}, true);
   MakeButton(root, "Закрыто", {240, 120}, {0.2f, 0.62f, 0.3f, 1}, false);
 
-  auto sliderObject = Element("Slider", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 70});
-  auto slider = sliderObject->AddComponent<Slider>();
-  slider->SetValue(0.65f);
+  // The plain slider draws its own track; the one built from pictures shows them.
+  auto sliderObject = Element("Slider", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-240, -40}, {420, 60});
+  sliderObject->AddComponent<Slider>()->SetValue(0.65f);
+  auto pictured = Element("Volume", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, -40}, {420, 40});
+  pictured->AddComponent<Image>()->color = {0.3f, 0.3f, 0.36f, 0.5f};
+  auto fill = Element("Fill", pictured.Get(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  fill->AddComponent<Image>()->color = {0.95f, 0.62f, 0.15f, 1};
+  auto handle = Element("Handle", pictured.Get(), {0, 0}, {0, 1}, {0, 0}, {44, 30});
+  handle->AddComponent<Image>()->color = {0.25f, 0.25f, 0.3f, 1};
+  auto volume = pictured->AddComponent<Slider>();
+  volume->fillRect = fill->GetComponent<RectTransform>();
+  volume->handleRect = handle->GetComponent<RectTransform>();
+  volume->SetValue(0.3f);
 
-  auto fieldObject = Element("Field", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {900, 110});
+  // A field being edited with part of its text selected, and an empty one with a placeholder.
+  auto fieldObject = Element("Field", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-240, -180}, {440, 110});
   fieldObject->AddComponent<Image>()->color = {1, 1, 1, 1};
   auto field = fieldObject->AddComponent<InputField>();
-  field->SetText("KAVO-2024 промокод");
+  field->SetText("KAVO-2024 код");
+  field->fontSize = 44;
   field->ActivateInputField();
+  field->SetCaretPosition(5);
+  field->SetCaretPosition(9, true);
+  auto emptyObject = Element("Promo", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, -180}, {440, 110});
+  emptyObject->AddComponent<Image>()->color = {1, 1, 1, 1};
+  auto empty = emptyObject->AddComponent<InputField>();
+  empty->placeholder = "Промокод…";
+  empty->alignment = TextAnchor::MiddleCenter;
 
+  // Rows cloned from a template stack in the scroll view; its content grows with them.
   auto viewObject = Element("Scroll", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -560}, {900, 440});
   viewObject->AddComponent<Image>()->color = {0, 0, 0, 0.12f};
   auto view = viewObject->AddComponent<ScrollView>();
-  auto content = Element("Content", viewObject.Get(), {0, 1}, {1, 1}, {0, -400}, {0, 800});
-  view->content = content->GetComponent<RectTransform>();
+  auto content = Element("Content", viewObject.Get(), {0, 1}, {1, 1}, {0, 0}, {0, 0});
+  auto contentRt = content->GetComponent<RectTransform>();
+  contentRt->SetPivot({0.5f, 1});
+  view->content = contentRt;
+  auto group = content->AddComponent<VerticalLayoutGroup>();
+  group->padding = {20, 20, 10, 10};
+  group->spacing = 10;
+  group->childControlWidth = true;
+  group->childForceExpandWidth = true;
+  content->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
+  auto rowTemplate = GameObject::CreateTemplate("Row");
+  rowTemplate->AddComponent<RectTransform>()->SetSize({100, 90});
+  rowTemplate->AddComponent<Image>();
+  auto cells = GameObject::Create("Cells", rowTemplate.Get());
+  cells->AddComponent<RectTransform>()->Set({1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {250, -20});
+  auto cellGroup = cells->AddComponent<HorizontalLayoutGroup>();
+  cellGroup->spacing = 8;
+  cellGroup->childAlignment = TextAnchor::MiddleRight;
+  for (int c = 0; c < 3; ++c) {
+    auto cell = Element("Cell", cells.Get(), {0, 0}, {0, 0}, {0, 0}, {60, 60});
+    cell->AddComponent<Image>()->color = {0.95f, 0.62f, 0.15f, 1};
+  }
   for (int i = 0; i < 8; ++i) {
-    auto row = Element("Row", content.Get(), {0, 1}, {1, 1}, {0, -60.0f - 100.0f * i}, {-40, 90});
-    row->AddComponent<Image>()->color =
+    auto row = GameObject::Clone(*rowTemplate, content.Get());
+    row->GetComponent<Image>()->color =
         i % 2 ? glm::vec4(1, 1, 1, 0.8f) : glm::vec4(0.9f, 0.94f, 1, 0.8f);
     Label(row.Get(), "Row " + std::to_string(i + 1) + " · ряд", 40, TextAnchor::MiddleLeft);
+    if (i == 2)
+      row->FindChild("Cells")->Child(0)->SetActive(false);
   }
-  view->SetVerticalNormalizedPosition(0.7f);
+  // The list starts at its top: its size is known once the layout ran on the first frame.
 
   // A generated picture: a checkerboard.
   std::vector<std::uint8_t> px;

@@ -10,6 +10,7 @@
 #include "engagement/weekly_reward_manager.h"
 #include "platform/clock.h"
 #include "profile/game_data_fixture.h"
+#include "shell/language_manager.h"
 #include "shell/options.h"
 
 namespace kavo::testing {
@@ -21,6 +22,7 @@ class EngagementTest : public GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     Options::ResetStaticState();
+    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     RequestPermissions::HasBeenRequested = false;
@@ -30,6 +32,7 @@ class EngagementTest : public GameDataTest {
   void TearDown() override {
     Clock::UseSystemClock();
     Options::ResetStaticState();
+    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     GameDataTest::TearDown();

@@ -149,6 +149,14 @@ TEST_F(NotificationsTest, ADailyReminderStartsTodayWhenItsTimeIsStillAhead) {
   EXPECT_EQ(service_->cancelScheduledCalls, 1);
 }
 
+TEST_F(EngagementTest, WithoutANotificationServiceRemindersAreSkippedWithOneWarning) {
+  auto object = GameObject::Create("Reminders");
+  object->AddComponent<DailyNotification>();
+  NotificationManager::CancelAll();
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1u);
+  EXPECT_FALSE(PreferenceStore::HasKey("LastWeeklySchedule"));
+}
+
 TEST_F(NotificationsTest, TheFrontLivesAcrossScenesOnce) {
   auto first = GameObject::Create("Notifications");
   first->AddComponent<NotificationManager>();

@@ -186,6 +186,15 @@ TEST_F(CalendarTest, DamagedCalendarFieldsStartOverAndStillDrawTheCells) {
   }
 }
 
+TEST_F(CalendarTest, ALanguageChangeRedrawsTheDayWordAndKeepsThePosition) {
+  OpenCalendar();
+  ClaimToday();
+  LanguageManager::SetLanguage(1);
+  EXPECT_EQ(Cell(0).dayText->text, "День 1");
+  EXPECT_EQ(States(), "CNNNNNN");
+  EXPECT_EQ(Profile::VisitDayIndex, 1);
+}
+
 TEST_F(CalendarTest, ClaimedTodayReadsTheLastClaimDate) {
   struct Case {
     const char* claimed;

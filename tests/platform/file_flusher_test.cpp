@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "building/brick_progress_manager.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/temp_folder.h"
 #include "profile/game_data_fixture.h"
 
@@ -72,6 +74,27 @@ TEST_F(FileFlusherTest, WaitReturnsOnlyOnceEverySavedFileIsFlushed) {
     ASSERT_TRUE(Files::WriteAllText(folder_.File(std::to_string(i)), "x"));
   FileFlusher::Wait();
   EXPECT_EQ(flushed.load(), 4);
+}
+
+// A scene change and the engine's end wait for what was saved before them.
+TEST_F(FileFlusherTest, SceneChangesAndQuitWaitForTheFlusher) {
+  std::atomic<int> flushed{0};
+  FileFlusher::SetObserverForTests([&flushed](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++flushed;
+  });
+  Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+  SceneManager::Register(0, [] {});
+  ASSERT_TRUE(engine.Start(0));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(Files::WriteAllText(folder_.File("s" + std::to_string(i)), "x"));
+  SceneManager::LoadScene(0);
+  engine.RunFrame();
+  EXPECT_EQ(flushed.load(), 3) << "the scene change did not wait";
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(Files::WriteAllText(folder_.File("q" + std::to_string(i)), "x"));
+  engine.Shutdown();
+  EXPECT_EQ(flushed.load(), 6) << "the end did not wait";
 }
 
 TEST_F(FileFlusherTest, AFailedFlushIsReportedAndTriedAgainASecondLater) {

@@ -290,11 +290,7 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
   Profile::DeleteAll();
   auto questObject = GameObject::Create("Quests");
   auto quests = questObject->AddComponent<DailyQuestManager>();
-  for (const char* id : {"level_quest", "idle_quest"}) {
-    auto slot = GameObject::CreateTemplate(id)->AddComponent<QuestSlot>();
-    slot->id = id;
-    quests->levelQuests.push_back(slot);
-  }
+  quests->levelQuests = {QuestTemplate("level_quest"), QuestTemplate("idle_quest")};
   Profile::ActiveDailyQuestIds = {"level_quest"};
   int raised = 0;
   ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });

@@ -71,6 +71,13 @@ class GameDataTest : public EngineTest {
     return set;
   }
 
+  // A quest template of the given id (its counter is the preference under that id).
+  static Handle<QuestSlot> QuestTemplate(const std::string& id) {
+    auto slot = GameObject::CreateTemplate(id)->AddComponent<QuestSlot>();
+    slot->id = id;
+    return slot;
+  }
+
   std::string ProgressFile(int id) const {
     return folder_.File("BrickSaves/" + std::to_string(id) + ".json");
   }

@@ -63,11 +63,7 @@ class PacksManagerTest : public testing::EconomyTest {
 
 TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  {
-    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
-    slot->id = "open_pack";
-    quests->packsQuests.push_back(slot);
-  }
+  quests->packsQuests = {QuestTemplate("open_pack")};
   Profile::ActiveDailyQuestIds = {"open_pack"};
   list->commonRewards = {FacedReward(RewardType::Coins, 30)};
   list->chanceCommon = 100.0f;
@@ -155,11 +151,7 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
 
 TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  {
-    auto slot = GameObject::CreateTemplate("open_pack")->AddComponent<QuestSlot>();
-    slot->id = "open_pack";
-    quests->packsQuests.push_back(slot);
-  }
+  quests->packsQuests = {QuestTemplate("open_pack")};
   Profile::ActiveDailyQuestIds = {"open_pack"};
   packs->UnpackMysteryBox();
   RunSeconds(2.05f);

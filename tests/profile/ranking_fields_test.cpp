@@ -25,11 +25,7 @@ class RankingTest : public testing::EconomyTest {
 
 TEST_F(RankingTest, ExperienceRaisesLevelsAndNotifiesQuestsOncePerGain) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
-  {
-    auto slot = GameObject::CreateTemplate("lvl")->AddComponent<QuestSlot>();
-    slot->id = "lvl";
-    quests->levelQuests.push_back(slot);
-  }
+  quests->levelQuests = {QuestTemplate("lvl")};
   Profile::ActiveDailyQuestIds = {"lvl"};
   int events = 0;
   Profile::OnGamePassUpdate.Subscribe([&] { ++events; });

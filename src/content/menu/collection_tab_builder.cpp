@@ -1,11 +1,13 @@
 #include "content/menu/collection_tab_builder.h"
 
 #include <array>
+#include <utility>
 
 #include "building/count_text_field.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
 #include "shell/main_menu_manager.h"
+#include "shell/themed_graphic.h"
 
 namespace kavo {
 namespace {
@@ -71,22 +73,21 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
       panel, "QualityIcon",
       MenuWidgets::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {240, 24})), nullptr);
 
-  MenuWidgets::TextButton(
+  auto previous = MenuWidgets::TextButton(
       ctx, panel, "PreviousButton", texts.Get("previous"),
       MenuWidgets::Rect(layout, "previous", At({0, 0.5f}, {110, 60}, {160, 160})), 96,
       call(&MainMenuManager::PreviousCollectionSet));
-  MenuWidgets::TextButton(ctx, panel, "NextButton", texts.Get("next"),
-                          MenuWidgets::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})),
-                          96, call(&MainMenuManager::NextCollectionSet));
+  auto next = MenuWidgets::TextButton(
+      ctx, panel, "NextButton", texts.Get("next"),
+      MenuWidgets::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})), 96,
+      call(&MainMenuManager::NextCollectionSet));
   const RectSpec action = MenuWidgets::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
-  menu->BuildButton = Handle<GameObject>(
-      &MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
-                               call(&MainMenuManager::GoBuildThisSet))
-           ->gameObject());
-  menu->ResetButton =
-      Handle<GameObject>(&MenuWidgets::TextButton(ctx, panel, "ResetButton", texts.Get("reset"),
-                                                  action, 64, call(&MainMenuManager::ResetSet))
-                              ->gameObject());
+  auto build = MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
+                                       call(&MainMenuManager::GoBuildThisSet));
+  auto reset = MenuWidgets::TextButton(ctx, panel, "ResetButton", texts.Get("reset"), action, 64,
+                                       call(&MainMenuManager::ResetSet));
+  menu->BuildButton = Handle<GameObject>(&build->gameObject());
+  menu->ResetButton = Handle<GameObject>(&reset->gameObject());
 
   // The box-or-model switch: two captions in one place, the one drawn last is in front.
   auto toggle = MenuWidgets::TextButton(
@@ -107,6 +108,25 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
   showBox->raycastTarget = false;
   MenuWidgets::Label(ctx, &showBox->gameObject(), "ShowSetItem Text", texts.Get("show_box"),
                      MenuWidgets::Fill(), 40);
+  // A window on its side puts the texts and buttons in a row under the model.
+  const std::pair<Component*, const char*> oriented[] = {{menu->SetNameField.Get(), "name"},
+                                                         {menu->SetPiecesField.Get(), "percent"},
+                                                         {menu->TimerTextField.Get(), "time"},
+                                                         {menu->CurrentQuality.Get(), "quality"},
+                                                         {previous.Get(), "previous"},
+                                                         {next.Get(), "next"},
+                                                         {build.Get(), "build"},
+                                                         {reset.Get(), "build"},
+                                                         {toggle.Get(), "toggle"}};
+  for (const auto& [widget, key] : oriented)
+    if (widget)
+      MenuWidgets::Orient(ctx, *widget, layout, key);
+  // The two faces of the switch lie on each other: opaque, so the one behind never shows.
+  for (Image* face : {showModel.Get(), showBox.Get()})
+    if (auto themed = face->gameObject().GetComponent<ThemedGraphic>()) {
+      themed->lightColor.a = themed->darkColor.a = 1.0f;
+      themed->Apply();
+    }
   menu->ShowBoxItem = Handle<GameObject>(&showModel->gameObject());
   menu->ShowSetItem = Handle<GameObject>(&showBox->gameObject());
 }

@@ -1,18 +1,63 @@
 #include "content/menu/header_builder.h"
 
 #include "content/menu/menu_widgets.h"
+#include "shell/main_menu_manager.h"
+#include "shell/tool_menu_controller.h"
 
 namespace kavo {
+namespace {
+
+RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+// The tool button at the header's left end opens a small panel under it: quit the game, or
+// close the panel again.
+void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const MenuTexts& texts) {
+  GameObject* bar = ctx.panel.Get();
+  GameObject* canvas = ctx.canvas ? &ctx.canvas->gameObject() : bar;
+  auto controller = bar->AddComponent<ToolMenuController>();
+  Handle<ToolMenuController> tools = controller;
+  auto toggle = [tools] {
+    if (ToolMenuController* t = tools.Get())
+      t->ChangeVisibility();
+  };
+  auto open = MenuWidgets::TextButton(
+      ctx, bar, "ToolsButton", texts.Get("tools"),
+      MenuWidgets::Rect(layout, "tools", At({0, 0.5f}, {95, 0}, {130, 130})), 56, toggle);
+
+  auto panel = MenuWidgets::PanelBackground(
+      ctx, canvas, "ToolPanel",
+      MenuWidgets::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
+  GameObject* panelObject = &panel->gameObject();
+  Handle<MainMenuManager> menu = ctx.menu;
+  MenuWidgets::TextButton(ctx, panelObject, "QuitButton", texts.Get("quit"),
+                          At({0.5f, 1}, {0, -100}, {400, 130}), 52, [menu] {
+                            if (MainMenuManager* m = menu.Get())
+                              m->Exit();
+                          });
+  MenuWidgets::TextButton(ctx, panelObject, "CloseToolsButton", texts.Get("close"),
+                          At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle);
+  MenuWidgets::Orient(ctx, *open, layout, "tools");
+  MenuWidgets::Orient(ctx, *panel, layout, "toolPanel");
+  controller->EnableButton = Handle<GameObject>(&open->gameObject());
+  controller->ToolPanel = Handle<GameObject>(panelObject);
+}
+
+}  // namespace
 
 void HeaderBuilder::Build(const MenuContext& ctx) {
   const nlohmann::json layout = MenuContext::LoadPanel("header");
   const MenuTexts texts = MenuContext::LoadTexts("menu");
   GameObject* bar = ctx.panel.Get();
-  MenuWidgets::PanelBackground(ctx, bar, "HeaderBackground", MenuWidgets::Fill());
+  if (!bar)
+    return;
+  MenuWidgets::PanelBackground(ctx, bar, "HeaderBackground", MenuWidgets::Fill(), 0);
   MenuWidgets::Label(
       ctx, bar, "Title", texts.Get("title"),
       MenuWidgets::Rect(layout, "title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}),
       layout.value("titleFontSize", 64.0f));
+  BuildToolPanel(ctx, layout, texts);
 }
 
 }  // namespace kavo

@@ -14,6 +14,7 @@
 namespace kavo {
 
 class MainMenuManager;
+class OrientationLayout;
 
 // What a builder of the menu scene receives. A builder fills `panel` (a rectangle spanning the
 // whole canvas for a tab, the header bar for the header) with its widgets, reading its layout
@@ -29,12 +30,15 @@ class MainMenuManager;
 // The panel is active while the builder runs and is shown or hidden by the tab group later, so
 // components a builder adds get their creation hooks at once.
 struct MenuContext {
-  Handle<Canvas> canvas;          // the menu's screen canvas, 1080 x 1920 reference units
+  // The menu's screen canvas: 1080 units across the window's shorter side (1080 x 1920 upright).
+  Handle<Canvas> canvas;
   Handle<GameObject> panel;       // the object this builder fills
   Handle<Camera> camera;          // the menu camera (tagged "MainCamera")
   Handle<MainMenuManager> menu;   // the menu controller
   Handle<GameObject> modelStage;  // 3D point in front of the camera where models are shown
   const ThemePalette* theme = nullptr;
+  // Moves widgets that have a sideways placement when the window turns (MenuWidgets::Orient).
+  Handle<OrientationLayout> orientation;
 
   // assets/scenes/menu/<name>.json; an empty object (logged) when missing or not an object.
   static nlohmann::json LoadPanel(const std::string& name);

@@ -12,7 +12,13 @@
 //   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build);
 //
 // The tab's button (caption: the key "tab_packs" of assets/texts/menu.json) and its camera
-// colour (assets/scenes/menu/tab_bar.json, "colors") come with it. A panel inside the header,
+// colour (assets/scenes/menu/tab_bar.json, "colors") come with it. The canvas is 1080 units
+// across the window's shorter side: 1080 x 1920 upright, 1920 x 1080 on its side. A widget
+// that needs another place on a window lying on its side gets it from the panel file's
+// "landscape" object with one call after it is made:
+//
+//   MenuWidgets::Orient(ctx, *title, layout, "title");
+// A panel inside the header,
 // such as the resource counters, is built the same way with ctx.panel set to the header.
 // A tab appears only once its builder exists: no empty tab is shown.
 #include "content/menu/menu_scene_builder.h"
@@ -20,6 +26,7 @@
 #include <string>
 
 #include "building/brick_catalog.h"
+#include "content/ad_front_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/collection_tab_builder.h"
 #include "content/menu/header_builder.h"
@@ -28,6 +35,7 @@
 #include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
 #include "content/menu/packs_tab_builder.h"
+#include "content/menu/rewards_tab_builder.h"
 #include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
 #include "platform/render/camera.h"
@@ -37,6 +45,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 #include "shell/main_menu_manager.h"
+#include "shell/orientation_layout.h"
 #include "shell/tab_group_manager.h"
 
 namespace kavo {
@@ -48,6 +57,25 @@ using TabBuilder = void (*)(const MenuContext&);
 
 glm::vec3 V3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
   return ContentLoader::Vec3(j, key, fallback, kFile);
+}
+
+OrientationLayout::CameraPose Pose(const nlohmann::json& j,
+                                   const OrientationLayout::CameraPose& fallback) {
+  return {V3(j, "position", fallback.position), V3(j, "lookAt", fallback.lookAt),
+          j.value("fieldOfView", fallback.fieldOfView)};
+}
+
+// A bar along the top or the bottom edge, `height` canvas units high (another height when the
+// window lies on its side).
+Handle<GameObject> EdgeBar(const std::string& name, GameObject* canvas, bool top, float height,
+                           float landscapeHeight, OrientationLayout& orientation) {
+  const glm::vec2 edge{0, top ? 1.0f : 0.0f};
+  const RectSpec upright{edge, {1, edge.y}, {0.5f, edge.y}, {0, 0}, {0, height}};
+  RectSpec sideways = upright;
+  sideways.size.y = landscapeHeight;
+  auto rect = MenuWidgets::Element(name, canvas, upright);
+  orientation.Add(rect, upright, sideways);
+  return Handle<GameObject>(&rect->gameObject());
 }
 
 // A panel over the whole canvas for one tab, filled by its builder and added to the group.
@@ -83,13 +111,15 @@ void MenuSceneBuilder::Build() {
   const ThemePalette& theme = ThemePalette::Get();
 
   // The camera looks at the stage where the collection shows a box or a model.
+  // Upright and sideways the camera stands where the model fits between the header and the
+  // buttons.
   auto cameraObject = GameObject::Create("MenuCamera");
   cameraObject->SetTag("MainCamera");
-  const nlohmann::json cam = scene.value("camera", nlohmann::json::object());
-  cameraObject->transform().SetPosition(V3(cam, "position", {0, 5.5f, -9}));
-  cameraObject->transform().LookAt(V3(cam, "lookAt", {0, 1.2f, 0}));
+  const OrientationLayout::CameraPose portrait =
+      Pose(scene.value("camera", nlohmann::json::object()), {{0, 5.5f, -9}, {0, 1.2f, 0}, 50});
+  const OrientationLayout::CameraPose landscape =
+      Pose(scene.value("landscapeCamera", nlohmann::json::object()), portrait);
   auto camera = cameraObject->AddComponent<Camera>();
-  camera->SetFieldOfView(cam.value("fieldOfView", 50.0f));
   camera->SetClearFlags(CameraClearFlags::SolidColor);
   camera->SetBackgroundColor(theme.Of(true).background);
 
@@ -121,7 +151,20 @@ void MenuSceneBuilder::Build() {
 
   auto canvasObject = GameObject::Create("MenuCanvas");
   auto canvas = canvasObject->AddComponent<Canvas>();
+  auto orientation = canvasObject->AddComponent<OrientationLayout>();
+  orientation->canvas = canvas;
+  orientation->camera = camera;
+  orientation->portraitCamera = portrait;
+  orientation->landscapeCamera = landscape;
+  orientation->subject = stage;
+  // The part of the screen left free by the header, the texts and the buttons.
+  orientation->portraitFrame =
+      ContentLoader::Vec4(scene, "frame", {0.17f, 0.33f, 0.83f, 0.8f}, kFile);
+  orientation->landscapeFrame =
+      ContentLoader::Vec4(scene, "landscapeFrame", {0.2f, 0.29f, 0.8f, 0.74f}, kFile);
+  orientation->Apply(true);
   MenuContext ctx;
+  ctx.orientation = orientation;
   ctx.canvas = canvas;
   ctx.camera = camera;
   ctx.menu = menu;
@@ -133,6 +176,8 @@ void MenuSceneBuilder::Build() {
   const nlohmann::json colors = bar.value("colors", nlohmann::json::object());
   const float headerHeight = scene.value("headerHeight", 200.0f);
   const float barHeight = bar.value("height", 190.0f);
+  const float landscapeHeaderHeight = scene.value("landscapeHeaderHeight", headerHeight);
+  const float landscapeBarHeight = bar.value("landscapeHeight", barHeight);
   auto tabsObject = MenuWidgets::Element("Tabs", canvasObject.Get(), MenuWidgets::Fill());
   ctx.panel = Handle<GameObject>(&tabsObject->gameObject());
   auto groupObject = GameObject::Create("TabGroup");
@@ -142,27 +187,28 @@ void MenuSceneBuilder::Build() {
   AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
   AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
   AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
+  AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
 
   MenuContext headerCtx = ctx;
-  headerCtx.panel = Handle<GameObject>(
-      &MenuWidgets::Element("Header", canvasObject.Get(),
-                            {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, headerHeight}})
-           ->gameObject());
+  headerCtx.panel = EdgeBar("Header", canvasObject.Get(), true, headerHeight, landscapeHeaderHeight,
+                            *orientation);
   HeaderBuilder::Build(headerCtx);
   HeaderCountersBuilder::Build(headerCtx);
+  AdFrontBuilder::Build(headerCtx.panel);
 
   MenuContext barCtx = ctx;
   barCtx.panel =
-      Handle<GameObject>(&MenuWidgets::Element("TabBar", canvasObject.Get(),
-                                               {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, barHeight}})
-                              ->gameObject());
+      EdgeBar("TabBar", canvasObject.Get(), false, barHeight, landscapeBarHeight, *orientation);
   TabBarBuilder::Build(barCtx, *group);
 
   // The start-up logo, above everything else.
   auto logoCanvasObject = GameObject::Create("LogoCanvas");
   auto logoCanvas = logoCanvasObject->AddComponent<Canvas>();
   logoCanvas->sortingOrder = 100;
+  auto logoScale = logoCanvasObject->AddComponent<OrientationLayout>();
+  logoScale->canvas = logoCanvas;
+  logoScale->Apply(true);
   MenuContext logoCtx = ctx;
   logoCtx.canvas = logoCanvas;
   logoCtx.panel = Handle<GameObject>(

@@ -3,6 +3,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "shell/lang_text.h"
+#include "shell/orientation_layout.h"
+#include "shell/rounded_shape.h"
 #include "shell/themed_graphic.h"
 
 namespace kavo {
@@ -27,7 +29,41 @@ void Theme(GameObject& object, glm::vec4 light, glm::vec4 dark) {
   themed->Apply();
 }
 
+constexpr float kButtonRadius = 40.0f;
+
+void Round(GameObject& object, float radius, bool raised) {
+  auto shape = object.AddComponent<RoundedShape>();
+  shape->radius = radius;
+  shape->raised = raised;
+}
+
 }  // namespace
+
+RectSpec MenuWidgets::LandscapeRect(const nlohmann::json& layout, const std::string& key,
+                                    const RectSpec& portrait) {
+  auto it = layout.find("landscape");
+  if (it == layout.end() || !it->is_object())
+    return portrait;
+  return Rect(*it, key, portrait);
+}
+
+void MenuWidgets::Orient(const MenuContext& ctx, Component& widget, const nlohmann::json& layout,
+                         const std::string& key) {
+  OrientationLayout* orientation = ctx.orientation.Get();
+  auto it = layout.find("landscape");
+  if (!orientation || it == layout.end() || !it->is_object() || !it->contains(key))
+    return;
+  auto rect = widget.gameObject().GetComponent<RectTransform>();
+  if (!rect)
+    return;
+  const RectSpec portrait{rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(),
+                          rect->AnchoredPosition(), rect->SizeDelta()};
+  orientation->Add(rect, portrait, Rect(*it, key, portrait));
+}
+
+std::shared_ptr<const Sprite> MenuWidgets::Rounded(glm::vec2 size, float radius) {
+  return RoundedShape::Make(size, radius, false);
+}
 
 RectSpec MenuWidgets::Rect(const nlohmann::json& layout, const std::string& key,
                            RectSpec fallback) {
@@ -90,6 +126,7 @@ Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* paren
                                        std::function<void()> onClick) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   object.AddComponent<Image>();
+  Round(object, kButtonRadius, true);
   Theme(object, ctx.Theme().light.button, ctx.Theme().dark.button);
   auto button = object.AddComponent<Button>();
   if (onClick)
@@ -114,9 +151,12 @@ Handle<Image> MenuWidgets::Picture(GameObject* parent, const std::string& name,
 }
 
 Handle<Image> MenuWidgets::PanelBackground(const MenuContext& ctx, GameObject* parent,
-                                           const std::string& name, const RectSpec& rect) {
+                                           const std::string& name, const RectSpec& rect,
+                                           float radius) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   auto image = object.AddComponent<Image>();
+  if (radius > 0.0f)
+    Round(object, radius, false);
   Theme(object, ctx.Theme().light.panel, ctx.Theme().dark.panel);
   return image;
 }

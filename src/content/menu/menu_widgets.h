@@ -14,17 +14,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "shell/rect_placement.h"
 
 namespace kavo {
 
 // Where an element sits in its parent, in canvas units (see RectTransform).
-struct RectSpec {
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 position{0.0f};
-  glm::vec2 size{100.0f};
-};
+using RectSpec = RectPlacement;
 
 // The small widgets every menu panel is made of. Labels carry a LangText with the six texts of
 // their key, so they follow the language at once; colours follow the theme.
@@ -34,6 +29,14 @@ class MenuWidgets {
   // "position", "size"; what is missing keeps `fallback` (a wrong value is logged).
   static RectSpec Rect(const nlohmann::json& layout, const std::string& key,
                        RectSpec fallback = {});
+  // A panel layout's placement for the window lying on its side: layout["landscape"][key] over
+  // the upright one, `portrait` where it says nothing.
+  static RectSpec LandscapeRect(const nlohmann::json& layout, const std::string& key,
+                                const RectSpec& portrait);
+  // Gives a widget its sideways placement from layout["landscape"][key], when the layout has
+  // one: the screen's orientation layout then moves it whenever the window turns.
+  static void Orient(const MenuContext& ctx, Component& widget, const nlohmann::json& layout,
+                     const std::string& key);
   // A rectangle stretched over the whole parent.
   static RectSpec Fill();
   // A plain rectangle under `parent`.
@@ -53,14 +56,19 @@ class MenuWidgets {
                                    const std::string& name,
                                    const std::vector<std::string>& variants, const RectSpec& rect,
                                    float fontSize, std::function<void()> onClick);
+  // A white rounded rectangle of about `size` canvas units, tinted by the image colour; one
+  // picture per shape, shared.
+  static std::shared_ptr<const Sprite> Rounded(glm::vec2 size, float radius);
   // A picture (a plain coloured rectangle without a sprite); it does not catch the pointer.
   static Handle<Image> Picture(GameObject* parent, const std::string& name, const RectSpec& rect,
                                std::shared_ptr<const Sprite> sprite,
                                glm::vec4 color = glm::vec4(1));
-  // A panel backdrop in the theme's panel colour; it catches the pointer so that what lies below
+  // A panel backdrop in the theme's panel colour with corners of `radius` canvas units (0:
+  // square, for bars along the screen's edges); it catches the pointer so that what lies below
   // it cannot be pressed through it.
   static Handle<Image> PanelBackground(const MenuContext& ctx, GameObject* parent,
-                                       const std::string& name, const RectSpec& rect);
+                                       const std::string& name, const RectSpec& rect,
+                                       float radius = 40.0f);
 };
 
 }  // namespace kavo

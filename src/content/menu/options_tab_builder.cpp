@@ -21,12 +21,15 @@ Handle<Slider> TitledSlider(const MenuContext& ctx, const nlohmann::json& layout
                             const MenuTexts& texts, const std::string& key, float y, float max,
                             bool whole) {
   GameObject* panel = ctx.panel.Get();
-  MenuWidgets::Label(ctx, panel, key + "Title", texts.Get(key),
-                     MenuWidgets::Rect(layout, key + "Title", At({0.5f, 1}, {0, y}, {800, 80})),
-                     layout.value("fontSize", 52.0f));
+  auto title =
+      MenuWidgets::Label(ctx, panel, key + "Title", texts.Get(key),
+                         MenuWidgets::Rect(layout, key + "Title", At({0.5f, 1}, {0, y}, {800, 80})),
+                         layout.value("fontSize", 52.0f));
   auto track = MenuWidgets::PanelBackground(
       ctx, panel, key + "Slider",
-      MenuWidgets::Rect(layout, key, At({0.5f, 1}, {0, y - 100}, {800, 70})));
+      MenuWidgets::Rect(layout, key, At({0.5f, 1}, {0, y - 100}, {800, 70})), 35);
+  MenuWidgets::Orient(ctx, *title, layout, key + "Title");
+  MenuWidgets::Orient(ctx, *track, layout, key);
   auto slider = track->gameObject().AddComponent<Slider>();
   slider->SetMinValue(0);
   slider->SetMaxValue(max);
@@ -42,13 +45,16 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("options");
   const MenuTexts texts = MenuContext::LoadTexts("options");
-  MenuWidgets::PanelBackground(
+  auto background = MenuWidgets::PanelBackground(
       ctx, panel, "OptionsBackground",
       MenuWidgets::Rect(layout, "background",
                         {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
-  MenuWidgets::Label(ctx, panel, "OptionsTitle", texts.Get("title"),
-                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -330}, {900, 110})),
-                     layout.value("titleFontSize", 72.0f));
+  auto title =
+      MenuWidgets::Label(ctx, panel, "OptionsTitle", texts.Get("title"),
+                         MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -330}, {900, 110})),
+                         layout.value("titleFontSize", 72.0f));
+  MenuWidgets::Orient(ctx, *background, layout, "background");
+  MenuWidgets::Orient(ctx, *title, layout, "title");
 
   auto music = TitledSlider(ctx, layout, texts, "music", -460, 100, false);
   auto sound = TitledSlider(ctx, layout, texts, "sound", -680, 100, false);
@@ -64,9 +70,10 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   auto flag = MenuWidgets::Picture(
       panel, "Flag", MenuWidgets::Rect(layout, "flag", At({0.5f, 1}, {0, -1110}, {180, 120})),
       nullptr);
+  MenuWidgets::Orient(ctx, *flag, layout, "flag");
 
   Handle<MainMenuManager> menu = ctx.menu;
-  MenuWidgets::TextButton(
+  auto theme = MenuWidgets::TextButton(
       ctx, panel, "ThemeButton", texts.Get("theme"),
       MenuWidgets::Rect(layout, "themeButton", At({0.5f, 1}, {-220, -1300}, {400, 130})), 48,
       [menu] {
@@ -94,13 +101,15 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     options->Flags[i] = Sprite::Solid(
         kFlagKeys[i], {8, 8}, ContentLoader::Vec4(layout, kFlagKeys[i], fallback[i], kFile));
   Handle<Options> settings = options;
-  MenuWidgets::TextButton(
+  auto test = MenuWidgets::TextButton(
       ctx, panel, "TestSoundButton", texts.Get("test_sound"),
       MenuWidgets::Rect(layout, "testSound", At({0.5f, 1}, {220, -1300}, {400, 130})), 48,
       [settings] {
         if (Options* o = settings.Get())
           o->testSound();
       });
+  MenuWidgets::Orient(ctx, *theme, layout, "themeButton");
+  MenuWidgets::Orient(ctx, *test, layout, "testSound");
   settingsObject->SetActive(true);
 }
 

@@ -20,7 +20,7 @@ std::shared_ptr<const AnimatorController> TabButtonController() {
     auto selected = std::make_shared<AnimationClip>();
     selected->name = "Selected";
     selected->AddTrack("", AnimatedProperty::LocalScale,
-                       {{0.0f, glm::vec4(1, 1, 1, 0)}, {0.12f, glm::vec4(1.1f, 1.1f, 1, 0)}});
+                       {{0.0f, glm::vec4(1, 1, 1, 0)}, {0.12f, glm::vec4(1.05f, 1.05f, 1, 0)}});
     selected->AddTrack("Marker", AnimatedProperty::Alpha, {{0.0f, glm::vec4(1)}});
     auto c = std::make_shared<AnimatorController>();
     c->AddBool("IsSelected");
@@ -47,7 +47,7 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("tab_bar");
   const MenuTexts texts = MenuContext::LoadTexts("menu");
-  MenuWidgets::PanelBackground(ctx, bar, "TabBarBackground", MenuWidgets::Fill());
+  MenuWidgets::PanelBackground(ctx, bar, "TabBarBackground", MenuWidgets::Fill(), 0);
   const auto count = static_cast<float>(group.tabs.size());
   const float fontSize = layout.value("fontSize", 40.0f);
   Handle<TabGroupManager> tabs(&group);
@@ -56,7 +56,7 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     // Equal shares of the bar, a small gap between buttons.
     const float left = static_cast<float>(i) / count;
     const float right = static_cast<float>(i + 1) / count;
-    const RectSpec rect{{left, 0}, {right, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -24}};
+    const RectSpec rect{{left, 0}, {right, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
     auto button =
         MenuWidgets::TextButton(ctx, bar, name + "TabButton", texts.Get("tab_" + Lower(name)), rect,
                                 fontSize, [tabs, name] {

@@ -49,6 +49,7 @@ ScriptRunner::ScriptRunner(Script script, Host host)
 
 std::shared_ptr<ScriptRunner> ScriptRunner::Install(World& world, Script script, Host host) {
   auto runner = std::make_shared<ScriptRunner>(std::move(script), std::move(host));
+  runner->lastScene_ = world.ActiveScene();
   world.AddSystem(runner);
   return runner;
 }

@@ -17,7 +17,8 @@ class World;
 // Plays a script through the input path a player uses: presses, releases and drags of the
 // pointer in screen pixels and typed text, set at the start of each frame. Commands that give
 // input end their frame; checks and log lines run at once. Each new command waits until a
-// scene load has finished and the new scene has run one frame. The run ends (Engine::Quit)
+// scene load has finished and the new scene has run one frame; the first command waits for the
+// first frame of the scene loaded at start. The run ends (Engine::Quit)
 // when the script quits, runs out of lines or a line fails.
 class ScriptRunner : public EngineSystem {
  public:
@@ -69,8 +70,8 @@ class ScriptRunner : public EngineSystem {
   glm::vec2 pressAt_{0.0f};
   double started_ = 0.0;
   std::uint64_t framesLeft_ = 0;
-  // Frames to let pass after a scene load before the next command starts.
-  int settle_ = 0;
+  // Frames to let pass after a scene load (and at the start) before the next command starts.
+  int settle_ = 1;
   int lastScene_ = -1;
 };
 

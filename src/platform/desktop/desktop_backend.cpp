@@ -15,6 +15,13 @@
 #include "platform/log.h"
 
 namespace kavo {
+namespace {
+
+// The smallest window side: the interface scales by the shorter side, and below this its text
+// would be too small to read.
+constexpr int kMinimumWindowSide = 480;
+
+}  // namespace
 
 DesktopBackend::DesktopBackend(DesktopOptions options) : options_(std::move(options)) {}
 
@@ -62,6 +69,8 @@ bool DesktopBackend::Start() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  options_.width = std::max(options_.width, kMinimumWindowSide);
+  options_.height = std::max(options_.height, kMinimumWindowSide);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.width, options_.height, flags);
   if (!window_) {
@@ -75,6 +84,7 @@ bool DesktopBackend::Start() {
     Log::Error(std::string("The game window could not open: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, kMinimumWindowSide, kMinimumWindowSide);
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
     Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());

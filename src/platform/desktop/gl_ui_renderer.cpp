@@ -47,7 +47,6 @@ constexpr float kItalicShear = 0.2f;
 constexpr glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr glm::vec4 kFillColor{0.22f, 0.58f, 0.95f, 1.0f};
 constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kFieldTextColor{0.12f, 0.12f, 0.14f, 1.0f};
 
 bool IsBold(FontStyle s) {
   return s == FontStyle::Bold || s == FontStyle::BoldItalic;
@@ -136,6 +135,9 @@ bool GlUiRenderer::Start(SDL_Window* window) {
     Log::Warning("The bold font is missing; bold text is drawn in the regular one");
   if (!fonts)
     Log::Error("No interface font: texts are not drawn");
+  else
+    InputField::SetMeasure(
+        [this](std::string_view t, float size) { return regular_.MeasureLine(t, size); });
 
   // A round spot with a soft edge.
   constexpr int kSize = 64;
@@ -155,6 +157,7 @@ bool GlUiRenderer::Start(SDL_Window* window) {
 }
 
 void GlUiRenderer::Stop() {
+  InputField::SetMeasure(nullptr);
   if (textInputOn_) {
     SDL_StopTextInput();
     textInputOn_ = false;
@@ -192,7 +195,44 @@ bool GlUiRenderer::OnEvent(const void* sdlEvent) {
         TextInput::Submit();
         return true;
       }
-      return false;
+      {
+        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        const bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+        switch (e.key.keysym.sym) {
+          case SDLK_LEFT:
+            TextInput::Key(TextInput::Kind::Left, shift);
+            return true;
+          case SDLK_RIGHT:
+            TextInput::Key(TextInput::Kind::Right, shift);
+            return true;
+          case SDLK_HOME:
+            TextInput::Key(TextInput::Kind::Home, shift);
+            return true;
+          case SDLK_END:
+            TextInput::Key(TextInput::Kind::End, shift);
+            return true;
+          case SDLK_DELETE:
+            TextInput::Key(TextInput::Kind::Delete);
+            return true;
+          case SDLK_a:
+            if (!ctrl)
+              return false;
+            TextInput::Key(TextInput::Kind::SelectAll);
+            return true;
+          case SDLK_v:
+            if (!ctrl)
+              return false;
+            if (SDL_HasClipboardText()) {
+              if (char* clip = SDL_GetClipboardText()) {
+                TextInput::Paste(clip);
+                SDL_free(clip);
+              }
+            }
+            return true;
+          default:
+            return false;
+        }
+      }
     case SDL_MOUSEWHEEL:
       // A full-screen ad takes the wheel; otherwise the UI system scrolls what is under the
       // pointer.
@@ -634,29 +674,58 @@ void GlUiRenderer::DrawInputField(const InputField& field, const glm::mat4& mode
                                   glm::vec4 tint) {
   if (!regular_.Loaded())
     return;
-  const float size = std::max(rect.height * 0.5f, 1.0f);
-  const float pad = size * 0.4f;
+  const float size = field.FontSizeFor(rect.height);
+  const float pad = size * InputField::kPaddingShare;
   const Rect inner{rect.x + pad, rect.y, std::max(0.0f, rect.width - 2.0f * pad), rect.height};
   const FontAtlas& font = Font(false);
-  // A text longer than the box shows its end, where the caret is.
-  const float width = font.MeasureLine(field.Text(), size);
-  float shift = std::max(0.0f, width - inner.width);
+  const std::string& text = field.Text();
+  const bool empty = text.empty();
+  // A text longer than the box keeps the caret in view.
+  const float width = font.MeasureLine(text, size);
+  auto prefix = [&](int position) {
+    std::size_t at = 0;
+    for (int i = 0; i < position && at < text.size(); ++i)
+      FontAtlas::NextCodePoint(text, at);
+    return font.MeasureLine(std::string_view(text).substr(0, at), size);
+  };
+  const float caretX = prefix(field.CaretPosition());
+  float shift = field.TextShift();
+  if (width <= inner.width)
+    shift = 0.0f;
+  else
+    shift = std::clamp(shift, std::max(0.0f, caretX - inner.width), std::min(caretX, width));
+  field.SetTextShift(shift);
   TextLayout::Settings s = BaseSettings(false);
   s.fontSize = size;
-  s.color = kFieldTextColor;
-  s.alignment = TextAnchor::MiddleLeft;
+  s.color = empty ? field.placeholderColor : field.textColor;
+  s.alignment = width > inner.width ? TextAnchor::MiddleLeft : field.alignment;
   s.wrap = false;
+  // Where the text starts inside the box, for the caret and the selection.
+  float start = inner.x - shift;
+  const int column = static_cast<int>(s.alignment) % 3;
+  if (!empty && width <= inner.width)
+    start = inner.x + (inner.width - width) * 0.5f * static_cast<float>(column);
   const glm::mat4 shifted = glm::translate(model, glm::vec3(-shift, 0.0f, 0.0f));
   const Rect box = field.gameObject().GetComponent<RectTransform>()->ScreenRect();
   PushScissor(box);
-  DrawText(field.Text(), shifted, inner, s, tint, 0.0f, {});
+  const float half = (font.Ascent(size) + font.Descent(size)) * 0.5f;
+  const float cy = rect.y + rect.height * 0.5f;
+  if (field.IsFocused() && field.HasSelection()) {
+    const float a = prefix(std::min(field.CaretPosition(), field.SelectionAnchor()));
+    const float b = prefix(std::max(field.CaretPosition(), field.SelectionAnchor()));
+    SetState(0, kModeColor);
+    Quad(model, {start + a, cy - half}, {start + b, cy + half}, {0, 0}, {1, 1},
+         glm::vec4(kFillColor.r, kFillColor.g, kFillColor.b, 0.35f) * tint);
+  }
+  if (!empty)
+    DrawText(text, shifted, inner, s, tint, 0.0f, {});
+  else if (!field.placeholder.empty() && !field.IsFocused())
+    DrawText(field.placeholder, model, inner, s, tint, 0.0f, {});
   if (field.IsFocused() && std::fmod(Time::RealTimeSinceStartExact(), 1.0) < 0.55) {
-    const float x = inner.x + width - shift + size * 0.06f;
-    const float half = (font.Ascent(size) + font.Descent(size)) * 0.5f;
-    const float cy = rect.y + rect.height * 0.5f;
+    const float x = (empty ? inner.x : start + caretX) + size * 0.02f;
     SetState(0, kModeColor);
     Quad(model, {x, cy - half}, {x + std::max(size * 0.08f, 1.0f), cy + half}, {0, 0}, {1, 1},
-         kFieldTextColor * tint);
+         field.textColor * tint);
   }
   PopScissor();
 }

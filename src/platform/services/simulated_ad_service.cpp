@@ -43,7 +43,7 @@ void SimulatedAdService::Load(int adType) {
   if (adType == kInterstitial)
     Raise(OnInterstitialLoaded, "OnInterstitialLoaded");
   else if (adType == kBanner)
-    Raise(OnBannerLoaded, "OnBannerLoaded");
+    ShowRequestedBanner();
   else if (adType == kRewardedVideo)
     Raise(OnRewardedVideoLoaded, "OnRewardedVideoLoaded");
 }
@@ -102,8 +102,12 @@ bool SimulatedAdService::Show(int showStyle, const std::string& placement) {
     Log::Warning("Ads: unknown show style " + std::to_string(showStyle));
     return false;
   }
-  if (!CanShow(kind, placement))
+  if (!CanShow(kind, placement)) {
+    // As a real provider does, a banner asked for before it has loaded shows once it loads.
+    if (kind == kBanner && !settings_.cappedPlacements.count(placement))
+      bannerRequest_ = placement;
     return false;
+  }
   shown_.push_back({showStyle, placement});
   if (kind == kBanner) {
     bannerVisible_ = true;
@@ -119,8 +123,19 @@ bool SimulatedAdService::Show(int showStyle, const std::string& placement) {
 }
 
 void SimulatedAdService::Hide(int adType) {
-  if (adType & kBanner)
+  if (adType & kBanner) {
     bannerVisible_ = false;
+    bannerRequest_.reset();
+  }
+}
+
+void SimulatedAdService::ShowRequestedBanner() {
+  if (bannerRequest_) {
+    bannerVisible_ = true;
+    shown_.push_back({kShowBannerBottom, *bannerRequest_});
+    bannerRequest_.reset();
+  }
+  Raise(OnBannerLoaded, "OnBannerLoaded");
 }
 
 void SimulatedAdService::SetLoaded(int adType, bool loaded) {
@@ -136,7 +151,7 @@ void SimulatedAdService::SetLoaded(int adType, bool loaded) {
       if (adType == kInterstitial)
         Raise(OnInterstitialLoaded, "OnInterstitialLoaded");
       else if (adType == kBanner)
-        Raise(OnBannerLoaded, "OnBannerLoaded");
+        ShowRequestedBanner();
       else
         Raise(OnRewardedVideoLoaded, "OnRewardedVideoLoaded");
     }

@@ -14,7 +14,8 @@ namespace kavo {
 // After initialisation each configured kind loads (loadSeconds later); showing an interstitial
 // or a rewarded video opens a full-screen card with a countdown, which the desktop draws with a
 // close button; a rewarded video counts as watched once its countdown has run out. Shown ads
-// load again reloadSeconds after their card closes. Banners show as a strip at the bottom.
+// load again reloadSeconds after their card closes. Banners show as a strip at the bottom; one
+// asked for before it has loaded shows when it loads.
 // Timers run on real time at the start of each frame, where the callbacks are raised.
 class SimulatedAdService : public AdService {
  public:
@@ -80,6 +81,8 @@ class SimulatedAdService : public AdService {
   void Raise(Event<>& event, const char* name);
   void Load(int adType);
   bool Available(int adType) const;
+  // Raises the banner's loaded callback, showing a banner that was asked for before.
+  void ShowRequestedBanner();
 
   Settings settings_;
   std::string appKey_;
@@ -88,6 +91,7 @@ class SimulatedAdService : public AdService {
   bool smartBanners_ = true;
   bool tabletBanners_ = false;
   bool bannerVisible_ = false;
+  std::optional<std::string> bannerRequest_;
   std::optional<Card> card_;
   bool cardWatched_ = false;
   std::vector<Pending> pending_;

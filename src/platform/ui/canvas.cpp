@@ -105,8 +105,11 @@ bool PlaceInFrontOfCamera(Transform& t, const CameraView& view, float distance, 
   glm::vec3 x = right / pixel;
   glm::vec3 y = glm::normalize(up - x * glm::dot(up, x));
   glm::quat q = glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
-  t.SetPositionAndRotation(center, q);
-  t.SetLocalScale(glm::vec3(pixel * scale));
+  // Set only what moved, so that a still camera leaves the interface's transforms alone.
+  if (t.Position() != center || t.Rotation() != q)
+    t.SetPositionAndRotation(center, q);
+  if (t.LocalScale() != glm::vec3(pixel * scale))
+    t.SetLocalScale(glm::vec3(pixel * scale));
   return true;
 }
 }  // namespace
@@ -129,8 +132,11 @@ void Canvas::Layout() {
     Transform& t = transform();
     auto view = View();
     if (!view || !PlaceInFrontOfCamera(t, *view, planeDistance, s)) {
-      t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
-      t.SetLocalScale(glm::vec3(s));
+      const glm::vec3 center{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+      if (t.Position() != center || t.Rotation() != glm::quat(1, 0, 0, 0))
+        t.SetPositionAndRotation(center, glm::quat(1, 0, 0, 0));
+      if (t.LocalScale() != glm::vec3(s))
+        t.SetLocalScale(glm::vec3(s));
     }
   }
   if (laidOut_ == World::StructureVersion())

@@ -125,18 +125,31 @@ void RectTransform::AdoptLocalPosition() {
 void RectTransform::ApplyLayout() {
   if (!HasOwner())
     return;
+  GameObject* parent = gameObject().Parent();
+  const bool inRect = parent && parent->GetComponent<RectTransform>();
+  ApplyLayoutIn(inRect, inRect ? ParentRect() : Rect{});
+}
+
+void RectTransform::ApplyLayoutIn(bool inRect, const Rect& parent) {
   GameObject& go = gameObject();
-  // A root rectangle (a canvas or a free element) is placed by its transform alone.
-  if (go.Parent() && go.Parent()->GetComponent<RectTransform>()) {
-    glm::vec2 p = PivotInParent();
+  glm::vec2 size = sizeDelta_;
+  if (inRect) {
+    // A root rectangle (a canvas or a free element) is placed by its transform alone.
+    glm::vec2 aMin = parent.Min() + parent.Size() * anchorMin_;
+    glm::vec2 aMax = parent.Min() + parent.Size() * anchorMax_;
+    glm::vec2 p = aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
     glm::vec3 local = go.transform().LocalPosition();
     if (local.x != p.x || local.y != p.y)
       go.transform().SetLocalPosition({p.x, p.y, local.z});
+    size += (anchorMax_ - anchorMin_) * parent.Size();
   }
+  // The children's parent rectangle, passed down rather than looked up again by each of them.
+  const glm::vec2 min = -size * pivot_;
+  const Rect own{min.x, min.y, size.x, size.y};
   for (int i = 0; i < go.ChildCount(); ++i)
     if (GameObject* child = go.Child(i))
       if (auto crt = child->GetComponent<RectTransform>())
-        crt->ApplyLayout();
+        crt->ApplyLayoutIn(true, own);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {

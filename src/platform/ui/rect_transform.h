@@ -71,6 +71,7 @@ class RectTransform : public ComponentT<RectTransform> {
   bool ContainsScreenPoint(glm::vec2 screen) const;
 
  private:
+  void ApplyLayoutIn(bool inRect, const Rect& parent);
   friend class LayoutGroup;  // writes the placement of the children it lays out
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/ui/rect_transform.h"
 
 namespace kavo {
 
@@ -25,11 +26,28 @@ float Slider::Constrain(float v) const {
   return v;
 }
 
+void Slider::UpdateVisuals() {
+  const float t = NormalizedValue();
+  if (RectTransform* fill = fillRect.Get()) {
+    glm::vec2 min = fill->AnchorMin(), max = fill->AnchorMax();
+    if (min.x != 0.0f || max.x != t)
+      fill->SetAnchors({0.0f, min.y}, {t, max.y});
+  }
+  if (RectTransform* handle = handleRect.Get()) {
+    glm::vec2 min = handle->AnchorMin(), max = handle->AnchorMax();
+    if (min.x != t || max.x != t)
+      handle->SetAnchors({t, min.y}, {t, max.y});
+  }
+}
+
 void Slider::Apply(float v, bool notify) {
   float next = Constrain(v);
-  if (next == value_)
+  if (next == value_) {
+    UpdateVisuals();  // a new range moves the pictures even when the value stays
     return;
+  }
   value_ = next;
+  UpdateVisuals();
   if (notify)
     onValueChanged_.Invoke(this, "Slider value changed", value_);
 }

@@ -7,6 +7,7 @@ namespace kavo {
 namespace {
 std::vector<TextInput::Entry> queue;
 bool wanted = false;
+std::function<void()> startHook, stopHook;
 constexpr std::size_t kMaxQueued = 1024;
 
 void Push(TextInput::Entry e) {
@@ -25,6 +26,14 @@ void TextInput::Backspace() {
 void TextInput::Submit() {
   Push({Kind::Submit, {}});
 }
+void TextInput::Key(Kind kind, bool shift) {
+  if (kind != Kind::Text)
+    Push({kind, {}, shift});
+}
+void TextInput::SetKeyboardHooks(std::function<void()> start, std::function<void()> stop) {
+  startHook = std::move(start);
+  stopHook = std::move(stop);
+}
 std::vector<TextInput::Entry> TextInput::Take() {
   return std::exchange(queue, {});
 }
@@ -32,11 +41,18 @@ bool TextInput::Wanted() {
   return wanted;
 }
 void TextInput::SetWanted(bool w) {
+  if (w == wanted)
+    return;
   wanted = w;
+  auto& hook = w ? startHook : stopHook;
+  if (hook)
+    hook();
 }
 void TextInput::Reset() {
   queue.clear();
   wanted = false;
+  startHook = nullptr;
+  stopHook = nullptr;
 }
 
 }  // namespace kavo

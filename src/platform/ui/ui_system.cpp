@@ -36,8 +36,16 @@ std::vector<Canvas*> UiSystem::Canvases() const {
   World* world = World::CurrentOrNull();
   if (!world)
     return out;
-  for (auto& h : world->FindComponents<Canvas>())
-    if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+  // Finding the canvases walks the scene: done again only when its structure changed.
+  if (canvasVersion_ != World::StructureVersion()) {
+    canvasCache_.clear();
+    for (auto& h : world->FindComponents<Canvas>())
+      if (Canvas* c = h.Get(); c && c->IsRootCanvas())
+        canvasCache_.push_back(h);
+    canvasVersion_ = World::StructureVersion();
+  }
+  for (auto& h : canvasCache_)
+    if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled())
       out.push_back(c);
   auto rank = [](const Canvas* c) {
     return c->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -59,57 +67,12 @@ void UiSystem::LayoutAll() {
     c->Layout();
 }
 
-namespace {
-bool CatchesPointer(const GameObject& o) {
-  for (auto& c : o.Components()) {
-    if (c->IsDestroyed() || !c->Enabled())
-      continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
-      if (g->raycastTarget)
-        return true;
-    } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()) ||
-               dynamic_cast<const InputField*>(c.get()) ||
-               dynamic_cast<const ScrollView*>(c.get())) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void Collect(GameObject& o, std::vector<RectTransform*>& out) {
-  if (!o.ActiveInHierarchy())
-    return;
-  if (auto rt = o.GetComponent<RectTransform>(); rt && CatchesPointer(o))
-    out.push_back(rt.Get());
-  for (int i = 0; i < o.ChildCount(); ++i)
-    if (GameObject* child = o.Child(i))
-      Collect(*child, out);
-}
-
-// Inside the viewports of every scroll view above (content outside them is clipped).
-bool InsideClips(const RectTransform& rt, glm::vec2 p) {
-  for (GameObject* o = rt.gameObject().Parent(); o; o = o->Parent())
-    if (auto sv = o->GetComponent<ScrollView>(); sv && sv->Enabled())
-      if (RectTransform* view = sv->Viewport();
-          view && view != &rt && !view->ContainsScreenPoint(p))
-        return false;
-  return true;
-}
-}  // namespace
-
 std::vector<RectTransform*> UiSystem::Targets() const {
-  std::vector<RectTransform*> out;
-  for (Canvas* c : Canvases())
-    Collect(c->gameObject(), out);
-  return out;
+  return hits_.Targets(Canvases());
 }
 
 RectTransform* UiSystem::HitTest(glm::vec2 screen) const {
-  auto targets = Targets();
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if ((*it)->ContainsScreenPoint(screen) && InsideClips(**it, screen))
-      return *it;
-  return nullptr;
+  return hits_.HitTest(Canvases(), screen);
 }
 
 bool UiSystem::IsPointerOverUi() const {
@@ -167,6 +130,18 @@ bool LocalPoint(const RectTransform& rt, glm::vec2 p, glm::vec2& local) {
     view = canvas->View();
   return rt.ScreenPointToLocalPoint(p, view ? &*view : nullptr, local);
 }
+
+// Puts a field's caret under the pointer (extending the selection while dragging).
+void CaretToPointer(InputField& field, glm::vec2 p, bool extend) {
+  auto rt = field.gameObject().GetComponent<RectTransform>();
+  glm::vec2 local;
+  if (!rt || !LocalPoint(*rt, p, local))
+    return;
+  Rect r = rt->rect();
+  float size = field.FontSizeFor(r.height);
+  float start = r.x + size * InputField::kPaddingShare - field.TextShift();
+  field.SetCaretPosition(field.CaretFromOffset(local.x - start, size), extend);
+}
 }  // namespace
 
 void UiSystem::Press(glm::vec2 p) {
@@ -187,12 +162,18 @@ void UiSystem::Press(glm::vec2 p) {
     dragSlider_ = r.slider;
     SlideTo(*r.slider, p);
   }
+  if (r.field && r.field->IsFocused())
+    CaretToPointer(*r.field, p, false);
 }
 
 void UiSystem::Hold(glm::vec2 p) {
   if (Slider* s = dragSlider_.Get()) {
     if (s->IsInteractable())
       SlideTo(*s, p);
+    return;
+  }
+  if (InputField* f = pressField_.Get(); f && f->IsFocused() && !dragging_) {
+    CaretToPointer(*f, p, true);  // a drag over the edited text selects
     return;
   }
   ScrollView* sv = pressScroll_.Get();
@@ -221,8 +202,9 @@ void UiSystem::Release(glm::vec2 p) {
     Receivers r = Resolve(HitTest(p));
     if (Button* b = pressButton_.Get(); b && b == r.button)
       b->Click();
-    if (InputField* f = pressField_.Get(); f && f == r.field)
-      f->ActivateInputField();
+    if (InputField* f = pressField_.Get();
+        f && f == r.field && !f->IsFocused() && f->ActivateInputField())
+      CaretToPointer(*f, p, false);
   }
   pressActive_ = false;
   dragging_ = false;
@@ -254,6 +236,24 @@ void UiSystem::DeliverText() {
           break;
         case TextInput::Kind::Submit:
           f->DeactivateInputField();
+          break;
+        case TextInput::Kind::Delete:
+          f->DeleteForward();
+          break;
+        case TextInput::Kind::Left:
+          f->MoveCaret(-1, e.shift);
+          break;
+        case TextInput::Kind::Right:
+          f->MoveCaret(1, e.shift);
+          break;
+        case TextInput::Kind::Home:
+          f->SetCaretPosition(0, e.shift);
+          break;
+        case TextInput::Kind::End:
+          f->SetCaretPosition(1 << 30, e.shift);
+          break;
+        case TextInput::Kind::SelectAll:
+          f->SelectAll();
           break;
       }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "platform/engine_system.h"
 #include "platform/object.h"
+#include "platform/ui/ui_hit_index.h"
 
 namespace kavo {
 
@@ -63,6 +65,10 @@ class UiSystem : public EngineSystem {
   void Release(glm::vec2 p);
   void DeliverText();
   void Wheel(glm::vec2 p, glm::vec2 steps);
+
+  mutable UiHitIndex hits_;
+  mutable std::vector<Handle<Canvas>> canvasCache_;
+  mutable std::uint64_t canvasVersion_ = 0;
 
   Handle<Button> pressButton_;
   Handle<Slider> dragSlider_;

@@ -123,8 +123,8 @@ TEST_F(ScriptRunnerTest, WaitsAndFramesCountGameTimeAndFrames) {
   const std::uint64_t before = Time::FrameCount();
   ScriptRunner& r = Play("frames 10\nwait 0.5\n");
   EXPECT_EQ(r.GetStatus(), ScriptRunner::Status::Passed) << r.Failure();
-  // 10 frames, then 30 frames of 1/60 s, then the frame in which the script ends.
-  EXPECT_EQ(Time::FrameCount() - before, 41u);
+  // The scene's first frame, 10 frames, 30 frames of 1/60 s, then the frame the script ends in.
+  EXPECT_EQ(Time::FrameCount() - before, 42u);
 }
 
 TEST_F(ScriptRunnerTest, AFailingLineStopsTheRunWithItsNumber) {

@@ -240,6 +240,54 @@ TEST_F(UiTest, ClickReachesOnlyTheTopMostInteractableButton) {
   EXPECT_EQ(high, 2);
 }
 
+TEST_F(UiTest, HitTestAgreesWithTheElementsGeometryAsItChanges) {
+  // Turned, scaled and clipped elements; the answer must match a test of every element's own
+  // rectangle, also after they move.
+  auto turned =
+      Element("Turned", canvasObject.Get(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {200, 100});
+  turned->gameObject().AddComponent<Image>();
+  turned->transform().SetLocalEulerAngles({0, 0, 30});
+  auto scaled =
+      Element("Scaled", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {500, 200}, {100, 100});
+  scaled->gameObject().AddComponent<Button>();
+  scaled->transform().SetLocalScale({2, 0.5f, 1});
+  auto viewRt =
+      Element("Scroll", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {100, 600}, {300, 200});
+  viewRt->gameObject().AddComponent<ScrollView>();
+  auto inner =
+      Element("Item", &viewRt->gameObject(), {0, 0}, {0, 0}, {0, 0}, {-50, 150}, {200, 200});
+  inner->gameObject().AddComponent<Image>();
+  auto brute = [&](glm::vec2 p) -> RectTransform* {
+    auto all = ui->Targets();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (!(*it)->ContainsScreenPoint(p))
+        continue;
+      if (*it == inner.Get() && !viewRt->ContainsScreenPoint(p))
+        continue;
+      return *it;
+    }
+    return nullptr;
+  };
+  auto check = [&](const char* when) {
+    int hits = 0;
+    for (float x = 0; x < 800; x += 13)
+      for (float y = 0; y < 900; y += 13) {
+        RectTransform* want = brute({x, y});
+        hits += want != nullptr;
+        ASSERT_EQ(ui->HitTest({x, y}), want) << when << " at " << x << "," << y;
+      }
+    EXPECT_GT(hits, 30) << when;
+  };
+  check("at first");
+  turned->transform().SetLocalEulerAngles({0, 0, 75});
+  scaled->SetAnchoredPosition({450, 250});
+  check("after moving");
+  scaled->gameObject().GetComponent<Button>()->SetEnabled(false);
+  check("after disabling");
+  inner->transform().SetLocalScale({0, 0, 1});  // flattened (popping in): covers nothing
+  EXPECT_EQ(ui->HitTest({110, 610}), viewRt.Get());
+}
+
 TEST_F(UiTest, PointerOverUiFollowsRaycastTargets) {
   auto rt = Element("Label", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
   auto label = rt->gameObject().AddComponent<Text>();
@@ -277,6 +325,37 @@ TEST_F(UiTest, SliderKeepsItsRangeAndNotifiesChanges) {
   RunFrames(1);
   EXPECT_EQ(slider->Value(), 5);
   EXPECT_EQ(seen.back(), 5);
+}
+
+TEST_F(UiTest, SliderPicturesFollowTheValue) {
+  // A volume slider as a scene composes it: track, fill and handle as its own pictures.
+  auto rt = Element("Volume", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 40});
+  auto fill = Element("Fill", &rt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  fill->gameObject().AddComponent<Image>();
+  auto handle = Element("Handle", &rt->gameObject(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {30, 0});
+  handle->gameObject().AddComponent<Image>();
+  auto slider = rt->gameObject().AddComponent<Slider>();
+  slider->fillRect = fill;
+  slider->handleRect = handle;
+  slider->SetValue(0.25f);
+  EXPECT_NEAR(fill->ScreenRect().width, 100, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().Center().x, 100 + 100, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().width, 30, 1e-3f);
+
+  slider->SetMaxValue(0.5f);  // the same value is now half way
+  EXPECT_NEAR(fill->ScreenRect().width, 200, 1e-3f);
+  Pointer({100 + 400, 120}, true);  // dragged to the right end
+  RunFrames(1);
+  Pointer({100 + 400, 120}, false);
+  RunFrames(1);
+  EXPECT_NEAR(fill->ScreenRect().width, 400, 1e-3f);
+  EXPECT_NEAR(handle->ScreenRect().Center().x, 500, 1e-3f);
+
+  // A clone moves its own pictures.
+  auto copy = GameObject::Clone(rt->gameObject(), canvasObject.Get());
+  copy->GetComponent<Slider>()->SetValue(0);
+  EXPECT_NEAR(copy->FindChild("Fill")->GetComponent<RectTransform>()->ScreenRect().width, 0, 1e-3f);
+  EXPECT_NEAR(fill->ScreenRect().width, 400, 1e-3f);
 }
 
 TEST_F(UiTest, ScrollViewPositionAndDragging) {
@@ -393,6 +472,58 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
   Tap({10, 10});
   EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(field->Text(), "Claimed");
+}
+
+TEST_F(UiTest, InputFieldEditsAtTheCaretAndOverTheSelection) {
+  auto rt = Element("Promo", canvasObject.Get(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 80});
+  auto field = rt->gameObject().AddComponent<InputField>();
+  field->characterLimit = 8;
+  int started = 0, stopped = 0;
+  TextInput::SetKeyboardHooks([&] { ++started; }, [&] { ++stopped; });
+  field->SetText("BRICKS");
+  Tap({390, 40});  // right of the text: the caret goes to the end
+  ASSERT_TRUE(field->IsFocused());
+  EXPECT_EQ(started, 1) << "the on-screen keyboard is asked for";
+  EXPECT_EQ(field->CaretPosition(), 6);
+  using K = TextInput::Kind;
+  TextInput::Key(K::Home);
+  TextInput::Type("ñ");
+  TextInput::Key(K::End);
+  TextInput::Key(K::Left, true);  // select the last letter
+  TextInput::Key(K::Left, true);
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "ñBRICKS");
+  EXPECT_EQ(field->SelectedText(), "KS");
+  TextInput::Paste("2026\nXYZ");  // over the selection, line break dropped, cut at the limit
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "ñBRIC202");
+  EXPECT_EQ(field->CaretPosition(), 8);
+  TextInput::Key(K::Home);
+  TextInput::Key(K::Delete);
+  TextInput::Key(K::Right, true);
+  TextInput::Backspace();
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "RIC202");
+  TextInput::Key(K::SelectAll);
+  TextInput::Type("A");
+  RunFrames(1);
+  EXPECT_EQ(field->Text(), "A");
+
+  // A press at a letter puts the caret there; a drag selects (half a font size per letter
+  // without a renderer: the box is 80 high, so 20-unit letters after 16 units of padding).
+  field->SetText("ABCDEF");
+  Tap({16 + 20 * 2 + 5, 40});
+  EXPECT_EQ(field->CaretPosition(), 2);
+  Pointer({16 + 20 * 1 - 5, 40}, true);
+  RunFrames(1);
+  Pointer({16 + 20 * 4 + 5, 40}, true);
+  RunFrames(1);
+  Pointer({16 + 20 * 4 + 5, 40}, false);
+  RunFrames(1);
+  EXPECT_EQ(field->SelectedText(), "BCD");
+  Tap({900, 900});  // elsewhere: the edit ends
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(stopped, 1);
 }
 
 }  // namespace

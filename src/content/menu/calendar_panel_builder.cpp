@@ -1,0 +1,109 @@
+#include "content/menu/calendar_panel_builder.h"
+
+#include <string>
+
+#include "content/content_loader.h"
+#include "content/menu/menu_widgets.h"
+#include "engagement/time_left_daily.h"
+#include "engagement/weekly_reward_manager.h"
+#include "engagement/weekly_reward_slot.h"
+
+namespace kavo {
+namespace {
+
+const std::string kFile = "scenes/menu/calendar_panel.json";
+
+RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+// A label that keeps its text readable on any cell colour: white with a dark rim.
+Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectSpec& rect,
+                             float fontSize) {
+  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto label = rt->gameObject().AddComponent<StyledText>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  label->wordWrapping = false;
+  label->color = glm::vec4(1.0f);
+  label->outlineWidth = 0.18f;
+  label->outlineColor = {0.08f, 0.08f, 0.14f, 1.0f};
+  return label;
+}
+
+}  // namespace
+
+void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList>& rewards) {
+  GameObject* panel = ctx.panel.Get();
+  if (!panel)
+    return;
+  const nlohmann::json layout = MenuContext::LoadPanel("calendar_panel");
+  const MenuTexts texts = MenuContext::LoadTexts("rewards");
+  MenuWidgets::Label(ctx, panel, "CalendarTitle", texts.Get("calendar_title"),
+                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -70}, {900, 100})),
+                     layout.value("titleFontSize", 64.0f));
+  MenuWidgets::Label(
+      ctx, panel, "NextDayCaption", texts.Get("next_day_in"),
+      MenuWidgets::Rect(layout, "countdownCaption", At({0.5f, 1}, {-120, -160}, {520, 70})),
+      layout.value("fontSize", 44.0f));
+  auto countdown = MenuWidgets::ValueLabel(
+      ctx, panel, "NextDayCountdown",
+      MenuWidgets::Rect(layout, "countdown", At({0.5f, 1}, {250, -160}, {260, 70})),
+      layout.value("fontSize", 44.0f));
+  auto timer = countdown->gameObject().AddComponent<TimeLeftDaily>();
+  timer->countdownText = countdown;
+
+  // The calendar counts the visit when the menu starts, whether or not its panel is shown: the
+  // manager sits outside the tabs and comes alive once its cells are wired.
+  auto managerObject = GameObject::Create("WeeklyRewards");
+  managerObject->SetActive(false);
+  auto manager = managerObject->AddComponent<WeeklyRewardManager>();
+  manager->_rewardList = rewards;
+  GameObject* days = &MenuWidgets::Element("Days", panel, MenuWidgets::Fill())->gameObject();
+
+  const glm::vec2 cell{layout.value("cellWidth", 230.0f), layout.value("cellHeight", 330.0f)};
+  const float gap = layout.value("cellGap", 24.0f);
+  const float firstRow = layout.value("firstRowY", -420.0f);
+  const glm::vec4 normal =
+      ContentLoader::Vec4(layout, "normalColor", {0.0f, 0.0f, 1.0f, 1.0f}, kFile);
+  const std::vector<std::string> dayWord = texts.Get("day");
+  for (int i = 0; i < 7; ++i) {
+    const int row = i < 4 ? 0 : 1;
+    const int inRow = row == 0 ? 4 : 3;
+    const int col = row == 0 ? i : i - 4;
+    const float x = (static_cast<float>(col) - (inRow - 1) / 2.0f) * (cell.x + gap);
+    const float y = firstRow - static_cast<float>(row) * (cell.y + gap);
+    auto cellRect =
+        MenuWidgets::Element("Day" + std::to_string(i + 1), days, At({0.5f, 1}, {x, y}, cell));
+    GameObject& cellObject = cellRect->gameObject();
+    auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
+    slot->background = cellObject.AddComponent<Image>();
+    slot->background->raycastTarget = false;
+    slot->background->color = normal;
+    slot->normalColor = normal;
+    slot->dayText = CellLabel(&cellObject, "DayText", At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
+    slot->iconImage = MenuWidgets::Picture(
+        &cellObject, "Icon", At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
+    slot->countText = CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 92}, {cell.x, 56}), 44);
+    slot->descriptionText =
+        CellLabel(&cellObject, "DescriptionText", At({0.5f, 0}, {0, 38}, {cell.x, 48}), 32);
+    // The claim button lies over the whole cell, invisible: a cell that cannot be claimed keeps
+    // its colours, only the button is switched off.
+    auto press =
+        MenuWidgets::Element("ClaimDay" + std::to_string(i + 1), &cellObject, MenuWidgets::Fill());
+    press->gameObject().AddComponent<Image>()->color = glm::vec4(0.0f);
+    slot->claimButton = press->gameObject().AddComponent<Button>();
+    for (std::size_t k = 0; k < slot->FieldText.size() && k < dayWord.size(); ++k)
+      slot->FieldText[k] = dayWord[k];
+    Handle<WeeklyRewardManager> owner = manager;
+    slot->claimButton->AddListener([owner, i] {
+      if (WeeklyRewardManager* m = owner.Get())
+        m->OnRewardSlotClicked(i);
+    });
+    manager->rewardSlots.push_back(slot);
+  }
+  managerObject->SetActive(true);
+}
+
+}  // namespace kavo

@@ -1,0 +1,123 @@
+#include <string>
+
+#include "content/content_loader.h"
+#include "content/menu/menu_scene_builder.h"
+#include "content/theme_palette.h"
+#include "engagement/daily_quest_manager.h"
+#include "engagement/notification_manager.h"
+#include "engagement/weekly_reward_manager.h"
+#include "platform/clock.h"
+#include "platform/services/recording_notification_service.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "profile/game_data_fixture.h"
+#include "shell/audio_system.h"
+#include "shell/language_manager.h"
+#include "shell/logo_appearance.h"
+#include "shell/main_menu_manager.h"
+#include "shell/options.h"
+#include "shell/particle_manager.h"
+#include "shell/tab_group_manager.h"
+
+namespace kavo {
+namespace {
+
+// The menu scene with the game's own content, on 1 May 2026 at 10:00.
+class RewardsTabTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    ResetGameStatics();
+    Clock::SetForTests(DateTime::Make(2026, 5, 1, 10, 0, 0, DateTimeKind::Utc), 0);
+    Application::SetSystemLanguageForTests(SystemLanguage::English);
+    notifications_ = std::make_shared<RecordingNotificationService>();
+    world().AddSystem(notifications_);
+    SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+    OpenMenu();
+  }
+  void TearDown() override {
+    Application::SetSystemLanguageForTests(std::nullopt);
+    Clock::UseSystemClock();
+    ResetGameStatics();
+    GameDataTest::TearDown();
+  }
+  static void ResetGameStatics() {
+    ContentLoader::ResetCache();
+    AudioSystem::ResetStaticState();
+    ParticleManager::ResetStaticState();
+    Options::ResetStaticState();
+    LanguageManager::ResetStaticState();
+    LogoAppearance::ResetStaticState();
+    MainMenuManager::ResetStaticState();
+    WeeklyRewardManager::ResetStaticState();
+    NotificationManager::ResetStaticState();
+  }
+  void OpenMenu() {
+    SceneManager::LoadScene(0);
+    RunFrames(2);
+    GameObject::Find("TabGroup")->GetComponent<TabGroupManager>()->ShowTab("Rewards");
+    RunFrames(2);
+  }
+  bool Press(const std::string& name) {
+    auto object = GameObject::Find(name);
+    if (!object || !object->GetComponent<Button>())
+      return false;
+    const bool clicked = object->GetComponent<Button>()->Click();
+    RunFrames(2);
+    return clicked;
+  }
+  static std::vector<GameObject*> Rows() {
+    std::vector<GameObject*> rows;
+    if (auto content = GameObject::Find("Rows"))
+      for (int i = 0; i < content->ChildCount(); ++i)
+        if (!content->Child(i)->IsDestroyRequested())
+          rows.push_back(content->Child(i));
+    return rows;
+  }
+
+  std::shared_ptr<RecordingNotificationService> notifications_;
+};
+
+TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
+  ASSERT_TRUE(GameObject::Find("CalendarView"));
+  EXPECT_FALSE(GameObject::Find("DailyQuestsView"));  // one panel at a time
+  const int coins = EventSavingSystem::Coins;
+  EXPECT_FALSE(Press("ClaimDay2"));
+  ASSERT_TRUE(Press("ClaimDay1"));
+  EXPECT_EQ(EventSavingSystem::Coins, coins + 20);  // day 1 of week 1 in the calendar table
+  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 1);
+  EXPECT_FALSE(Press("ClaimDay2"));  // tomorrow's
+
+  ASSERT_TRUE(Press("QuestsButton"));
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(EventSavingSystem::ActiveDailyQuestIds[0], "set_first_build");
+  // The column stacks the rows from the top down.
+  float previous = 1e9f;
+  for (GameObject* row : rows) {
+    const float y = row->GetComponent<RectTransform>()->AnchoredPosition().y;
+    EXPECT_LT(y, previous);
+    previous = y;
+  }
+  // Opening the calendar counts for its special quest when it is one of the day's.
+  EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);
+  EXPECT_EQ(notifications_->scheduleCalls[0].title, "Your bricks are waiting!");
+}
+
+TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
+  ASSERT_TRUE(Press("ClaimDay1"));
+  const auto first = EventSavingSystem::ActiveDailyQuestIds;
+  Clock::Advance(86400.0);
+  OpenMenu();
+  EXPECT_FALSE(Press("ClaimDay1"));
+  const int coins = EventSavingSystem::Coins;
+  ASSERT_TRUE(Press("ClaimDay2"));
+  EXPECT_EQ(EventSavingSystem::Coins, coins + 0);  // day 2 pays auto-build pieces
+  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
+  EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
+  EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);  // the week is already scheduled
+}
+
+}  // namespace
+}  // namespace kavo
