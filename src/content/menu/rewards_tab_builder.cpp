@@ -5,6 +5,7 @@
 #include "content/engagement_tables.h"
 #include "content/menu/calendar_panel_builder.h"
 #include "content/menu/daily_quests_panel_builder.h"
+#include "content/menu/game_pass_panel_builder.h"
 #include "content/menu/menu_widgets.h"
 #include "engagement/daily_notification.h"
 #include "engagement/notification_manager.h"
@@ -74,6 +75,8 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   CalendarPanelBuilder::Build(sub, RewardTable(panel));
   sub.panel = questsView;
   DailyQuestsPanelBuilder::Build(sub, {gamePassView});
+  sub.panel = gamePassView;
+  GamePassPanelBuilder::Build(sub);
   calendarView->AddComponent<SpecialQuestTrigger>()->questId = "special_open_calendar";
   gamePassView->AddComponent<SpecialQuestTrigger>()->questId = "special_visit_game_pass";
 
