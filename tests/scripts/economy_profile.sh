@@ -13,16 +13,17 @@ read -r -a flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
 "$game" --headless --data-dir "$data" "${flags[@]}" --script "$script"
 profile="$("$save" dump "$data/GameData1.dat")"
 # The pack's reward is drawn at random: it may add coins, packs or pieces, never take any.
-python3 - "$profile" <<'CHECK'
-import json, sys
-p = json.loads(sys.argv[1])
-problems = [what for what, ok in [
-    ("coins 210 or more", p["_Coins"] >= 210),
-    ("one pack or more", p["_Packs"] >= 1),
-    ("25 pieces or more", p["_AutoBuildPieces"] >= 25),
-    ("the promo code claimed", p["_PromoClaimed"] is True),
-] if not ok]
-for what in problems:
-    print("economy_profile: the save file should show " + what + ": " + sys.argv[1], file=sys.stderr)
-sys.exit(1 if problems else 0)
-CHECK
+number() { sed -n "s/.*\"$1\":\(-\{0,1\}[0-9]*\).*/\1/p" <<<"$profile"; }
+fail=0
+check() {
+  if ! [ "$2" ]; then
+    echo "economy_profile: the save file should show $1: $profile" >&2
+    fail=1
+  fi
+}
+coins="$(number _Coins)" packs="$(number _Packs)" pieces="$(number _AutoBuildPieces)"
+check "coins 210 or more" "$([ "${coins:-0}" -ge 210 ] && echo y)"
+check "one pack or more" "$([ "${packs:-0}" -ge 1 ] && echo y)"
+check "25 pieces or more" "$([ "${pieces:-0}" -ge 25 ] && echo y)"
+check "the promo code claimed" "$(grep -q '"_PromoClaimed":true' <<<"$profile" && echo y)"
+exit "$fail"
