@@ -8,7 +8,6 @@
 #include "content/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/shader.h"
 #include "platform/text/unicode_text.h"
 
 namespace kavo {
@@ -31,12 +30,6 @@ std::map<std::string, json>& TextFiles() {
   return files;
 }
 
-std::shared_ptr<Material> FaceMaterial(const std::string& name, const glm::vec4& color) {
-  auto material = std::make_shared<Material>(name, Shader::Find("Standard"));
-  material->SetColor(color);
-  return material;
-}
-
 void ReadFaces(const json& table, const std::string& file) {
   Faces().clear();
   auto it = table.find("faces");
@@ -49,7 +42,8 @@ void ReadFaces(const json& table, const std::string& file) {
   for (const auto& [name, face] : it->items()) {
     const glm::vec4 front = ContentLoader::Vec4(face, "front", glm::vec4(1.0f), file);
     const glm::vec4 back = ContentLoader::Vec4(face, "back", front, file);
-    Faces()[name] = {FaceMaterial(name + " Front", front), FaceMaterial(name + " Back", back)};
+    Faces()[name] = {ContentLoader::ColorMaterial(name + " Front", front),
+                     ContentLoader::ColorMaterial(name + " Back", back)};
   }
 }
 

@@ -12,11 +12,18 @@ trap 'rm -rf "$data"' EXIT
 read -r -a flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
 "$game" --headless --data-dir "$data" "${flags[@]}" --script "$script"
 profile="$("$save" dump "$data/GameData1.dat")"
+# The pack's reward is drawn at random: it may add coins, packs or pieces, never take any.
+number() { sed -n "s/.*\"$1\":\(-\{0,1\}[0-9]*\).*/\1/p" <<<"$profile"; }
 fail=0
-for want in '"_Coins":210' '"_Packs":1' '"_AutoBuildPieces":25' '"_PromoClaimed":true'; do
-  if ! grep -q "$want" <<<"$profile"; then
-    echo "economy_profile: the save file lacks $want: $profile" >&2
+check() {
+  if ! [ "$2" ]; then
+    echo "economy_profile: the save file should show $1: $profile" >&2
     fail=1
   fi
-done
+}
+coins="$(number _Coins)" packs="$(number _Packs)" pieces="$(number _AutoBuildPieces)"
+check "coins 210 or more" "$([ "${coins:-0}" -ge 210 ] && echo y)"
+check "one pack or more" "$([ "${packs:-0}" -ge 1 ] && echo y)"
+check "25 pieces or more" "$([ "${pieces:-0}" -ge 25 ] && echo y)"
+check "the promo code claimed" "$(grep -q '"_PromoClaimed":true' <<<"$profile" && echo y)"
 exit "$fail"

@@ -7,7 +7,6 @@
 #include "content/menu/menu_widgets.h"
 #include "content/mystery_box_factory.h"
 #include "platform/render/mesh_filter.h"
-#include "platform/render/shader.h"
 #include "platform/world.h"
 #include "profile/packs_manager.h"
 #include "profile/reward_list.h"
@@ -18,12 +17,6 @@ namespace kavo {
 namespace {
 
 const std::string kFile = "scenes/menu/packs.json";
-
-std::shared_ptr<Material> Face(const std::string& name, const glm::vec4& color) {
-  auto material = std::make_shared<Material>(name, Shader::Find("Standard"));
-  material->SetColor(color);
-  return material;
-}
 
 }  // namespace
 
@@ -66,9 +59,9 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
   packs->MysteryBoxAnimator = animator;
   packs->MysteryBoxMesh = mesh;
   packs->rewardList = rewardList;
-  packs->MysteryBoxFront = Face(
+  packs->MysteryBoxFront = ContentLoader::ColorMaterial(
       "Mystery Front", ContentLoader::Vec4(layout, "closedFront", {0.55f, 0.35f, 0.95f, 1}, kFile));
-  packs->MysteryBoxBack = Face(
+  packs->MysteryBoxBack = ContentLoader::ColorMaterial(
       "Mystery Back", ContentLoader::Vec4(layout, "closedBack", {0.35f, 0.2f, 0.7f, 1}, kFile));
   packs->RewardBoxFront = packs->MysteryBoxFront;
   packs->RewardBoxBack = packs->MysteryBoxBack;
