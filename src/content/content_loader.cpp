@@ -16,6 +16,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
+#include "platform/render/texture.h"
 #include "platform/world.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
@@ -91,8 +92,42 @@ KavoQuality ParseQuality(const std::string& s, const std::string& file) {
   return KavoQuality::Common;
 }
 
+// A set's closed box: a cube whose every face shows the box picture upright and unmirrored as
+// seen from outside (sides with up along +y, the top with its lower edge toward the camera).
+std::shared_ptr<Mesh> MakeBoxMesh() {
+  constexpr float h = 0.4f;
+  struct Face {
+    glm::vec3 n, u, v;  // u x v = n: texture right and up on the face
+  };
+  const Face faces[] = {
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+  };
+  std::vector<glm::vec3> vertices, normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<std::uint32_t> indices;
+  for (const Face& f : faces) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const glm::vec2 c :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      vertices.push_back((f.n + f.u * c.x + f.v * c.y) * h);
+      normals.push_back(f.n);
+      uvs.push_back({(1.0f - c.x) * 0.5f, (1.0f + c.y) * 0.5f});
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+      indices.push_back(base + i);
+  }
+  auto mesh = std::make_shared<Mesh>("Set Box");
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  mesh->SetUvs(std::move(uvs));
+  mesh->SetIndices(0, std::move(indices));
+  return mesh;
+}
+
 std::shared_ptr<Mesh> BoxMesh() {
-  static std::shared_ptr<Mesh> mesh = Mesh::CreateBox({0.8f, 0.8f, 0.8f}, "Set Box");
+  static std::shared_ptr<Mesh> mesh = MakeBoxMesh();
   return mesh;
 }
 
@@ -393,8 +428,25 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
     glm::vec4 rgba(1.0f);
     if (catalog.contains("colors") && catalog["colors"].contains(boxColor))
       rgba = Vec4(catalog["colors"], boxColor.c_str(), rgba, file);
-    set->boxPrefab =
-        BuildBoxTemplate(*set, ColorMaterial(boxColor.empty() ? "Box" : boxColor, rgba));
+    std::shared_ptr<Material> boxMaterial =
+        ColorMaterial(boxColor.empty() ? "Box" : boxColor, rgba);
+    // The closed box wears the set's own box picture on its faces, where the content has one.
+    if (!set->boxArt.empty()) {
+      const std::string art = AssetPath(set->boxArt);
+      if (Files::Exists(art)) {
+        boxMaterial = std::make_shared<Material>(set->setName + " Box", Shader::Find("Standard"));
+        boxMaterial->SetColor(glm::vec4(1.0f));
+        auto texture = std::make_shared<Texture>();
+        texture->name = set->boxArt;
+        texture->path = art;
+        boxMaterial->SetTexture("_MainTex", texture);
+      } else {
+        // kavo-content reports it as an error; the game plays on with a plain box.
+        Log::Warning("[Content] " + file + ": set " + std::to_string(set->id) +
+                     ": the box picture " + set->boxArt + " is missing; the box keeps its colour");
+      }
+    }
+    set->boxPrefab = BuildBoxTemplate(*set, boxMaterial);
     set->FindThisSet();
     cache.sets.push_back(set);
   }

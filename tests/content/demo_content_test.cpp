@@ -10,6 +10,7 @@
 #include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "profile/game_data_fixture.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
@@ -64,7 +65,13 @@ TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   ASSERT_GE(sets.size(), 30u);
   EXPECT_EQ(sets[0]->totalPieces, 12);
   EXPECT_EQ(sets[1]->totalPieces, 60);
-  EXPECT_TRUE(sets[1]->boxPrefab);
+  ASSERT_TRUE(sets[1]->boxPrefab);
+  // The closed box wears the set's own box picture.
+  auto boxRenderer = sets[1]->boxPrefab->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(boxRenderer && boxRenderer->SharedMaterial());
+  auto picture = boxRenderer->SharedMaterial()->GetTexture("_MainTex");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->path, ContentLoader::AssetPath(sets[1]->boxArt));
   ASSERT_TRUE(sets[1]->set) << "the model root carries the set's component";
   EXPECT_EQ(BrickCatalog::GetById(1), sets[1]) << "the menu published the catalog";
 
