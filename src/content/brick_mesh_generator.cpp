@@ -38,6 +38,8 @@ struct Builder {
   }
 };
 
+constexpr float kStudSideDip = 0.45f;
+
 void AddStud(Builder& b, float cx, float cz, float baseY) {
   constexpr int n = BrickMeshGenerator::kStudSegments;
   constexpr float r = BrickMeshGenerator::kStudRadius;
@@ -53,9 +55,13 @@ void AddStud(Builder& b, float cx, float cz, float baseY) {
     const glm::vec3 p1(cx + r * d1.x, baseY, cz + r * d1.z);
     const glm::vec3 q0(p0.x, topY, p0.z);
     const glm::vec3 q1(p1.x, topY, p1.z);
-    // Side: smooth normals pointing away from the stud's axis.
-    const std::uint32_t s0 = b.Add(p0, d0), s1 = b.Add(p1, d1), t1 = b.Add(q1, d1),
-                        t0 = b.Add(q0, d0);
+    // Side: smooth normals pointing away from the stud's axis and a little down, so the side
+    // is shaded darker than the top all round: a stud keeps its outline far from the camera
+    // instead of melting into the top it stands on.
+    const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
+    const glm::vec3 n1 = glm::normalize(d1 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
+    const std::uint32_t s0 = b.Add(p0, n0), s1 = b.Add(p1, n1), t1 = b.Add(q1, n1),
+                        t0 = b.Add(q0, n0);
     const glm::vec3 mid = glm::normalize(d0 + d1);
     b.Triangle(s0, s1, t1, mid);
     b.Triangle(s0, t1, t0, mid);
