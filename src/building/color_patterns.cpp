@@ -60,8 +60,8 @@ bool OnMark(int shape, glm::vec2 p) {
       return Disc(glm::vec2(Fract(p.x * 2.0f), Fract(p.y * 2.0f)), c, 0.27f);
     case 7:  // triangle
       return InTriangle(p, {0.14f, 0.2f}, {0.86f, 0.2f}, {0.5f, 0.84f});
-    case 8:  // diamond
-      return ax + ay < 0.36f;
+    case 8:  // diamond, an outline standing on a corner
+      return std::fabs(ax + ay - 0.3f) < 0.08f;
     case 9:  // frame
       return std::max(ax, ay) > 0.22f && std::max(ax, ay) < 0.36f;
     case 10:  // grid
@@ -78,8 +78,8 @@ bool OnMark(int shape, glm::vec2 p) {
       const float k = std::fabs(Fract(a / (glm::two_pi<float>() / 5.0f)) - 0.5f) * 2.0f;
       return r < 0.17f + 0.23f * k * k;
     }
-    case 15:  // square
-      return std::max(ax, ay) < 0.24f;
+    case 15:  // corners: a square in each corner of the tile
+      return std::min(ax, ay) > 0.26f;
     case 16:  // zigzag
       return std::fabs(Fract(p.y * 2.0f) - 0.5f -
                        0.35f * (std::fabs(Fract(p.x * 2.0f) - 0.5f) * 2.0f - 0.5f)) < 0.12f;
@@ -110,7 +110,7 @@ std::uint8_t Byte(float v) {
 const std::vector<std::string>& ColorPatterns::ShapeNames() {
   static const std::vector<std::string> names = {
       "stripes", "checker", "dot",       "ring",       "plus",  "cross",   "four_dots", "triangle",
-      "diamond", "frame",   "grid",      "chevrons",   "waves", "target",  "star",      "square",
+      "diamond", "frame",   "grid",      "chevrons",   "waves", "target",  "star",      "corners",
       "zigzag",  "bricks",  "hourglass", "small_dots", "moon",  "hatching"};
   return names;
 }

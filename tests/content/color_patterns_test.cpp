@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/preference_store.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -87,13 +89,17 @@ TEST_F(ColorPatternsTest, EveryCatalogColourHasItsOwnPatternThatReadsInGrey) {
   }
   // As shapes, not only as shades: two patterns differ on a good part of the tile however
   // either lies turned.
+  std::map<std::pair<int, int>, std::vector<bool>> masks;
+  for (int shape : shapes)
+    for (int turns = 0; turns < 4; ++turns)
+      masks[{shape, turns}] = Mask(shape, turns);
   for (int a : shapes)
     for (int b : shapes) {
       if (a >= b)
         continue;
-      const auto first = Mask(a, 0);
+      const auto& first = masks[{a, 0}];
       for (int turns = 0; turns < 4; ++turns) {
-        const auto second = Mask(b, turns);
+        const auto& second = masks[{b, turns}];
         int differ = 0;
         for (std::size_t i = 0; i < first.size(); ++i)
           differ += first[i] != second[i];
@@ -167,6 +173,7 @@ class ColorPatternsSceneTest : public ColorPatternsTest {
     PreferenceStore::SetInt(Options::ColorPatternsKey, patternsOn ? 1 : 0);
     Input::SetScreen(1080, 1920, 420.0f);
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    ContentLoader::Sets();
     auto set = ContentLoader::SetById(1);
     ASSERT_TRUE(set);
     EventSavingSystem::LoadAll();
@@ -205,7 +212,7 @@ TEST_F(ColorPatternsSceneTest, OnEveryPieceAndTheSquareWearTheirColoursPattern) 
     EXPECT_EQ(tile->rgba, expected.Tile(color)->rgba) << color;
     EXPECT_FALSE(decal->GetComponent<Collider>()) << "taps go to the piece";
   }
-  GameObject* square = GameObject::Find("NextPieceColorPattern");
+  auto square = GameObject::Find("NextPieceColorPattern");
   ASSERT_TRUE(square);
   const Image* image = square->GetComponent<Image>().Get();
   ASSERT_TRUE(image && image->sprite);
