@@ -127,10 +127,7 @@ class Plot {
       canvas_.Line(kLeft - 5, y, kLeft, y, 1, kAxis);
       canvas_.Text(kLeft - 9, y + 5, Grouped(std::llround(v)), 13, kMuted, false, TextAlign::Right);
     }
-    for (double d = 0; d <= xTicks_.high + 1e-6; d += xTicks_.step) {
-      const double day = dayLow_ + d;
-      if (day > dayHigh_ + 1e-6)
-        break;
+    for (const double day : DayTicks()) {
       const float x = X(day);
       canvas_.Line(x, panel.top, x, panel.bottom, 1, kGrid);
       canvas_.Line(x, panel.bottom, x, panel.bottom + 5, 1, kAxis);
@@ -141,6 +138,16 @@ class Plot {
     canvas_.Line(kLeft, panel.top, kLeft, panel.bottom, 1, kAxis);
     canvas_.Line(kLeft, panel.bottom, kRight, panel.bottom, 1, kAxis);
     canvas_.TextUp(22, (panel.top + panel.bottom) / 2, axisName, 15, kInk, false);
+  }
+
+  // The first day, then every round day after it (10, 20, ...) not too close to it.
+  std::vector<double> DayTicks() const {
+    std::vector<double> ticks = {dayLow_};
+    const double step = xTicks_.step;
+    for (double day = std::ceil(dayLow_ / step) * step; day <= dayHigh_ + 1e-6; day += step)
+      if (day - dayLow_ >= step * 0.5)
+        ticks.push_back(day);
+    return ticks;
   }
 
   void Draw(const Panel& panel, const Series& s, bool dashed = false) {
@@ -243,8 +250,9 @@ bool DrawBalancePlot(const std::vector<SimDay>& days, const ReportOptions& optio
     }
     countsHigh = std::max(countsHigh, total.value(d));
   }
-  const Panel top{120, 360, NiceTicks(coinsLow, coinsHigh, 5, true)};
-  const Panel bottom{392, 632, NiceTicks(countsLow, countsHigh, 5, true)};
+  // A little room above the highest value, so that no line runs along a panel's top edge.
+  const Panel top{120, 360, NiceTicks(coinsLow, coinsHigh * 1.04, 5, true)};
+  const Panel bottom{392, 632, NiceTicks(countsLow, countsHigh * 1.04, 5, true)};
 
   std::vector<Series> legend = {coins};
   legend.insert(legend.end(), counts.begin(), counts.end());
