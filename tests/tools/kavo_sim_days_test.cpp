@@ -33,9 +33,7 @@ class KavoSimDaysTest : public ::testing::Test {
     err_ = ReadText(dir_ / "err");
     return status;
   }
-  std::string Data(const std::string& name) const {
-    return "--data-dir " + Quote(dir_ / name);
-  }
+  std::string Data(const std::string& name) const { return "--data-dir " + Quote(dir_ / name); }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -55,9 +53,9 @@ TEST_F(KavoSimDaysTest, EachDayPrintsOneLineAndASeedRepeatsTheRun) {
   ASSERT_EQ(lines.size(), 2u) << out_;
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(lines[i].rfind("day=" + std::to_string(i + 1) + " coins=", 0), 0u) << lines[i];
-    for (const char* key : {" packs=", " pieces=", " level=", " exp=", " sets_unlocked=",
-                            " sets_complete=", " quests_claimed=", " calendar_week=",
-                            " calendar_day=", " problems=0"})
+    for (const char* key :
+         {" packs=", " pieces=", " level=", " exp=", " sets_unlocked=", " sets_complete=",
+          " quests_claimed=", " calendar_week=", " calendar_day=", " problems=0"})
       EXPECT_NE(lines[i].find(key), std::string::npos) << key << " in " << lines[i];
   }
   // The first day claims the calendar's first day.
@@ -78,9 +76,7 @@ TEST_F(KavoSimDaysTest, DaysKilledAndRestartedStillHold) {
 // A file the game cannot read in the data folder breaks the day: named with its invariant.
 TEST_F(KavoSimDaysTest, AFileThatDoesNotParseFailsTheDay) {
   std::filesystem::create_directories(dir_ / "bad");
-  {
-    std::ofstream(dir_ / "bad/notes.json") << "{\"half\":";
-  }
+  { std::ofstream(dir_ / "bad/notes.json") << "{\"half\":"; }
   EXPECT_EQ(Sim("--days 1 --minutes 0.5 " + Data("bad")), 1) << out_ << err_;
   EXPECT_NE(err_.find("day 1: files: notes.json is not JSON"), std::string::npos) << err_;
   EXPECT_NE(out_.find("problems=1"), std::string::npos) << out_;

@@ -15,6 +15,8 @@ struct DayPlan {
   // The device's local date and time when the game opens, and its offset from universal time.
   DateTime openedAt;
   int utcOffsetMinutes = 0;
+  // The opening date in days from the first day's.
+  int dateIndex = 0;
   double minutes = 10.0;
   std::uint32_t seed = 1;
   // The frame at which the game is killed, if it is this day.

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "platform/preference_store.h"
@@ -105,6 +106,14 @@ class Day {
       return Result::Next;
     });
   }
+  // Lets go of the pointer where it is, for a few frames: a press the piece player held when
+  // it stopped must end before the next tap can begin.
+  void NextRelease() {
+    driver_.AddNext("release", [](StepState& s) {
+      Input::ScriptPointer(Input::PointerPosition(), false);
+      return ++s.phase >= 3 ? Result::Next : Result::Hold;
+    });
+  }
   void OpenTab(const std::string& tab) {
     NextTap(kMenu + "/TabBar/" + tab + "TabButton");
     NextUntil(kTabs + "/" + tab + "Tab", 3);
@@ -167,8 +176,8 @@ void Day::PlanMenu() {
     }
     ClaimCalendar();
     ClaimQuests();
-    OpenPacks();
     Shop();
+    OpenPacks();
     NextDo("build", [this] { BuildNext(); });
   });
 }
@@ -245,16 +254,29 @@ void Day::Shop() {
       if (!EventSavingSystem::PromoClaimed)
         RedeemPromo();
     });
-  NextDo("shop", [this] {
-    // What the player lacks and can afford: the tower set, a pack when none is left.
+  auto bought = std::make_shared<int>(0);
+  auto again = std::make_shared<std::function<void()>>();
+  *again = [this, bought, again] {
+    // What the player lacks and can afford: the tower set, then packs (which hold the sets
+    // still missing) while the collection is incomplete, a few a day.
+    const int owned = UnlockedCount(ProfileInMemory());
+    const int total = static_cast<int>(ContentLoader::Sets().size());
+    if (*bought >= 8 || !TimeLeft(10.0))
+      return;
+    ++*bought;
     if (!EventSavingSystem::IsSetUnlocked(1) && EventSavingSystem::Coins >= 250)
       Buy("Sets", "tower_set");
-    else if (EventSavingSystem::Packs == 0 && EventSavingSystem::Coins >= 60 &&
+    else if (EventSavingSystem::Coins >= 60 &&
              DayDriver::CanTap(kShop + "/PopularView/starter_pack/Buy"))
       Buy("Popular", "starter_pack");
-    else if (EventSavingSystem::Packs == 0 && EventSavingSystem::Coins >= 45)
+    else if ((owned < total || EventSavingSystem::Packs == 0) && EventSavingSystem::Coins >= 45)
       Buy("Packs", "pack_one");
-  });
+    else
+      return;
+    NextDo("shop again", *again);
+  };
+  NextDo("shop", [again] { (*again)(); });
+  NextDo("shopped", [again] { *again = nullptr; });
 }
 
 void Day::Buy(const std::string& section, const std::string& id) {
@@ -392,6 +414,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
     player_->Step();
     return Result::Hold;
   });
+  NextRelease();
   NextDo("leave the build", [this] {
     const bool done = player_ && player_->Done();
     player_.reset();
@@ -421,8 +444,14 @@ void Day::WrapUp() {
   driver_.Clear();
   player_.reset();
   if (SceneNow() == 1) {
-    const std::string menu = PathByName("OverlayMenuButton");
-    driver_.Add("leave", DayDriver::TapStep(menu.empty() ? kHud + "/MenuButton" : menu, true));
+    driver_.Add("release", [](StepState& s) {
+      Input::ScriptPointer(Input::PointerPosition(), false);
+      return ++s.phase >= 3 ? Result::Next : Result::Hold;
+    });
+    driver_.Do("leave", [this] {
+      const std::string menu = PathByName("OverlayMenuButton");
+      NextTap(menu.empty() ? kHud + "/MenuButton" : menu);
+    });
     driver_.UntilShown(kMenu + "/TabBar", 10);
     driver_.Wait(1.0);
   }

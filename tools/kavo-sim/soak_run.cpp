@@ -98,6 +98,7 @@ class Soak {
   int dayOffset_ = 0;
   int failedDays_ = 0;
   int promoDay_ = 1;
+  int latestVisit_ = -1000;
 };
 
 DayPlan Soak::PlanFor(int day) {
@@ -130,6 +131,7 @@ DayPlan Soak::PlanFor(int day) {
   const int minute = static_cast<int>(uniform(0.0, 60.0));
   plan.openedAt = DateTime::Make(2030, 3, 4, hour, minute, 0).AddDays(offset);
   plan.utcOffsetMinutes = 120;
+  plan.dateIndex = offset;
   if (o_.killRate > 0 && uniform(0.0, 1.0) < o_.killRate)
     plan.killFrame = static_cast<std::uint64_t>(uniform(30.0, o_.minutes * 3600.0));
   if (day >= promoDay_ && !promos_.empty()) {
@@ -153,6 +155,9 @@ void Soak::PlayOneDay(int day) {
   if (hadProfile && !ReadProfile(savePath, disk, error))
     problems.push_back("files: " + error);
 
+  if (std::getenv("KAVO_SIM_TRACE"))
+    std::fprintf(stderr, "kavo-sim: day %d opens at %s\n", day,
+                 FormatRoundTrip(plan.openedAt).c_str());
   Report report;
   double minutes = 0;
   for (int attempt = 0;; ++attempt) {
@@ -188,6 +193,12 @@ void Soak::PlayOneDay(int day) {
         const std::size_t n = report.states.size();
         const Saving& beforeLast = n >= 2 ? report.states[n - 2] : *ledger_.Last();
         Invariants::AfterKill(*ledger_.Last(), beforeLast, afterKill, problems);
+        if (std::getenv("KAVO_SIM_TRACE"))
+          std::fprintf(stderr, "kavo-sim: day %d: killed at frame %llu; the profile holds %s\n",
+                       day, static_cast<unsigned long long>(*plan.killFrame),
+                       afterKill == *ledger_.Last() ? "the last state seen"
+                       : afterKill == beforeLast    ? "the state before the last one"
+                                                    : "a later state");
         // The state the restarted game finds is the truth from here on.
         ledger_.Start(afterKill);
       } else if (fs::exists(savePath)) {
@@ -214,6 +225,16 @@ void Soak::PlayOneDay(int day) {
   if (!ReadProfile(savePath, end, error)) {
     problems.push_back("files: " + error);
   } else {
+    // A claim on the day after the latest visit goes on with the week: no day was missed.
+    const bool claimed =
+        end._LastClaimedRewardDate.value_or("") != disk._LastClaimedRewardDate.value_or("");
+    if (hadProfile && claimed && plan.dateIndex == latestVisit_ + 1) {
+      const int next = disk._VisitDayIndex >= 6 ? 0 : disk._VisitDayIndex + 1;
+      if (end._VisitDayIndex != next)
+        problems.push_back("calendar: the week started over on " +
+                           end._LastClaimedRewardDate.value_or("") +
+                           ", the day after the last visit");
+    }
     Invariants::Ranges(end, problems);
     if (ledger_.Last() && DumpLine(end) != DumpLine(*ledger_.Last()))
       problems.push_back("profile: the save file reads back as " + DumpLine(end) +
@@ -227,6 +248,7 @@ void Soak::PlayOneDay(int day) {
       problems.push_back("balance: the ledger's " + r + " is outside 32 bits");
   }
   Invariants::FilesParse(dataDir_, problems);
+  latestVisit_ = std::max(latestVisit_, plan.dateIndex);
 
   DayRecord rec;
   rec.day = day;
