@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,7 +53,8 @@ class DayDriver {
   static StepFn UntilStep(const std::string& path, double seconds, bool hidden);
 
   // Problems met by steps ("tap 'X': why").
-  const std::vector<std::string>& Problems() const { return problems_; }
+  // Hands over the problems met since the last call.
+  std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
   static void Report(const std::string& problem);
 
   // True when the object exists, is shown and can be pressed.

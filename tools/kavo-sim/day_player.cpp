@@ -163,9 +163,8 @@ void Day::Watch() {
         Send(report_, "error", e.text);
     errorsSeen_ = Log::Count(LogLevel::Error);
   }
-  for (const std::string& p : driver_.Problems())
+  for (const std::string& p : driver_.TakeProblems())
     Send(report_, "problem", p);
-  const_cast<std::vector<std::string>&>(driver_.Problems()).clear();
 }
 
 void Day::PlanMenu() {
@@ -384,18 +383,27 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
   NextUntil(kHud + "/MenuButton", 10);
   NextWait(3.0);
   if (Chance(plan_.autoBuild)) {
-    NextDo("auto-build", [this] {
+    // Auto-build a few times in a row; once the pieces run out, the rewarded ad pays more.
+    auto presses = std::make_shared<int>(0);
+    auto again = std::make_shared<std::function<void()>>();
+    *again = [this, presses, again] {
+      if (*presses >= 12 || !TimeLeft(10.0))
+        return;
+      ++*presses;
       if (DayDriver::CanTap(kHud + "/AutoBuildButton")) {
         NextTap(kHud + "/AutoBuildButton");
-        NextWait(6.0);
+        NextWait(5.5);
+        NextDo("auto-build again", *again);
       } else if (DayDriver::CanTap(kHud + "/PieceRewardButton")) {
-        // The rewarded ad: watched to the end, it pays pieces for auto-build.
+        // Watched to the end, the ad pays pieces for auto-build.
         NextTap(kHud + "/PieceRewardButton");
         NextWait(6.5);
         NextTap(kHud + "/AutoBuildButton", false);
-        NextWait(6.0);
+        NextWait(5.5);
       }
-    });
+    };
+    NextDo("auto-build", [again] { (*again)(); });
+    NextDo("auto-built", [again] { *again = nullptr; });
   }
   const double quitAfter =
       Chance(plan_.quitMidSet) ? std::uniform_real_distribution<double>(8.0, 90.0)(rng_) : -1.0;

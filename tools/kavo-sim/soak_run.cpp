@@ -185,7 +185,7 @@ void Soak::PlayOneDay(int day) {
       problems.push_back("play: " + p);
     for (const std::string& e : report.errors)
       problems.push_back("log: " + e);
-    if (run.killed && attempt == 0) {
+    if (run.killed && attempt == 0 && plan.killFrame) {
       // The game restarts from the data folder where the kill left it, later the same day.
       minutes += static_cast<double>(*plan.killFrame) / 3600.0;
       Saving afterKill;
