@@ -52,6 +52,8 @@ void DayDriver::AddNext(std::string name, StepFn fn) {
 }
 
 void DayDriver::Clear() {
+  // The step that asks may be running: its entry stays alive until it returns.
+  cleared_.push_back(std::move(queue_));
   queue_.clear();
   inserted_.clear();
 }
@@ -77,9 +79,19 @@ void DayDriver::Step() {
   }
   if (auto ui = world->GetSystem<UiSystem>())
     ui->LayoutAll();
-  if (entry.state.phase == 0 && entry.state.count++ == 0 && trace_)
+  if (!entry.traced && trace_)
     std::fprintf(stderr, "[%8.2f] %s\n", Time::TimeSinceStartExact(), entry.name.c_str());
+  entry.traced = true;
   const Result result = entry.fn(entry.state);
+  if (!cleared_.empty()) {
+    // The queue was emptied by the step itself: it is over, whatever it returned.
+    cleared_.clear();
+    while (!inserted_.empty()) {
+      queue_.push_front(std::move(inserted_.back()));
+      inserted_.pop_back();
+    }
+    return;
+  }
   if (result == Result::Hold) {
     // Steps added while holding run before this one goes on.
     while (!inserted_.empty()) {

@@ -35,6 +35,7 @@ class DayDriver {
   void Add(std::string name, StepFn fn);
   // Runs right after the current step (in the order given when several are added by one step).
   void AddNext(std::string name, StepFn fn);
+  // Drops every step; a step may call it while it runs (it then ends at once).
   void Clear();
 
   // Ready-made steps. Taps fail (a problem) when the object is missing or cannot be pressed;
@@ -66,9 +67,12 @@ class DayDriver {
     std::string name;
     StepFn fn;
     StepState state;
+    bool traced = false;
   };
   std::deque<Entry> queue_;
   std::deque<Entry> inserted_;
+  // Queues emptied while one of their steps ran, kept until it returns.
+  std::vector<std::deque<Entry>> cleared_;
   std::vector<std::string> problems_;
   static inline DayDriver* current_ = nullptr;
   // KAVO_SIM_TRACE=1 prints every step as it starts, with the game time, on standard error.

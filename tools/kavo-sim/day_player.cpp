@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -391,13 +393,27 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
         return;
       ++*presses;
       if (DayDriver::CanTap(kHud + "/AutoBuildButton")) {
-        NextTap(kHud + "/AutoBuildButton");
+        // Checked just now; the set may still finish in between.
+        NextTap(kHud + "/AutoBuildButton", false);
         NextWait(5.5);
         NextDo("auto-build again", *again);
       } else if (DayDriver::CanTap(kHud + "/PieceRewardButton")) {
         // Watched to the end, the ad pays pieces for auto-build.
-        NextTap(kHud + "/PieceRewardButton");
-        NextWait(6.5);
+        const int before = EventSavingSystem::AutoBuildPieces;
+        NextTap(kHud + "/PieceRewardButton", false);
+        // The card plays for five seconds; what it pays may go straight into auto-build.
+        driver_.AddNext("watch the ad", [before](StepState& st) {
+          if (st.phase == 0) {
+            st.started = Time::TimeSinceStartExact();
+            st.phase = 1;
+          }
+          st.count = std::max(st.count, EventSavingSystem::AutoBuildPieces - before);
+          if (Time::TimeSinceStartExact() - st.started < 6.5)
+            return Result::Hold;
+          if (st.count <= 0)
+            DayDriver::Report("the rewarded ad, watched to the end, paid no pieces");
+          return Result::Next;
+        });
         NextTap(kHud + "/AutoBuildButton", false);
         NextWait(5.5);
       }
@@ -469,7 +485,9 @@ void Day::WrapUp() {
 }
 
 int Day::Run() {
-  Log::SetEcho(false);
+  // KAVO_SIM_TRACE=log shows the game's log as well.
+  const char* trace = std::getenv("KAVO_SIM_TRACE");
+  Log::SetEcho(trace && std::string(trace) == "log");
   if (!Application::SetPersistentDataPath(plan_.dataDir)) {
     Send(report_, "problem", "the data folder '" + plan_.dataDir + "' cannot be used");
     return 2;
