@@ -54,6 +54,9 @@ class Plot {
  public:
   Plot(const std::vector<SimDay>& days, const ReportOptions& options)
       : days_(days), options_(options), canvas_(kWidth, kHeight, kBackground) {
+    // Lines join the days in their order, whatever order the rows came in.
+    std::stable_sort(days_.begin(), days_.end(),
+                     [](const SimDay& a, const SimDay& b) { return a.day < b.day; });
     int first = days.front().day, last = days.front().day;
     for (const SimDay& d : days) {
       first = std::min(first, d.day);
@@ -187,7 +190,7 @@ class Plot {
   }
 
  private:
-  const std::vector<SimDay>& days_;
+  std::vector<SimDay> days_;
   const ReportOptions& options_;
   Canvas canvas_;
   double dayLow_ = 0, dayHigh_ = 1;
