@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
 #include "shell/audio_system.h"
@@ -70,7 +71,10 @@ class MenuSceneTest : public testing::GameDataTest {
       return "<" + name + " not shown>";
     if (auto field = object->GetComponent<CountTextField>(); field && !field->TextFields.empty())
       return field->TextFields[0]->text;
-    return object->GetComponent<Text>()->text;
+    if (auto styled = object->GetComponent<StyledText>())
+      return styled->text;
+    auto label = object->GetComponent<Text>();
+    return label ? label->text : "<" + name + " has no text>";
   }
   // Presses a shown button; false when there is none by that name.
   bool Press(const std::string& name) {
@@ -251,6 +255,30 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background) << "the build scene too";
   EXPECT_TRUE(GameObject::Find("LightTheme"));
   EXPECT_FALSE(GameObject::Find("DarkTheme"));
+}
+
+TEST_F(MenuSceneTest, TheStagePlateShowsOnlyOnTheCollectionInTheThemeLastChosen) {
+  // GameObject::Find sees only what is shown.
+  auto shown = [] {
+    return std::string(GameObject::Find("LightTheme") ? "light" : "") +
+           (GameObject::Find("DarkTheme") ? "dark" : "");
+  };
+  EXPECT_EQ(shown(), "dark");
+  for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"}) {
+    ASSERT_TRUE(Press(tab));
+    EXPECT_EQ(shown(), "") << tab;
+  }
+  // The theme switched on another tab: nothing shows there, the light plate on coming back.
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  ASSERT_TRUE(Press("ThemeButton"));
+  EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  EXPECT_EQ(shown(), "light");
+  ASSERT_TRUE(Press("ShopTabButton"));
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  ASSERT_TRUE(Press("ThemeButton"));
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  EXPECT_EQ(shown(), "dark");
 }
 
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {

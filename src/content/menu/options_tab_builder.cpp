@@ -78,7 +78,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
         Options::ChangeTheme();
         if (MainMenuManager* m = menu.Get())
           m->RenderTheme();
-      });
+      },
+      true);
 
   // The settings, on an object of their own that no tab hides.
   auto settingsObject =
@@ -107,7 +108,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
       [settings] {
         if (Options* o = settings.Get())
           o->testSound();
-      });
+      },
+      true);
   MenuWidgets::Orient(ctx, *theme, layout, "themeButton");
   MenuWidgets::Orient(ctx, *test, layout, "testSound");
   settingsObject->SetActive(true);

@@ -74,10 +74,12 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile), 5));
   packs->QualityIcon = icon;
 
-  MenuWidgets::Label(ctx, panel, "PacksTitle", texts.Get("packs.title"),
-                     MenuWidgets::Rect(layout, "title",
-                                       {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
-                     layout.value("titleFontSize", 72.0f));
+  auto title = MenuWidgets::Label(
+      ctx, panel, "PacksTitle", texts.Get("packs.title"),
+      MenuWidgets::Rect(layout, "title",
+                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
+      layout.value("titleFontSize", 72.0f));
+  MenuWidgets::Orient(ctx, *title, layout, "title");
   Handle<PacksManager> manager = packs;
   packs->OpenButton = MenuWidgets::TextButton(
       ctx, panel, "OpenButton", texts.Get("packs.open"),
@@ -86,6 +88,7 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         if (PacksManager* p = manager.Get())
           p->UnpackMysteryBox();
       });
+  MenuWidgets::Orient(ctx, *packs->OpenButton, layout, "open");
 
   auto link = panel->AddComponent<LinkedObjects>();
   link->shown = {stage};
