@@ -257,16 +257,22 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   EXPECT_FALSE(GameObject::Find("DarkTheme"));
 }
 
-TEST_F(MenuSceneTest, TheStagePlateShowsOnlyOnTheCollectionInTheThemeLastChosen) {
+TEST_F(MenuSceneTest, TheStagePlateShowsUnderTheModelsOnlyInTheThemeLastChosen) {
   // GameObject::Find sees only what is shown.
   auto shown = [] {
     return std::string(GameObject::Find("LightTheme") ? "light" : "") +
            (GameObject::Find("DarkTheme") ? "dark" : "");
   };
   EXPECT_EQ(shown(), "dark");
-  for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"}) {
+  // The pack box stands on it too; the shop's and the rewards' panels have none behind them.
+  for (auto [tab, plate] : {std::pair{"PacksTabButton", "dark"},
+                            {"ShopTabButton", ""},
+                            {"RewardsTabButton", ""},
+                            {"PacksTabButton", "dark"},
+                            {"OptionsTabButton", ""},
+                            {"CollectionTabButton", "dark"}}) {
     ASSERT_TRUE(Press(tab));
-    EXPECT_EQ(shown(), "") << tab;
+    EXPECT_EQ(shown(), plate) << tab;
   }
   // The theme switched on another tab: nothing shows there, the light plate on coming back.
   ASSERT_TRUE(Press("OptionsTabButton"));

@@ -47,6 +47,7 @@
 #include "platform/world.h"
 #include "shell/main_menu_manager.h"
 #include "shell/orientation_layout.h"
+#include "shell/shown_with_any.h"
 #include "shell/tab_group_manager.h"
 
 namespace kavo {
@@ -86,8 +87,8 @@ float uprightTabScale = 1.0f;
 // A panel over the whole canvas for one tab, filled by its builder and added to the group. A tab
 // whose builder gave no widget a sideways placement keeps its upright layout on a window lying
 // on its side, shrunk to fit and centred.
-void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, TabBuilder build,
-            const nlohmann::json& colors, const Handle<GameObject>& alsoShown = {}) {
+Handle<GameObject> AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name,
+                          TabBuilder build, const nlohmann::json& colors) {
   auto panel = MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill());
   ctx.panel = Handle<GameObject>(&panel->gameObject());
   OrientationLayout* orientation = ctx.orientation.Get();
@@ -105,11 +106,10 @@ void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, Ta
   TabGroupManager::Tab tab;
   tab.name = name;
   tab.objects = {ctx.panel};
-  if (alsoShown)
-    tab.objects.push_back(alsoShown);
   tab.backgroundColor =
       ContentLoader::Vec4(colors, name.c_str(), {0.2f, 0.4f, 0.8f, 1}, "scenes/menu/tab_bar.json");
   group.tabs.push_back(tab);
+  return ctx.panel;
 }
 
 // The plate the models stand on, one look per theme.
@@ -149,8 +149,9 @@ void MenuSceneBuilder::Build() {
   stage->transform().SetLocalScale(V3(stageSpec, "scale", {1, 1, 1}));
   const glm::vec3 plateSize = V3(stageSpec, "plateSize", {4.2f, 0.12f, 4.2f});
   const glm::vec3 platePos = V3(stageSpec, "position", {0, 0, 0}) - glm::vec3(0, plateSize.y, 0);
-  // The theme shows one of the two plates; the collection tab shows their holder, so that the
-  // plate stays out of the other tabs whichever theme is switched on there.
+  // The theme shows one of the two plates; the collection and the packs tabs, whose models
+  // stand on it, show their holder, so that the plate stays out of the other tabs whichever
+  // theme is switched on there.
   auto plateHolder = GameObject::Create("StagePlate");
   auto lightPlate = Plate("LightTheme", plateHolder.Get(), platePos, plateSize, theme.light.panel);
   auto darkPlate = Plate("DarkTheme", plateHolder.Get(), platePos, plateSize, theme.dark.panel);
@@ -218,8 +219,10 @@ void MenuSceneBuilder::Build() {
   groupObject->SetActive(false);
   auto group = groupObject->AddComponent<TabGroupManager>();
   group->mainMenu = menu;
-  AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors, plateHolder);
-  AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  auto plateShown = GameObject::Create("StagePlateSwitch")->AddComponent<ShownWithAny>();
+  plateShown->shown = {plateHolder};
+  plateShown->with = {AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors),
+                      AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors)};
   AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
   AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);

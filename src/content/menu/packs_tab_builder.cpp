@@ -12,6 +12,7 @@
 #include "profile/reward_list.h"
 #include "shell/linked_objects.h"
 #include "shell/tab_group_manager.h"
+#include "shell/themed_graphic.h"
 
 namespace kavo {
 namespace {
@@ -80,6 +81,11 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
                         {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
       layout.value("titleFontSize", 72.0f));
   MenuWidgets::Orient(ctx, *title, layout, "title");
+  // White in both themes: the tab's own purple lies behind it, not a themed panel.
+  if (auto themed = title->gameObject().GetComponent<ThemedGraphic>()) {
+    themed->lightColor = themed->darkColor = glm::vec4(1.0f);
+    themed->Apply();
+  }
   Handle<PacksManager> manager = packs;
   packs->OpenButton = MenuWidgets::TextButton(
       ctx, panel, "OpenButton", texts.Get("packs.open"),
