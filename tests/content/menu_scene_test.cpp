@@ -273,6 +273,9 @@ TEST_F(MenuSceneTest, TheStagePlateShowsUnderTheModelsOnlyInTheThemeLastChosen) 
                             {"CollectionTabButton", "dark"}}) {
     ASSERT_TRUE(Press(tab));
     EXPECT_EQ(shown(), plate) << tab;
+    EXPECT_EQ(bool(GameObject::Find("CollectionRotationPoint")),
+              std::string(tab) == "CollectionTabButton")
+        << "the collection's model, after " << tab;
   }
   // The theme switched on another tab: nothing shows there, the light plate on coming back.
   ASSERT_TRUE(Press("OptionsTabButton"));

@@ -219,10 +219,18 @@ void MenuSceneBuilder::Build() {
   groupObject->SetActive(false);
   auto group = groupObject->AddComponent<TabGroupManager>();
   group->mainMenu = menu;
-  auto plateShown = GameObject::Create("StagePlateSwitch")->AddComponent<ShownWithAny>();
+  const Handle<GameObject> collectionTab =
+      AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
+  const Handle<GameObject> packsTab = AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  // The stage's plate and the collection's model stay out of the tabs whose panels would show
+  // them through.
+  auto stageSwitch = GameObject::Create("StageSwitch");
+  auto plateShown = stageSwitch->AddComponent<ShownWithAny>();
   plateShown->shown = {plateHolder};
-  plateShown->with = {AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors),
-                      AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors)};
+  plateShown->with = {collectionTab, packsTab};
+  auto modelShown = stageSwitch->AddComponent<ShownWithAny>();
+  modelShown->shown = {stage};
+  modelShown->with = {collectionTab};
   AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
   AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
