@@ -20,6 +20,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/logo_appearance.h"
@@ -288,6 +289,15 @@ TEST_F(MenuSceneTest, TheStagePlateShowsUnderTheModelsOnlyInTheThemeLastChosen) 
   ASSERT_TRUE(Press("ThemeButton"));
   ASSERT_TRUE(Press("CollectionTabButton"));
   EXPECT_EQ(shown(), "dark");
+}
+
+TEST_F(MenuSceneTest, ABannerLoadedWhileTheMenuHidesItLeavesTheHeaderAtTheTop) {
+  auto header = GameObject::Find("Header");
+  ASSERT_TRUE(header);
+  const glm::vec2 before = header->GetComponent<RectTransform>()->AnchoredPosition();
+  AdManager::OnBannerLoaded();
+  RunFrames(1);
+  EXPECT_EQ(header->GetComponent<RectTransform>()->AnchoredPosition(), before);
 }
 
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
