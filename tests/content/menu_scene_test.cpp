@@ -20,6 +20,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
@@ -298,6 +299,22 @@ TEST_F(MenuSceneTest, ABannerLoadedWhileTheMenuHidesItLeavesTheHeaderAtTheTop) {
   AdManager::OnBannerLoaded();
   RunFrames(1);
   EXPECT_EQ(header->GetComponent<RectTransform>()->AnchoredPosition(), before);
+}
+
+TEST_F(MenuSceneTest, TheShopsOffersAreNamedInTheLanguageChosenBeforeAndAfterTheyShow) {
+  auto title = [] {
+    auto offer = GameObject::Find("starter_pack");
+    auto slot = offer ? offer->GetComponent<ShopSlot>() : Handle<ShopSlot>();
+    return slot && slot->TitleField ? slot->TitleField->text : std::string("<not shown>");
+  };
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(1);
+  ASSERT_TRUE(Press("ShopTabButton"));
+  EXPECT_EQ(title(), "Набор новичка");
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(5);
+  ASSERT_TRUE(Press("ShopTabButton"));
+  EXPECT_EQ(title(), "Starterpaket");
 }
 
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {

@@ -10,6 +10,7 @@
 #include "content/menu/promo_box_builder.h"
 #include "content/mystery_box_factory.h"
 #include "platform/ui/grid_layout_group.h"
+#include "profile/bundle_titles.h"
 #include "profile/shop_catalog.h"
 #include "profile/shop_manager.h"
 #include "profile/shop_slot.h"
@@ -142,7 +143,8 @@ void ShapeShelf(const MenuContext& ctx, RectTransform& shelf, GridLayoutGroup& g
 
 Handle<GameObject> Shelf(const MenuContext& ctx, GameObject* panel, const std::string& name,
                          const nlohmann::json& layout, const ShopSlot& slotTemplate,
-                         const std::vector<std::shared_ptr<StoreBundle>>& bundles) {
+                         const std::vector<std::shared_ptr<StoreBundle>>& bundles,
+                         BundleTitles& titles) {
   auto shelf = MenuWidgets::Element(
       name, panel,
       MenuWidgets::Rect(layout, "shelf",
@@ -165,6 +167,7 @@ Handle<GameObject> Shelf(const MenuContext& ctx, GameObject* panel, const std::s
                            : bundle->forReward    ? PlaySprite(adColor)
                                                   : EffectIcons::CoinSprite();
     slot->SlotBundle = bundle;
+    titles.slots.push_back(slot);
     if (!bundle->CurrencyIcon)
       slot->CurrencyField->SetEnabled(false);
     clone->SetActive(true);
@@ -198,12 +201,20 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
       (bundle->isRealCurrency ? catalog->BundleForMoney : catalog->BundlesForCoins)
           .push_back(bundle);
   auto shop = managerObject->AddComponent<ShopManager>();
+  // The offers' names follow the language (the settings that know it come alive later).
+  auto titles = managerObject->AddComponent<BundleTitles>();
+  for (auto* section : {&bundles.popular, &bundles.sets, &bundles.packs, &bundles.coins})
+    for (const auto& bundle : *section)
+      if (auto it = bundle ? bundles.names.find(bundle->bundleId) : bundles.names.end();
+          it != bundles.names.end())
+        titles->bundles.push_back({bundle, it->second});
 
   auto slotTemplate = SlotTemplate(ctx, panel, layout);
-  shop->PopularView = Shelf(ctx, panel, "PopularView", layout, *slotTemplate, bundles.popular);
-  shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets);
-  shop->PacksView = Shelf(ctx, panel, "PacksView", layout, *slotTemplate, bundles.packs);
-  shop->CoinsView = Shelf(ctx, panel, "CoinsView", layout, *slotTemplate, bundles.coins);
+  shop->PopularView =
+      Shelf(ctx, panel, "PopularView", layout, *slotTemplate, bundles.popular, *titles);
+  shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets, *titles);
+  shop->PacksView = Shelf(ctx, panel, "PacksView", layout, *slotTemplate, bundles.packs, *titles);
+  shop->CoinsView = Shelf(ctx, panel, "CoinsView", layout, *slotTemplate, bundles.coins, *titles);
 
   // The section buttons, in a row.
   auto row = MenuWidgets::Element(
