@@ -79,7 +79,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
         Options::ChangeTheme();
         if (MainMenuManager* m = menu.Get())
           m->RenderTheme();
-      });
+      },
+      true);
 
   // The settings, on an object of their own that no tab hides.
   auto settingsObject =
@@ -108,7 +109,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
       [settings] {
         if (Options* o = settings.Get())
           o->testSound();
-      });
+      },
+      true);
   // Colour patterns, for players who cannot tell every colour apart: the caption says whether
   // they are on; the build scene reads the choice when it opens.
   const std::vector<std::string> patternsOn = texts.Get("color_patterns_on");
@@ -116,7 +118,7 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   auto patterns = MenuWidgets::TextButton(
       ctx, panel, "ColorPatternsButton", Options::ColorPatterns ? patternsOn : patternsOff,
       MenuWidgets::Rect(layout, "colorPatterns", At({0.5f, 1}, {0, -1460}, {840, 130})), 48,
-      nullptr);
+      nullptr, true);
   Handle<LangText> patternsCaption;
   if (GameObject* caption = patterns->gameObject().FindChild("ColorPatternsButton Text"))
     patternsCaption = caption->GetComponent<LangText>();
