@@ -32,8 +32,16 @@ void WeeklyRewardSlot::SetData(std::shared_ptr<const Sprite> icon, std::int32_t 
     image->sprite = std::move(icon);
   if (StyledText* text = countText.Get())
     text->text = "x" + std::to_string(count);
-  if (StyledText* text = descriptionText.Get())
+  if (StyledText* text = descriptionText.Get()) {
     text->text = description;
+    const auto names = KindText.find(description);
+    if (names != KindText.end()) {
+      const int language =
+          std::clamp(Options::Language, 0, static_cast<int>(names->second.size()) - 1);
+      if (!names->second[static_cast<std::size_t>(language)].empty())
+        text->text = names->second[static_cast<std::size_t>(language)];
+    }
+  }
 }
 
 void WeeklyRewardSlot::SetDayNumber(std::int32_t dayIndex) {

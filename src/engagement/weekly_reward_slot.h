@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,12 +32,16 @@ class WeeklyRewardSlot : public ComponentT<WeeklyRewardSlot> {
   glm::vec4 claimedColor{0.0f, 1.0f, 0.0f, 1.0f};
   // The word before the day number, per interface language.
   std::array<std::string, 6> FieldText{};
+  // The reward kinds' names in each interface language, keyed by the kind's own name
+  // ("Coins", "Pieces", ...). A kind without an entry shows its own name.
+  std::map<std::string, std::array<std::string, 6>> KindText;
 
   // A day that cannot be claimed now / the day to claim / a day passed or claimed.
   void SetNormal();
   void SetToday();
   void SetClaimed();
-  // Icon, "x{count}" and the reward kind's name; each label only where the cell has one.
+  // Icon, "x{count}" and the reward kind's name (in the interface language where KindText has
+  // it); each label only where the cell has one.
   void SetData(std::shared_ptr<const Sprite> icon, std::int32_t count,
                const std::string& description);
   // "{day word} {dayIndex + 1}".

@@ -10,6 +10,7 @@
 #include "platform/services/recording_notification_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
 #include "shell/audio_system.h"
@@ -103,6 +104,22 @@ TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
   // Opening the calendar counts for its special quest when it is one of the day's.
   EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);
   EXPECT_EQ(notifications_->scheduleCalls[0].title, "Your bricks are waiting!");
+}
+
+TEST_F(RewardsTabTest, TheCalendarNamesTheRewardKindsInTheInterfaceLanguage) {
+  auto description = [](int day) {
+    auto cell = GameObject::Find("Day" + std::to_string(day));
+    GameObject* text = cell ? cell->FindChild("DescriptionText") : nullptr;
+    StyledText* label = text ? text->GetComponent<StyledText>().Get() : nullptr;
+    return label ? label->text : std::string("(none)");
+  };
+  EXPECT_EQ(description(1), "Coins");
+  EXPECT_EQ(description(2), "Pieces");
+  LanguageManager::SetLanguage(5);
+  RunFrames(2);
+  EXPECT_EQ(description(1), "Münzen");
+  EXPECT_EQ(description(2), "Teile");
+  EXPECT_EQ(description(4), "Erfahrung");
 }
 
 TEST_F(RewardsTabTest, TheGamePassQuestIsDoneByOpeningTheGamePass) {

@@ -1,5 +1,7 @@
 #include "content/menu/calendar_panel_builder.h"
 
+#include <array>
+#include <map>
 #include <string>
 
 #include "content/content_loader.h"
@@ -62,6 +64,12 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
   const glm::vec4 normal =
       ContentLoader::Vec4(layout, "normalColor", {0.0f, 0.0f, 1.0f, 1.0f}, kFile);
   const std::vector<std::string> dayWord = texts.Get("day");
+  std::map<std::string, std::array<std::string, 6>> kindText;
+  for (const char* kind : {"Coins", "Experience", "Set", "Pack", "Pieces"}) {
+    const std::vector<std::string> names = texts.Get(std::string("kind.") + kind);
+    for (std::size_t k = 0; k < names.size() && k < 6; ++k)
+      kindText[kind][k] = names[k];
+  }
   for (int i = 0; i < 7; ++i) {
     const int row = i < 4 ? 0 : 1;
     const int inRow = row == 0 ? 4 : 3;
@@ -91,6 +99,7 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     slot->claimButton = press->gameObject().AddComponent<Button>();
     for (std::size_t k = 0; k < slot->FieldText.size() && k < dayWord.size(); ++k)
       slot->FieldText[k] = dayWord[k];
+    slot->KindText = kindText;
     Handle<WeeklyRewardManager> owner = manager;
     slot->claimButton->AddListener([owner, i] {
       if (WeeklyRewardManager* m = owner.Get())
