@@ -95,13 +95,15 @@ void QuestSlot::ClaimReward() {
   ReadState();
   if (!completed || rewarded || Contains(EventSavingSystem::CompletedActiveQuestIds, id))
     return;
+  // Recorded as claimed before the reward is paid, so that the grant's own save writes both
+  // together: a game killed at any moment has paid and recorded the claim, or neither.
+  EventSavingSystem::CompletedActiveQuestIds.push_back(id);
+  if (isUnique && !Contains(EventSavingSystem::CompletedUniqueQuestIds, id))
+    EventSavingSystem::CompletedUniqueQuestIds.push_back(id);
   RewardManager::GiveReward(reward);
   SetBackground(claimedColor);
   rewarded = true;
   SetClaimInteractable(false);
-  EventSavingSystem::CompletedActiveQuestIds.push_back(id);
-  if (isUnique && !Contains(EventSavingSystem::CompletedUniqueQuestIds, id))
-    EventSavingSystem::CompletedUniqueQuestIds.push_back(id);
   EventSavingSystem::SaveAll();
   ShowDone();
 }

@@ -101,10 +101,9 @@ void WeeklyRewardManager::ClaimDailyReward() {
     Log::Warning("❌ Некорректный день: " + std::to_string(day));
     return;
   }
-  RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
-  Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
-            std::to_string(weekIndex + 1) + " получена");
-  EventSavingSystem::UpdateLastClaimedRewardDate();
+  // The claim is recorded before the reward is paid, so that the grant's own save writes both
+  // together: a game killed at any moment has paid and recorded the day, or neither.
+  EventSavingSystem::MarkClaimedRewardToday();
   if (day == 6) {
     const auto weeks = static_cast<std::int64_t>(rewardList->weeklyRewards.size());
     EventSavingSystem::WeeklyRewardIndex = weekIndex + 1 >= weeks ? 0 : weekIndex + 1;
@@ -112,6 +111,9 @@ void WeeklyRewardManager::ClaimDailyReward() {
   } else {
     EventSavingSystem::VisitDayIndex = day + 1;
   }
+  RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
+  Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
+            std::to_string(weekIndex + 1) + " получена");
   EventSavingSystem::SaveAll();
 }
 

@@ -327,8 +327,12 @@ bool EventSavingSystem::CheckClaimedRewardToday() {
 }
 
 void EventSavingSystem::UpdateLastClaimedRewardDate() {
-  LastClaimedRewardDate = FormatDate(Clock::Now());
+  MarkClaimedRewardToday();
   SaveAll();
+}
+
+void EventSavingSystem::MarkClaimedRewardToday() {
+  LastClaimedRewardDate = FormatDate(Clock::Now());
 }
 
 void EventSavingSystem::ResetStaticState() {

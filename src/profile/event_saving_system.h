@@ -83,6 +83,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   static bool CheckClaimedRewardToday();
   // Records today as the date of the last calendar claim and saves.
   static void UpdateLastClaimedRewardDate();
+  // The same record in memory only, for a claim whose grant saves it together with the reward.
+  static void MarkClaimedRewardToday();
 
   // Both only save the profile; the argument is not used.
   static void OpenNextLevel(std::int32_t levelIndex);

@@ -168,7 +168,12 @@ TEST_F(DailyQuestsTest, ClaimingACompleteQuestGrantsOnceAndStaysClaimedAfterARes
   EXPECT_EQ(Profile::Coins, 5);
 
   const auto before = Profile::Coins;
+  // The coins' save already holds the claim: a game killed right after it cannot pay twice.
+  std::vector<std::string> claimedAtPayment{"(not paid)"};
+  ScopedSubscription<> paid(Profile::OnCoinsUpdate,
+                            [&] { claimedAtPayment = Profile::CompletedActiveQuestIds; });
   EXPECT_TRUE(row->claimButton->Click());
+  EXPECT_EQ(claimedAtPayment, std::vector<std::string>{"piece0"});
   EXPECT_EQ(Profile::Coins, before + 10);
   EXPECT_EQ(row->progressText->text, "Done!");
   EXPECT_EQ(row->background->color, row->claimedColor);

@@ -91,7 +91,14 @@ TEST_F(CalendarTest, NewProfileClaimsTheFirstDayOnceAndARestartShowsIt) {
   calendar_->OnRewardSlotClicked(3);
   EXPECT_EQ(Profile::Coins, 5);
 
+  // The coins' save already holds the claim: a game killed right after it cannot pay twice.
+  std::string claimSeenAtPayment = "(not paid)";
+  ScopedSubscription<> paid(Profile::OnCoinsUpdate, [&] {
+    claimSeenAtPayment =
+        Profile::LastClaimedRewardDate + " day " + std::to_string(Profile::VisitDayIndex);
+  });
   EXPECT_TRUE(Cell(0).claimButton->Click());
+  EXPECT_EQ(claimSeenAtPayment, "2026-05-01 day 1");
   EXPECT_EQ(Profile::Coins, 5 + 101);
   EXPECT_EQ(Profile::VisitDayIndex, 1);
   EXPECT_EQ(Profile::LastClaimedRewardDate, "2026-05-01");
