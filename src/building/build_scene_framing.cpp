@@ -26,8 +26,12 @@ void BuildSceneFraming::OnLateFrame() {
   const GameObject* last =
       stage && stage->ChildCount() > 0 ? stage->Child(stage->ChildCount() - 1) : nullptr;
   const int count = stage ? stage->ChildCount() : 0;
+  // The interface's rectangles too: they settle once the canvas has taken the window's scale.
+  const Rect free = FreeRect();
+  const bool sameFree = free.x == framedFree_.x && free.y == framedFree_.y &&
+                        free.width == framedFree_.width && free.height == framedFree_.height;
   if (screen == framedScreen_ && landscape == framedLandscape_ && last == measuredChild_ &&
-      count == measuredCount_ && placement_ >= 0)
+      count == measuredCount_ && sameFree && placement_ >= 0)
     return;
   Frame();
 }
@@ -170,6 +174,7 @@ void BuildSceneFraming::Frame() {
     return;
   MeasureModel();
   const Rect free = FreeRect();
+  framedFree_ = free;
   int best = 0;
   float bestSize = -1.0f;
   glm::vec3 bestPosition{0.0f};

@@ -47,7 +47,7 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   // Space between the scene and the interface, as a share of the window's shorter side.
   float gapShare = 0.02f;
   // Floor left between the walls and the model's reach.
-  float clearance = 0.25f;
+  float clearance = 0.6f;
 
   void OnLateFrame() override;
   // Frames the scene now, whether or not anything changed.
@@ -73,6 +73,7 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   int measuredCount_ = -1;
   glm::ivec2 framedScreen_{0};
   bool framedLandscape_ = false;
+  Rect framedFree_{};
   int placement_ = -1;
 };
 

@@ -367,11 +367,18 @@ void BuildSceneBuilder::Build() {
   auto menuButton = TextButton("MenuButton", &hudGroup->gameObject(), {0.0f, 1.0f}, {150, -310},
                                texts.Get("menu"));
   // Sideways, Restart leaves the bottom row for the left column, over Theme: the middle of the
-  // window's width is the model's and the tray's.
-  if (auto rt = resetButton->gameObject().GetComponent<RectTransform>())
-    orientation->Add(
-        rt, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, kBottomRow}, {240, 110}},
-        {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {150, kBottomRow + 140}, {240, 110}});
+  // window's width is the model's and the tray's. The row stands higher there: on a nearly
+  // square window the banner takes more canvas units.
+  constexpr float kSidewaysRow = kBottomRow + 30.0f;
+  auto orient = [&orientation](const Handle<Button>& button, glm::vec2 anchor, glm::vec2 upright,
+                               glm::vec2 sideAnchor, glm::vec2 side) {
+    if (auto rt = button->gameObject().GetComponent<RectTransform>())
+      orientation->Add(rt, {anchor, anchor, {0.5f, 0.5f}, upright, {240, 110}},
+                       {sideAnchor, sideAnchor, {0.5f, 0.5f}, side, {240, 110}});
+  };
+  orient(resetButton, {0.5f, 0.0f}, {0, kBottomRow}, {0.0f, 0.0f}, {150, kSidewaysRow + 140});
+  orient(themeButton, {0.0f, 0.0f}, {150, kBottomRow}, {0.0f, 0.0f}, {150, kSidewaysRow});
+  orient(search, {1.0f, 0.0f}, {-150, kBottomRow}, {1.0f, 0.0f}, {-150, kSidewaysRow});
 
   // The search marker.
   // A bouncing arrow over the piece; the piece itself is outlined until it is tapped or moved.

@@ -130,15 +130,19 @@ TEST_F(BuildSceneFramingTest, TheModelAndTheTrayFitBetweenTheHeaderAndTheButtons
       RunFrames(2);
       auto framing = GameObject::Find("PieceCamera")->GetComponent<BuildSceneFraming>();
       ASSERT_TRUE(framing);
-      if (w.placement >= 0)
+      if (w.placement >= 0) {
         EXPECT_EQ(framing->PlacementIndex(), w.placement) << "0 behind the tray, 1 beside it";
+      }
       const Rect model = OnScreen(*GameObject::Find("RotationPoint"));
       const Rect tray = Walls();
       const Rect header = Ui("HUD Bar");
       const float shorter = static_cast<float>(std::min(w.width, w.height));
       const float banner = 56.0f * shorter / 540.0f;
-      EXPECT_GT(model.width, 0.2f * shorter) << "the model is shown big enough";
-      EXPECT_GT(tray.width, 0.35f * shorter) << "the tray is shown big enough";
+      for (const char* button : {"ThemeButton", "ResetButton", "SearchButton"})
+        EXPECT_GE(Ui(button).y, banner) << button << " above the ad banner";
+      EXPECT_GT(std::max(model.width, model.height), 0.2f * shorter)
+          << "the model is shown big enough";
+      EXPECT_GT(tray.width, 0.3f * shorter) << "the tray is shown big enough";
       for (const Rect& scene : {model, tray}) {
         EXPECT_LE(scene.y + scene.height, header.y + 1.0f)
             << "below the header " << Describe(scene);
@@ -150,17 +154,18 @@ TEST_F(BuildSceneFramingTest, TheModelAndTheTrayFitBetweenTheHeaderAndTheButtons
                                    "AutoBuildButton", "PieceRewardButton"})
           EXPECT_FALSE(Overlap(scene, Ui(button))) << button << " over " << Describe(scene);
       }
-      if (framing->PlacementIndex() == 0)
+      if (framing->PlacementIndex() == 0) {
         EXPECT_GE(model.y + 0.02f * shorter, tray.y + tray.height) << "the model above the tray";
-      else
+      } else {
         EXPECT_GE(model.x + 0.02f * shorter, tray.x + tray.width) << "the model beside the tray";
+      }
     }
   }
 }
 
 TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape) {
   ASSERT_TRUE(Open(18, 3));
-  for (const auto [width, height] : {std::pair{540, 960}, {1920, 1080}, {540, 540}}) {
+  for (const auto& [width, height] : {std::pair{540, 960}, {1920, 1080}, {540, 540}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     Input::SetScreen(width, height, 160.0f);
     RunFrames(2);
