@@ -165,6 +165,24 @@ float BuildSceneFraming::Fit(const Placement& placement, const Rect& free,
   return 0.5f * (trayHi - trayLo) * w;
 }
 
+void BuildSceneFraming::LayFloor(const glm::vec3& turntableAt) {
+  const glm::vec2 lo = glm::min(glm::vec2(tray.Min().x, tray.Min().z),
+                                glm::vec2(turntableAt.x, turntableAt.z) - reach_) -
+                       floorMargin;
+  const glm::vec2 hi = glm::max(glm::vec2(tray.Max().x, tray.Max().z),
+                                glm::vec2(turntableAt.x, turntableAt.z) + reach_) +
+                       floorMargin;
+  const glm::vec2 mid = 0.5f * (lo + hi);
+  for (const auto& look : floorLooks) {
+    GameObject* floor = look.Get();
+    if (!floor || floorMeshSize.x <= 0.0f || floorMeshSize.z <= 0.0f)
+      continue;
+    Transform& t = floor->transform();
+    t.SetPosition({mid.x, t.Position().y, mid.y});
+    t.SetLocalScale({(hi.x - lo.x) / floorMeshSize.x, 1.0f, (hi.y - lo.y) / floorMeshSize.z});
+  }
+}
+
 void BuildSceneFraming::Frame() {
   const OrientationLayout* layout = orientation.Get();
   framedScreen_ = {Input::ScreenWidth(), Input::ScreenHeight()};
@@ -192,6 +210,7 @@ void BuildSceneFraming::Frame() {
       stage && stage->transform().Position() != chosen.turntable)
     stage->transform().SetPosition(chosen.turntable);
   placement_ = best;
+  LayFloor(chosen.turntable);
   const OrientationLayout::CameraPose& pose =
       chosen.landscapePose ? layout->landscapeCamera : layout->portraitCamera;
   Transform& t = cam->transform();

@@ -46,6 +46,11 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   float bannerShare = 56.0f / 540.0f;
   // Space between the scene and the interface, as a share of the window's shorter side.
   float gapShare = 0.02f;
+  // The floor's looks (boxes of floorMeshSize): moved and stretched under the tray and the
+  // turntable, `floorMargin` beyond both.
+  std::vector<Handle<GameObject>> floorLooks;
+  glm::vec3 floorMeshSize{1.0f};
+  float floorMargin = 1.2f;
   // Floor left between the walls and the model's reach.
   float clearance = 0.6f;
 
@@ -64,6 +69,7 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   // `placement`; writes the camera position.
   // The placement with the turntable moved out until the model clears the walls.
   Placement Clear(Placement placement) const;
+  void LayFloor(const glm::vec3& turntableAt);
   float Fit(const Placement& placement, const Rect& free, glm::vec3& position) const;
 
   float reach_ = 0.0f;

@@ -490,6 +490,8 @@ void BuildSceneBuilder::Build() {
   framing->orientation = orientation;
   framing->turntable = rotationPoint;
   framing->tray = tray.value_or(Bounds({0, 0.5f, 0}, {6, 1, 6}));
+  framing->floorLooks = {lightFloor, darkFloor};
+  framing->floorMeshSize = floorSize;
   framing->placements = {{V3(rp, "position", {0, 0, 4.4f}), false},
                          {V3(rp, "besidePosition", {5.6f, 0.1f, 0}), true}};
   auto rectOf = [](GameObject* object) {
