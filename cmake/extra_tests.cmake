@@ -5,6 +5,9 @@ if(KAVO_HAVE_DESKTOP)
   add_executable(kavo_display_smoke tests/desktop/display_smoke.cpp)
   target_link_libraries(kavo_display_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_STB
                                                    kavo_warnings)
+  add_executable(kavo_window_state_smoke tests/desktop/window_state_smoke.cpp)
+  target_link_libraries(kavo_window_state_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_SDL2
+                                                        kavo_warnings)
   # Unit tests of the desktop backend's parts that need no window (fonts, event routing).
   file(GLOB KAVO_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS tests/desktop/*_test.cpp)
   if(KAVO_DESKTOP_TEST_SOURCES)
@@ -23,6 +26,13 @@ if(KAVO_HAVE_DESKTOP)
                      $<TARGET_FILE:kavo_display_smoke> ${CMAKE_BINARY_DIR}/display-smoke.png
                      ${CMAKE_BINARY_DIR}/display-smoke-data)
     set_tests_properties(DisplaySmoke.BuildSceneInAWindow PROPERTIES
+      TIMEOUT 300 RUN_SERIAL ON
+      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    # The window's size and full screen, remembered from one start to the next.
+    add_test(NAME DisplaySmoke.WindowStateIsRemembered
+             COMMAND ${KAVO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     $<TARGET_FILE:kavo_window_state_smoke> ${CMAKE_BINARY_DIR}/window-state-data)
+    set_tests_properties(DisplaySmoke.WindowStateIsRemembered PROPERTIES
       TIMEOUT 300 RUN_SERIAL ON
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
     add_test(NAME Kavo.WindowRuns

@@ -9,9 +9,9 @@
 namespace kavo {
 namespace {
 
-void Press(const Handle<Button>& button) {
-  if (Button* b = button.Get())
-    b->Click();  // refused while hidden or not interactable
+bool Press(const Handle<Button>& button) {
+  Button* b = button.Get();
+  return b && b->Click();  // refused while hidden or not interactable
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void BuildSceneKeys::OnFrame() {
     return;
   if (Input::KeyPressed(Key::F))
     Press(findButton);
-  if (Input::KeyPressed(Key::A))
-    Press(autoBuildButton);
+  if (Input::KeyPressed(Key::A) && !Press(autoBuildButton))
+    Press(pieceRewardButton);
   if (Input::KeyPressed(Key::R))
     Press(restartButton);
   if (Input::KeyPressed(Key::T))

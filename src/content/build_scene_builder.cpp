@@ -10,6 +10,7 @@
 
 #include "building/brick_constructor_manager.h"
 #include "building/build_camera_zoom.h"
+#include "building/build_scene_framing.h"
 #include "building/build_scene_keys.h"
 #include "building/color_patterns.h"
 #include "building/complete_set_hud.h"
@@ -268,6 +269,7 @@ void BuildSceneBuilder::Build() {
   AddBoxVisual(*darkFloor, floorSize, "Floor Dark", darkColor * 1.6f);
   // The walls' centre lines enclose where the pieces may lie.
   std::optional<Bounds> walled;
+  std::optional<Bounds> tray;  // the walls themselves, for the camera
   if (scene.contains("walls") && scene["walls"].is_array()) {
     for (const json& w : scene["walls"]) {
       if (!w.is_object())
@@ -277,6 +279,11 @@ void BuildSceneBuilder::Build() {
         walled->Encapsulate(center);
       else
         walled = Bounds(center, glm::vec3(0.0f));
+      const Bounds box(center, V3(w, "size", {1, 1, 1}));
+      if (tray)
+        tray->Encapsulate(box);
+      else
+        tray = box;
       auto wall = StaticBox(w.value("name", std::string("Wall")), center, V3(w, "size", {1, 1, 1}));
       wall->SetTag("Wall");
       AddBoxVisual(*wall, V3(w, "size", {1, 1, 1}), "Wall", {0.7f, 0.72f, 0.75f, 1});
@@ -324,12 +331,10 @@ void BuildSceneBuilder::Build() {
   const float fontSize = hud.value("fontSize", 48.0f);
   auto canvasObject = GameObject::Create("HUD");
   auto canvas = canvasObject->AddComponent<Canvas>();
-  // 1080 canvas units across the window's shorter side, upright or sideways.
+  // 1080 canvas units across the window's shorter side, upright or sideways. The camera's two
+  // poses give the directions it looks along; the framing below moves it.
   auto orientation = canvasObject->AddComponent<OrientationLayout>();
   orientation->canvas = canvas;
-  // Sideways the camera stands further back, so the model on its turntable stays clear of the
-  // counters' bar.
-  orientation->camera = camera;
   orientation->portraitCamera = {V3(camSpec, "position", {0, 9, -5}),
                                  V3(camSpec, "lookAt", {0, 0, 1}),
                                  camSpec.value("fieldOfView", 60.0f)};
@@ -405,6 +410,19 @@ void BuildSceneBuilder::Build() {
   // Back to the menu at any moment: the progress is saved after every brick.
   auto menuButton = TextButton("MenuButton", &hudGroup->gameObject(), {0.0f, 1.0f}, {150, -310},
                                texts.Get("menu"));
+  // Sideways, Restart leaves the bottom row for the left column, over Theme: the middle of the
+  // window's width is the model's and the tray's. The row stands higher there: on a nearly
+  // square window the banner takes more canvas units.
+  constexpr float kSidewaysRow = kBottomRow + 30.0f;
+  auto orient = [&orientation](const Handle<Button>& button, glm::vec2 anchor, glm::vec2 upright,
+                               glm::vec2 sideAnchor, glm::vec2 side) {
+    if (auto rt = button->gameObject().GetComponent<RectTransform>())
+      orientation->Add(rt, {anchor, anchor, {0.5f, 0.5f}, upright, {240, 110}},
+                       {sideAnchor, sideAnchor, {0.5f, 0.5f}, side, {240, 110}});
+  };
+  orient(resetButton, {0.5f, 0.0f}, {0, kBottomRow}, {0.0f, 0.0f}, {150, kSidewaysRow + 140});
+  orient(themeButton, {0.0f, 0.0f}, {150, kBottomRow}, {0.0f, 0.0f}, {150, kSidewaysRow});
+  orient(search, {1.0f, 0.0f}, {-150, kBottomRow}, {1.0f, 0.0f}, {-150, kSidewaysRow});
 
   // The search marker.
   // A bouncing arrow over the piece; the piece itself is outlined until it is tapped or moved.
@@ -511,6 +529,33 @@ void BuildSceneBuilder::Build() {
 
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
 
+  // The tray and the model fit between the header and the buttons, the turntable behind the
+  // tray or beside it.
+  auto framing = cameraObject->AddComponent<BuildSceneFraming>();
+  framing->camera = camera;
+  framing->orientation = orientation;
+  framing->turntable = rotationPoint;
+  framing->tray = tray.value_or(Bounds({0, 0.5f, 0}, {6, 1, 6}));
+  framing->floorLooks = {lightFloor, darkFloor};
+  framing->floorMeshSize = floorSize;
+  framing->placements = {{V3(rp, "position", {0, 0, 4.4f}), false},
+                         {V3(rp, "besidePosition", {5.6f, 0.1f, 0}), true}};
+  auto rectOf = [](GameObject* object) {
+    return object ? object->GetComponent<RectTransform>() : Handle<RectTransform>();
+  };
+  GameObject& controls = hudGroup->gameObject();
+  const auto autoBuildRect = rectOf(controls.FindChild("AutoBuildButton"));
+  const auto offerRect = rectOf(controls.FindChild("PieceRewardButton"));
+  const auto menuRect = rectOf(&menuButton->gameObject());
+  const auto searchRect = rectOf(&search->gameObject());
+  const auto themeRect = rectOf(&themeButton->gameObject());
+  const auto resetRect = rectOf(&resetButton->gameObject());
+  framing->portraitEdges.above = {bar, menuRect, autoBuildRect, offerRect};
+  framing->portraitEdges.below = {searchRect, themeRect, resetRect};
+  framing->landscapeEdges.above = {bar};
+  framing->landscapeEdges.leftOf = {menuRect, themeRect, resetRect};
+  framing->landscapeEdges.rightOf = {autoBuildRect, offerRect, searchRect};
+
   // The desktop's keys press the same buttons.
   auto keys = canvasObject->AddComponent<BuildSceneKeys>();
   keys->controller = controller;
@@ -522,6 +567,8 @@ void BuildSceneBuilder::Build() {
   keys->menuButton = menuButton;
   if (GameObject* autoBuild = hudGroup->gameObject().FindChild("AutoBuildButton"))
     keys->autoBuildButton = autoBuild->GetComponent<Button>();
+  if (GameObject* offer = hudGroup->gameObject().FindChild("PieceRewardButton"))
+    keys->pieceRewardButton = offer->GetComponent<Button>();
   overlayMenu->AddListener([] { SceneManager::LoadScene(0); });
   close->AddListener([controller] {
     if (controller)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "building/auto_build_manager.h"
 #include "building/brick_constructor_manager.h"
 #include "building/brick_progress_manager.h"
 #include "building/brick_set_array.h"
@@ -14,10 +15,13 @@
 #include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
 #include "platform/preference_store.h"
+#include "platform/services/simulated_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/window.h"
+#include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/confirm_dialog.h"
 #include "shell/options.h"
@@ -209,6 +213,46 @@ TEST_F(BuildSceneOverlayTest, KeysPressTheScenesButtonsAndEscapeClosesWhatIsOpen
   key(Key::Escape);
   RunFrames(1);
   EXPECT_FALSE(Shown("MenuButton")) << "then goes back to the menu";
+}
+
+// F points at the next piece; A starts an auto-build run, or offers the ad without pieces.
+TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
+  SimulatedAdService::Settings settings;
+  settings.interstitialEcpm = 1;
+  settings.rewardedEcpm = 2;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("test-key", AdService::kInterstitial | AdService::kRewardedVideo);
+  for (const int pieces : {5, 0}) {
+    SCOPED_TRACE(std::to_string(pieces) + " auto-build pieces");
+    EventSavingSystem::AutoBuildPieces = pieces;
+    EventSavingSystem::SaveAll();  // the scene reads the profile from its file
+    ASSERT_TRUE(Open(1, 2));
+    ASSERT_TRUE(SearchHintUI::Instance());
+    EXPECT_FALSE(SearchHintUI::Instance()->target);
+    PressKey(Key::F);
+    EXPECT_EQ(
+        SearchHintUI::Instance()->target.Get(),
+        BrickSetArray::BrickArrLocal[static_cast<std::size_t>(BrickSetArray::currentPieceIndex)]
+            .Get())
+        << "F marks the next piece";
+
+    auto manager = GameObject::Find("AutoBuildManager")->GetComponent<AutoBuildManager>();
+    ASSERT_TRUE(manager);
+    const std::size_t offers = ads->Shown().size();
+    PressKey(Key::A);
+    if (pieces > 0) {
+      EXPECT_TRUE(manager->isAutoBuildActive) << "A starts a run";
+      EXPECT_EQ(ads->Shown().size(), offers);
+      PressKey(Key::A);
+      EXPECT_FALSE(manager->isAutoBuildActive) << "a second A stops it";
+    } else {
+      EXPECT_FALSE(manager->isAutoBuildActive);
+      ASSERT_EQ(ads->Shown().size(), offers + 1) << "A offers the ad in its place";
+      EXPECT_EQ(ads->Shown().back().second, AutoBuildManager::kAdPlacement);
+    }
+  }
+  AdManager::ResetStaticState();
 }
 
 TEST_F(BuildSceneOverlayTest, F11SwitchesTheFullScreenAndRemembersIt) {

@@ -111,10 +111,16 @@ bool DesktopBackend::Start() {
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindowSide, kMinimumWindowSide);
   // F11 and the like switch between the full screen and the window's own size.
+  windowedWidth_ = options_.width;
+  windowedHeight_ = options_.height;
   SDL_Window* window = window_;
   Window::Install(
-      [window](bool fullscreen) {
-        return SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+      [this, window](bool fullscreen) {
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+          return false;
+        if (!fullscreen)
+          SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+        return true;
       },
       options_.fullscreen);
   glContext_ = SDL_GL_CreateContext(window_);
@@ -208,8 +214,11 @@ void DesktopBackend::PollInput() {
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           UpdateScreenMetrics();
         // A size the player dragged the window to is the one it opens with next time.
-        if (e.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED && !Window::IsFullscreen()) {
           Window::RememberSize(e.window.data1, e.window.data2);
+          windowedWidth_ = e.window.data1;
+          windowedHeight_ = e.window.data2;
+        }
         break;
       case SDL_MOUSEMOTION:
         in.pointer = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));

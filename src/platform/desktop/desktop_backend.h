@@ -86,6 +86,10 @@ class DesktopBackend : public Backend {
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
+  // The window's own size, to go back to when it leaves the full screen (a window opened full
+  // screen has had no other size the system could restore).
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   void* glContext_ = nullptr;
   std::vector<std::unique_ptr<DesktopPass>> passes_;
   std::uint64_t lastCounter_ = 0;

@@ -1,0 +1,202 @@
+// The build scene at every window shape: the model and the tray fit between the header and the
+// buttons, the model beside the tray on a wide window, and the pieces still take taps.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
+#include "building/brick_set_array.h"
+#include "building/build_camera_zoom.h"
+#include "building/build_scene_framing.h"
+#include "building/piece.h"
+#include "content/build_scene_builder.h"
+#include "content/build_scene_statics.h"
+#include "content/content_loader.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "profile/game_data_fixture.h"
+
+namespace kavo {
+namespace {
+
+class BuildSceneFramingTest : public testing::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    testing::ResetBuildSceneStatics();
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    ContentLoader::Sets();
+    EventSavingSystem::LoadAll();
+  }
+  void TearDown() override {
+    testing::ResetBuildSceneStatics();
+    GameDataTest::TearDown();
+  }
+  // Opens set `id` with `placed` bricks in place (clamped to the set's count).
+  bool Open(int id, int placed) {
+    auto set = ContentLoader::SetById(id);
+    if (!set)
+      return false;
+    EventSavingSystem::SetSetUnlocked(id, true);
+    BrickProgressManager::Save(set, placed, placed);
+    BrickConstructorManager::SelectedSet = set;
+    world().LoadSceneNow(1);
+    RunFrames(2);
+    return true;
+  }
+};
+
+Camera& SceneCamera() {
+  return *GameObject::Find("PieceCamera")->GetComponent<Camera>();
+}
+
+// The screen rectangle of the renderers under `root` (shown ones only).
+Rect OnScreen(GameObject& root) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const auto& renderer : root.GetComponentsInChildren<MeshRenderer>()) {
+    const Bounds b = renderer->WorldBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+      const glm::vec3 p = SceneCamera().WorldToScreenPoint(b.center + sign * b.extents);
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Walls() {
+  Rect all{};
+  bool any = false;
+  for (const char* name : {"Wall North", "Wall South", "Wall East", "Wall West"}) {
+    auto wall = GameObject::Find(name);
+    if (!wall)
+      continue;
+    const Rect r = OnScreen(*wall);
+    if (!any)
+      all = r;
+    const glm::vec2 lo = glm::min(all.Min(), r.Min()), hi = glm::max(all.Max(), r.Max());
+    all = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    any = true;
+  }
+  return all;
+}
+
+Rect Ui(const std::string& name) {
+  auto object = GameObject::Find(name);
+  return object ? object->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  constexpr float kSlack = 1.0f;  // a pixel of rounding
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.x + inner.width <= outer.x + outer.width + kSlack &&
+         inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+std::string Describe(const Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) +
+         " " + std::to_string(static_cast<int>(r.width)) + "x" +
+         std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+TEST_F(BuildSceneFramingTest, TheModelAndTheTrayFitBetweenTheHeaderAndTheButtonsAtEveryShape) {
+  struct Window {
+    int width, height;
+    int placement;  // 0 behind the tray, 1 beside it, -1 either
+  };
+  // The tall tower, the widest and the largest models, finished.
+  for (const int set : {1, 18, 30}) {
+    ASSERT_TRUE(Open(set, 100000));
+    for (const Window w : {Window{540, 960, 0},
+                           {720, 1280, 0},
+                           {1080, 1920, 0},
+                           {1280, 720, 1},
+                           {1920, 1080, 1},
+                           {1024, 768, -1},
+                           {540, 540, -1}}) {
+      SCOPED_TRACE("set " + std::to_string(set) + " at " + std::to_string(w.width) + "x" +
+                   std::to_string(w.height));
+      Input::SetScreen(w.width, w.height, 160.0f);
+      RunFrames(2);
+      auto framing = GameObject::Find("PieceCamera")->GetComponent<BuildSceneFraming>();
+      ASSERT_TRUE(framing);
+      if (w.placement >= 0) {
+        EXPECT_EQ(framing->PlacementIndex(), w.placement) << "0 behind the tray, 1 beside it";
+      }
+      const Rect model = OnScreen(*GameObject::Find("RotationPoint"));
+      const Rect tray = Walls();
+      const Rect header = Ui("HUD Bar");
+      const float shorter = static_cast<float>(std::min(w.width, w.height));
+      const float banner = 56.0f * shorter / 540.0f;
+      for (const char* button : {"ThemeButton", "ResetButton", "SearchButton"})
+        EXPECT_GE(Ui(button).y, banner) << button << " above the ad banner";
+      EXPECT_GT(std::max(model.width, model.height), 0.2f * shorter)
+          << "the model is shown big enough";
+      EXPECT_GT(tray.width, 0.3f * shorter) << "the tray is shown big enough";
+      for (const Rect& scene : {model, tray}) {
+        EXPECT_LE(scene.y + scene.height, header.y + 1.0f)
+            << "below the header " << Describe(scene);
+        EXPECT_GE(scene.y, banner) << "above the ad banner " << Describe(scene);
+        EXPECT_TRUE(
+            Inside(scene, {0, 0, static_cast<float>(w.width), static_cast<float>(w.height)}))
+            << "on the screen " << Describe(scene);
+        for (const char* button : {"MenuButton", "ThemeButton", "ResetButton", "SearchButton",
+                                   "AutoBuildButton", "PieceRewardButton"})
+          EXPECT_FALSE(Overlap(scene, Ui(button))) << button << " over " << Describe(scene);
+      }
+      if (framing->PlacementIndex() == 0) {
+        EXPECT_GE(model.y + 0.02f * shorter, tray.y + tray.height) << "the model above the tray";
+      } else {
+        EXPECT_GE(model.x + 0.02f * shorter, tray.x + tray.width) << "the model beside the tray";
+      }
+    }
+  }
+}
+
+TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape) {
+  ASSERT_TRUE(Open(18, 3));
+  for (const auto& [width, height] : {std::pair{540, 960}, {1920, 1080}, {540, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Input::SetScreen(width, height, 160.0f);
+    RunFrames(2);
+    Camera& camera = SceneCamera();
+    int tried = 0;
+    for (const auto& copy : BrickSetArray::BrickArrLocal) {
+      GameObject* piece = copy.Get();
+      if (!piece || !piece->ActiveInHierarchy())
+        continue;
+      const glm::vec3 at = camera.WorldToScreenPoint(piece->transform().Position());
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(camera.ScreenPointToRay(glm::vec2(at)), hit));
+      ASSERT_TRUE(hit.gameObject);
+      EXPECT_TRUE(hit.gameObject->GetComponentInParent<Piece>())
+          << "a ray through a piece hits one, not " << hit.gameObject->Name();
+      ++tried;
+    }
+    EXPECT_GT(tried, 0);
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    ASSERT_TRUE(zoom);
+    const float base = camera.FieldOfView();
+    zoom->SetZoom(100.0f);
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->maxZoom, 1e-3f);
+    zoom->SetZoom(0.0f);
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->minZoom, 1e-3f);
+    zoom->ResetZoom();
+    RunFrames(1);
+  }
+}
+
+}  // namespace
+}  // namespace kavo
