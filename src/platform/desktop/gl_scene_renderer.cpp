@@ -17,6 +17,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/canvas.h"
+#include "platform/visual_hash.h"
 #include "platform/world.h"
 
 namespace kavo {
@@ -141,6 +143,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
+  cache_.Release();
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -165,12 +168,77 @@ void GlSceneRenderer::Stop() {
   particleTexture_ = 0;
 }
 
-void GlSceneRenderer::Draw(World& world, int, int) {
+void GlSceneRenderer::SetSceneCache(bool on) {
+  cacheOn_ = on;
+  if (!on)
+    cache_.Invalidate();
+}
+
+std::uint64_t GlSceneRenderer::SceneDigest(World& world, int width, int height,
+                                           bool& cacheable) const {
+  VisualHash hash;
+  hash.Add(width);
+  hash.Add(height);
+  // The interface is drawn over the scene by its own pass: a canvas and what it holds do not
+  // change the scene's picture.
+  cacheable = true;
+  world.HashVisual(hash, [&](const GameObject& o) {
+    auto canvas = o.GetComponent<Canvas>();
+    if (!canvas)
+      return false;
+    // A canvas standing in the scene is hidden by what lies in front of it: it needs the
+    // scene's depth, which the copy does not keep.
+    if (canvas->renderMode == RenderMode::WorldSpace && canvas->IsActiveAndEnabled())
+      cacheable = false;
+    return true;
+  });
+  // Sparks move by themselves.
+  for (auto& handle : world.FindComponents<ParticleSystem>()) {
+    const ParticleSystem* ps = handle.Get();
+    if (!ps || !ps->IsActiveAndEnabled())
+      continue;
+    hash.Add(static_cast<std::uint64_t>(ps->Particles().size()));
+    for (const Particle& p : ps->Particles()) {
+      hash.Add(p.position);
+      hash.Add(p.size);
+      hash.Add(p.color);
+    }
+  }
+  if (hash.KeepsRunning())
+    cacheable = false;
+  return hash.Digest();
+}
+
+void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();
   }
+  bool cacheable = false;
+  const std::uint64_t digest = SceneDigest(world, drawableWidth, drawableHeight, cacheable);
+  cacheable = cacheable && cacheOn_ && !cache_.Broken();
+  if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
+      cache_.Restore(drawableWidth, drawableHeight)) {
+    stats_.fromCache = true;
+    lastDigest_ = digest;
+    haveLast_ = true;
+    return;
+  }
+  DrawScene(world);
+  // A scene that showed the same in two frames running has come to rest: keep its picture for
+  // the frames in which only the interface changes. One that moves is not copied at all.
+  if (cacheable && haveLast_ && digest == lastDigest_) {
+    if (cache_.Store(drawableWidth, drawableHeight))
+      cacheDigest_ = digest;
+  } else if (digest != cacheDigest_) {
+    cache_.Invalidate();
+  }
+  lastDigest_ = digest;
+  haveLast_ = true;
+}
+
+void GlSceneRenderer::DrawScene(World& world) {
   glDisable(GL_SCISSOR_TEST);
   auto cameras = Camera::AllEnabled();
   if (cameras.empty()) {
