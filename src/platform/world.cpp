@@ -272,12 +272,8 @@ double World::SecondsUntilNextRoutine() const {
 }
 
 void World::HashVisual(VisualHash& hash) const {
-  HashVisual(hash, nullptr);
-}
-
-void World::HashVisual(VisualHash& hash, const std::function<bool(const GameObject&)>& skip) const {
   std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-    if (!o.ActiveInHierarchy() || o.IsDestroyed() || (skip && skip(o)))
+    if (!o.ActiveInHierarchy() || o.IsDestroyed())
       return;
     hash.Add(static_cast<const void*>(&o));
     hash.Add(o.transform_.localPosition_);

@@ -107,9 +107,6 @@ class World {
   // Adds what the loaded objects show to the digest: active objects, their poses and the visible
   // state of their enabled components.
   void HashVisual(VisualHash& hash) const;
-  // The same, leaving out the objects for which `skip` is true and everything under them (the
-  // scene renderer leaves out the interface, which it does not draw).
-  void HashVisual(VisualHash& hash, const std::function<bool(const GameObject&)>& skip) const;
 
   // Runs fn and logs what it throws, naming the component and hook.
   static void Guard(const Component* component, const char* hook, const std::function<void()>& fn);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,9 @@
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 
 using namespace kavo;
 
@@ -91,18 +94,50 @@ std::string SceneCacheFault(Engine& engine, const std::string& shotBase) {
   if (!fault.empty())
     return fault;
 
-  // Anything that moves in the scene draws it again.
+  // A change of the interface alone copies the kept picture back; anything the scene shows
+  // differently draws it again.
   auto cameras = Camera::AllEnabled();
   Camera* camera = cameras.empty() ? nullptr : cameras.front();
   if (!camera)
     return "the build scene has no camera";
+  Text* label = nullptr;
+  for (auto& t : engine.world().FindComponents<Text>())
+    if (t.Get() && t->IsActiveAndEnabled())
+      label = t.Get();
+  std::shared_ptr<Material> brickMaterial;
+  for (auto& brick : BrickSetArray::BrickArr)
+    if (brick && brick->ActiveInHierarchy())
+      if (auto r = brick->GetComponent<Renderer>())
+        brickMaterial = r->SharedMaterial();
+  if (!label || !brickMaterial)
+    return "the build scene shows no label or no brick";
   const glm::vec3 at = camera->transform().Position();
-  camera->transform().SetPosition(at + glm::vec3(0.0f, 0.01f, 0.0f));
-  desktop->Render(engine.world());
-  const bool copied = scene->LastStats().fromCache;
-  camera->transform().SetPosition(at);
-  if (copied)
-    return "the kept picture was shown after the camera moved";
+  const glm::vec4 color = brickMaterial->Color();
+  const std::string text = label->text;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a label's text", [&] { label->text = text + " 1"; }, true},
+      {"the camera's move",
+       [&] { camera->transform().SetPosition(at + glm::vec3(0.0f, 0.01f, 0.0f)); }, false},
+      {"a brick's colour", [&] { brickMaterial->SetColor(color * 0.5f); }, false},
+  };
+  for (const Case& c : cases) {
+    desktop->Render(engine.world());
+    desktop->Render(engine.world());  // at rest again: the picture is kept
+    c.change();
+    desktop->Render(engine.world());
+    const bool copied = scene->LastStats().fromCache;
+    label->text = text;
+    camera->transform().SetPosition(at);
+    brickMaterial->SetColor(color);
+    if (copied != c.kept)
+      return std::string("after ") + c.what + " the scene was " +
+             (copied ? "copied back instead of drawn" : "drawn instead of copied back");
+  }
   return "";
 }
 

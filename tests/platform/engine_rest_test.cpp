@@ -9,7 +9,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/ui/text.h"
-#include "platform/visual_hash.h"
 
 namespace kavo {
 namespace {
@@ -141,34 +140,4 @@ TEST_F(EngineRestTest, WhatMovesOrChangesOnScreenKeepsFramesComing) {
 }
 
 }  // namespace
-// The scene's own digest (what the window's scene pass draws) leaves out the objects it is told
-// to skip and all below them, and still sees everything else.
-TEST_F(EngineRestTest, TheDigestWithoutSkippedObjectsSeesOnlyTheRest) {
-  auto cube = GameObject::Create("Cube");
-  cube->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox({1, 1, 1}, "Box"));
-  cube->AddComponent<MeshRenderer>()->SetSharedMaterial(
-      std::make_shared<Material>("Grey", Shader::Find("Standard")));
-  auto panel = GameObject::Create("Panel");
-  auto label = GameObject::Create("Label")->AddComponent<Text>();
-  label->gameObject().SetParent(panel.Get(), false);
-  label->text = "00:00";
-  auto skipPanel = [&](const GameObject& o) { return &o == panel.Get(); };
-  auto digest = [&](bool skipping) {
-    VisualHash hash;
-    if (skipping)
-      World::Current().HashVisual(hash, skipPanel);
-    else
-      World::Current().HashVisual(hash);
-    return hash.Digest();
-  };
-  std::uint64_t whole = digest(false), scene = digest(true);
-  label->text = "00:01";
-  EXPECT_NE(digest(false), whole) << "the whole digest sees the label";
-  EXPECT_EQ(digest(true), scene) << "a label under a skipped object changed the scene's digest";
-  whole = digest(false);
-  cube->transform().SetPosition({0, 1, 0});
-  EXPECT_NE(digest(true), scene) << "a moved cube left the scene's digest as it was";
-  EXPECT_NE(digest(false), whole);
-}
-
 }  // namespace kavo

@@ -18,6 +18,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "platform/visual_hash.h"
 #include "platform/world.h"
 
@@ -174,24 +175,65 @@ void GlSceneRenderer::SetSceneCache(bool on) {
     cache_.Invalidate();
 }
 
-std::uint64_t GlSceneRenderer::SceneDigest(World& world, int width, int height,
-                                           bool& cacheable) const {
+std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
+                                           int width, int height, bool& cacheable) const {
+  // What this pass draws, item by item: two frames with the same digest show the same scene.
   VisualHash hash;
   hash.Add(width);
   hash.Add(height);
-  // The interface is drawn over the scene by its own pass: a canvas and what it holds do not
-  // change the scene's picture.
-  cacheable = true;
-  world.HashVisual(hash, [&](const GameObject& o) {
-    auto canvas = o.GetComponent<Canvas>();
-    if (!canvas)
-      return false;
-    // A canvas standing in the scene is hidden by what lies in front of it: it needs the
-    // scene's depth, which the copy does not keep.
-    if (canvas->renderMode == RenderMode::WorldSpace && canvas->IsActiveAndEnabled())
-      cacheable = false;
-    return true;
-  });
+  auto addMatrix = [&](const glm::mat4& m) {
+    for (int i = 0; i < 4; ++i)
+      hash.Add(m[i]);
+  };
+  auto addMaterial = [&](const std::shared_ptr<Material>& material) {
+    hash.Add(static_cast<const void*>(material.get()));
+    if (material)
+      hash.Add(material->Version());
+  };
+  hash.Add(static_cast<std::uint64_t>(lists.size()));
+  for (const CameraList& entry : lists) {
+    const Camera& camera = *entry.camera;
+    hash.Add(static_cast<const void*>(&camera));
+    addMatrix(camera.ProjectionMatrix());
+    addMatrix(camera.ViewMatrix());
+    const Rect px = camera.PixelRect();
+    hash.Add(glm::vec4(px.x, px.y, px.width, px.height));
+    hash.Add(camera.BackgroundColor());
+    hash.Add(static_cast<int>(camera.ClearFlags()));
+    hash.Add(camera.transform().Right());
+    hash.Add(camera.transform().Up());
+    hash.Add(static_cast<std::uint64_t>(entry.list.meshes.size()));
+    for (const MeshDrawItem& item : entry.list.meshes) {
+      hash.Add(static_cast<const void*>(item.mesh.get()));
+      if (item.mesh)
+        hash.Add(item.mesh->Version());
+      hash.Add(item.subMesh);
+      addMaterial(item.material);
+      addMatrix(item.model);
+      hash.Add(item.queue);
+      hash.Add(static_cast<const void*>(item.outline));
+      if (item.outline) {
+        hash.Add(item.outline->OutlineColor());
+        hash.Add(item.outline->OutlineWidth());
+        hash.Add(static_cast<int>(item.outline->OutlineMode()));
+      }
+    }
+    hash.Add(static_cast<std::uint64_t>(entry.list.sprites.size()));
+    for (const SpriteDrawItem& item : entry.list.sprites) {
+      hash.Add(static_cast<const void*>(item.sprite.get()));
+      if (item.sprite) {
+        hash.Add(static_cast<const void*>(item.sprite->texture.get()));
+        const Rect& r = item.sprite->rect;
+        hash.Add(glm::vec4(r.x, r.y, r.width, r.height));
+      }
+      addMaterial(item.material);
+      hash.Add(item.color);
+      addMatrix(item.model);
+      hash.Add(item.flipX);
+      hash.Add(item.flipY);
+      hash.Add(item.queue);
+    }
+  }
   // Sparks move by themselves.
   for (auto& handle : world.FindComponents<ParticleSystem>()) {
     const ParticleSystem* ps = handle.Get();
@@ -204,8 +246,13 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, int width, int height,
       hash.Add(p.color);
     }
   }
-  if (hash.KeepsRunning())
-    cacheable = false;
+  // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
+  // needs the scene's depth then, which the kept copy does not hold.
+  cacheable = true;
+  if (auto ui = world.GetSystem<UiSystem>())
+    for (const Canvas* canvas : ui->Canvases())
+      if (canvas && canvas->renderMode == RenderMode::WorldSpace)
+        cacheable = false;
   return hash.Digest();
 }
 
@@ -215,8 +262,12 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     meshes_.Collect();
     textures_.Collect();
   }
+  std::vector<CameraList> lists;
+  for (Camera* camera : Camera::AllEnabled())
+    if (camera)
+      lists.push_back({camera, RenderList::Build(*camera)});
   bool cacheable = false;
-  const std::uint64_t digest = SceneDigest(world, drawableWidth, drawableHeight, cacheable);
+  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
   cacheable = cacheable && cacheOn_ && !cache_.Broken();
   if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
       cache_.Restore(drawableWidth, drawableHeight)) {
@@ -225,7 +276,7 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     haveLast_ = true;
     return;
   }
-  DrawScene(world);
+  DrawScene(world, lists);
   // A scene that showed the same in two frames running has come to rest: keep its picture for
   // the frames in which only the interface changes. One that moves is not copied at all.
   if (cacheable && haveLast_ && digest == lastDigest_) {
@@ -238,19 +289,16 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
   haveLast_ = true;
 }
 
-void GlSceneRenderer::DrawScene(World& world) {
+void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {
   glDisable(GL_SCISSOR_TEST);
-  auto cameras = Camera::AllEnabled();
-  if (cameras.empty()) {
+  if (lists.empty()) {
     glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (Camera* camera : cameras) {
-    if (!camera)
-      continue;
+  for (const CameraList& entry : lists) {
     ++stats_.cameras;
-    DrawCamera(world, *camera);
+    DrawCamera(world, *entry.camera, entry.list);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -361,13 +409,12 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlSceneRenderer::DrawCamera(World& world, const Camera& camera) {
+void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const RenderList& list) {
   Rect px = camera.PixelRect();
   const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
   const auto w = static_cast<GLsizei>(std::max(1.0f, px.width));
   const auto h = static_cast<GLsizei>(std::max(1.0f, px.height));
 
-  RenderList list = RenderList::Build(camera);
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
   // The light's view covers every opaque thing the camera draws.

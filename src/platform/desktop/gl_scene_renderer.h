@@ -49,9 +49,14 @@ class GlSceneRenderer : public DesktopPass {
     std::vector<glm::mat4> models;
   };
 
-  std::uint64_t SceneDigest(World& world, int width, int height, bool& cacheable) const;
-  void DrawScene(World& world);
-  void DrawCamera(World& world, const Camera& camera);
+  struct CameraList {
+    Camera* camera = nullptr;
+    RenderList list;
+  };
+  std::uint64_t SceneDigest(World& world, const std::vector<CameraList>& lists, int width,
+                            int height, bool& cacheable) const;
+  void DrawScene(World& world, const std::vector<CameraList>& lists);
+  void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
   void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
   void ApplyMaterial(const Material& material);
