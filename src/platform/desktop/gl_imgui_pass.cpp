@@ -77,6 +77,19 @@ bool GlImguiPass::Start(SDL_Window* window) {
   style.FrameRounding = 3.0f;
   style.WindowBorderSize = 0.0f;
 
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    Log::Error("The debug GUI could not start");
+    ImGui::DestroyContext();
+    return false;
+  }
+  started_ = true;
+  return true;
+}
+
+void GlImguiPass::LoadFonts() {
+  fontsLoaded_ = true;
+  ImGuiIO& io = ImGui::GetIO();
   // Latin with the letters of French, German, Spanish and Portuguese, Cyrillic, punctuation,
   // arrows, shapes and symbols; what the text font lacks comes from the symbol font.
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x04FF, 0x2010, 0x205E, 0x2190, 0x21FF,
@@ -110,16 +123,7 @@ bool GlImguiPass::Start(SDL_Window* window) {
     bold_ = regular_;
   if (!wide_.Load(InterfaceFonts::Regular(), /*alphaTexture=*/true))
     Log::Warning("No font for emoji in the debug GUI");
-
-  if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
-      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-    Log::Error("The debug GUI could not start");
-    ImGui::DestroyContext();
-    return false;
-  }
   UploadFontAtlas();
-  started_ = true;
-  return true;
 }
 
 void GlImguiPass::Stop() {
@@ -246,13 +250,20 @@ void GlImguiPass::Draw(World&, int drawableWidth, int) {
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
 
+  const std::vector<GuiElement> elements = GuiLayout::Elements();
+  drawnDigest_ = DigestOf(elements);
+  // The fonts are baked when the debug GUI first shows something: a game without it never
+  // holds their atlas.
+  if (!fontsLoaded_) {
+    if (elements.empty())
+      return;
+    LoadFonts();
+  }
   wide_.Trim();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   solidAreas_.clear();
-  const std::vector<GuiElement> elements = GuiLayout::Elements();
-  drawnDigest_ = DigestOf(elements);
   int index = 0;
   for (std::size_t i = 0; i < elements.size();) {
     std::size_t end = i + 1;
