@@ -48,6 +48,8 @@ Window Open() {
   w.desktop = backend.get();
   auto scene = std::make_unique<GlSceneRenderer>();
   w.scene = scene.get();
+  // What drawing costs: a frame the scene pass copies back from its kept picture is not one.
+  scene->SetSceneCache(false);
   backend->AddPass(std::move(scene));
   w.engine = std::make_unique<Engine>(std::move(backend));
   LaunchOptions launch;

@@ -1,13 +1,16 @@
 // Display smoke test: opens the game in a real window (under a virtual display in CI), builds the
 // first set through scripted taps for 120 frames, writes a screenshot and checks that the model's
-// part of the picture holds more than the background colour.
+// part of the picture holds more than the background colour. Then checks that a frame which
+// copies back the resting scene's kept picture shows exactly what drawing the scene shows.
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,13 +23,17 @@
 #include "content/scripted_player.h"
 #include "game_services.h"
 #include "platform/application.h"
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_scene_renderer.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 
 using namespace kavo;
 
@@ -43,6 +50,95 @@ class PlayerSystem : public EngineSystem {
 int Fail(const std::string& why) {
   std::fprintf(stderr, "display smoke: %s\n", why.c_str());
   return 1;
+}
+
+// The same frame drawn twice, once drawing the scene and once copying its kept picture back:
+// the two screenshots must be equal to the byte. Empty when they are, else what went wrong.
+std::string SceneCacheFault(Engine& engine, const std::string& shotBase) {
+  auto* desktop = engine.BackendAs<DesktopBackend>();
+  auto* scene = desktop ? desktop->FindPass<GlSceneRenderer>() : nullptr;
+  if (!scene)
+    return "the window has no scene renderer";
+  const std::string drawn = shotBase + ".drawn.png", kept = shotBase + ".kept.png";
+  scene->SetSceneCache(false);
+  desktop->CaptureFrameTo(drawn);
+  desktop->Render(engine.world());
+  if (scene->LastStats().fromCache)
+    return "the scene was copied back with its kept picture turned off";
+  scene->SetSceneCache(true);
+  desktop->Render(engine.world());  // the same as the frame before: its picture is kept
+  desktop->CaptureFrameTo(kept);
+  desktop->Render(engine.world());
+  if (!scene->LastStats().fromCache)
+    return "a resting scene was drawn again instead of copied back";
+
+  int w[2] = {0, 0}, h[2] = {0, 0}, n = 0;
+  unsigned char* a = stbi_load(drawn.c_str(), &w[0], &h[0], &n, 4);
+  unsigned char* b = stbi_load(kept.c_str(), &w[1], &h[1], &n, 4);
+  std::string fault;
+  if (!a || !b) {
+    fault = "the two screenshots could not be read";
+  } else if (w[0] != w[1] || h[0] != h[1]) {
+    fault = "the two screenshots differ in size";
+  } else {
+    long differing = 0;
+    for (long i = 0; i < static_cast<long>(w[0]) * h[0]; ++i)
+      if (std::memcmp(a + i * 4, b + i * 4, 4) != 0)
+        ++differing;
+    if (differing > 0)
+      fault = "the kept picture differs from the drawn one in " + std::to_string(differing) +
+              " pixels (" + drawn + ", " + kept + ")";
+  }
+  stbi_image_free(a);
+  stbi_image_free(b);
+  if (!fault.empty())
+    return fault;
+
+  // A change of the interface alone copies the kept picture back; anything the scene shows
+  // differently draws it again.
+  auto cameras = Camera::AllEnabled();
+  Camera* camera = cameras.empty() ? nullptr : cameras.front();
+  if (!camera)
+    return "the build scene has no camera";
+  Text* label = nullptr;
+  for (auto& t : engine.world().FindComponents<Text>())
+    if (t.Get() && t->IsActiveAndEnabled())
+      label = t.Get();
+  std::shared_ptr<Material> brickMaterial;
+  for (auto& brick : BrickSetArray::BrickArr)
+    if (brick && brick->ActiveInHierarchy())
+      if (auto r = brick->GetComponent<Renderer>())
+        brickMaterial = r->SharedMaterial();
+  if (!label || !brickMaterial)
+    return "the build scene shows no label or no brick";
+  const glm::vec3 at = camera->transform().Position();
+  const glm::vec4 color = brickMaterial->Color();
+  const std::string text = label->text;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a label's text", [&] { label->text = text + " 1"; }, true},
+      {"the camera's move",
+       [&] { camera->transform().SetPosition(at + glm::vec3(0.0f, 0.01f, 0.0f)); }, false},
+      {"a brick's colour", [&] { brickMaterial->SetColor(color * 0.5f); }, false},
+  };
+  for (const Case& c : cases) {
+    desktop->Render(engine.world());
+    desktop->Render(engine.world());  // at rest again: the picture is kept
+    c.change();
+    desktop->Render(engine.world());
+    const bool copied = scene->LastStats().fromCache;
+    label->text = text;
+    camera->transform().SetPosition(at);
+    brickMaterial->SetColor(color);
+    if (copied != c.kept)
+      return std::string("after ") + c.what + " the scene was " +
+             (copied ? "copied back instead of drawn" : "drawn instead of copied back");
+  }
+  return "";
 }
 
 }  // namespace
@@ -111,6 +207,7 @@ int main(int argc, char** argv) {
   const int placed = BrickSetArray::currentPieceIndex;
   const int taps = players->player.Taps();
   const glm::vec4 background = camera->BackgroundColor();
+  const std::string cacheFault = SceneCacheFault(engine, shot);
   engine.Shutdown();
   PreferenceStore::Close();
   if (!any)
@@ -143,6 +240,8 @@ int main(int argc, char** argv) {
       placed, x1 - x0 + 1, y1 - y0 + 1, differing, total);
   if (total == 0 || differing * 2 < total)
     return Fail("the model's region shows mostly background");
+  if (!cacheFault.empty())
+    return Fail(cacheFault);
   if (Log::Count(LogLevel::Error) > 0)
     return Fail("errors were logged");
   return 0;

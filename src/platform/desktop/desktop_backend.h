@@ -65,6 +65,14 @@ class DesktopBackend : public Backend {
 
   void AddPass(std::unique_ptr<DesktopPass> pass) { passes_.push_back(std::move(pass)); }
   SDL_Window* Window() const { return window_; }
+  // The first pass of that type, or null.
+  template <class T>
+  T* FindPass() const {
+    for (const auto& pass : passes_)
+      if (auto* p = dynamic_cast<T*>(pass.get()))
+        return p;
+    return nullptr;
+  }
   // The next frame drawn is also written to the screenshot path of the options.
   void CaptureNextFrame();
   // The next frame drawn is also written to this file.

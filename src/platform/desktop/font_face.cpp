@@ -3,6 +3,10 @@
 #include <stb_truetype.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -18,8 +22,29 @@
 
 namespace kavo {
 
+namespace {
+
+// The interface's atlases share their fallback fonts (the symbol font, the last resort): one copy
+// of a file's bytes serves every face loaded from it while any of them lives.
+std::shared_ptr<const std::vector<std::uint8_t>> SharedFontBytes(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto bytes = loaded[path].lock())
+    return bytes;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !Files::ReadAllBytes(path, *bytes) ||
+      bytes->empty())
+    return nullptr;
+  loaded[path] = bytes;
+  return bytes;
+}
+
+}  // namespace
+
 struct FontFace::Impl {
-  std::vector<std::uint8_t> data;
+  std::shared_ptr<const std::vector<std::uint8_t>> data;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, gap = 0;
 };
@@ -31,11 +56,9 @@ bool FontFace::Load(const std::string& path) {
   impl_.reset();
   path_ = path;
   auto impl = std::make_unique<Impl>();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || !Files::ReadAllBytes(path, impl->data))
-    impl->data.clear();
-  const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+  impl->data = SharedFontBytes(path);
+  const int offset = !impl->data ? -1 : stbtt_GetFontOffsetForIndex(impl->data->data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data->data(), offset)) {
     Log::Error("The font " + path + " could not be read");
     return false;
   }

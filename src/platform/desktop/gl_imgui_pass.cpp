@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -76,6 +77,19 @@ bool GlImguiPass::Start(SDL_Window* window) {
   style.FrameRounding = 3.0f;
   style.WindowBorderSize = 0.0f;
 
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    Log::Error("The debug GUI could not start");
+    ImGui::DestroyContext();
+    return false;
+  }
+  started_ = true;
+  return true;
+}
+
+void GlImguiPass::LoadFonts() {
+  fontsLoaded_ = true;
+  ImGuiIO& io = ImGui::GetIO();
   // Latin with the letters of French, German, Spanish and Portuguese, Cyrillic, punctuation,
   // arrows, shapes and symbols; what the text font lacks comes from the symbol font.
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x0400, 0x04FF, 0x2010, 0x205E, 0x2190, 0x21FF,
@@ -109,24 +123,66 @@ bool GlImguiPass::Start(SDL_Window* window) {
     bold_ = regular_;
   if (!wide_.Load(InterfaceFonts::Regular(), /*alphaTexture=*/true))
     Log::Warning("No font for emoji in the debug GUI");
-
-  if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
-      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-    Log::Error("The debug GUI could not start");
-    ImGui::DestroyContext();
-    return false;
-  }
-  started_ = true;
-  return true;
+  UploadFontAtlas();
 }
 
 void GlImguiPass::Stop() {
   if (!started_)
     return;
+  if (fontTexture_) {
+    const GLuint texture = fontTexture_;
+    glDeleteTextures(1, &texture);
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
+  }
+  fontTexture_ = 0;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
   started_ = false;
+}
+
+void GlImguiPass::UploadFontAtlas() {
+  // The GL backend bakes the atlas as 32-bit colour, white with the coverage as alpha: at the
+  // size the fonts are baked at that is 4096 × 2048 texels, 32 MB on the CPU and as much again
+  // in the driver. One channel of coverage, read as white with that alpha, draws the same.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* fonts = io.Fonts;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!pixels || width <= 0 || height <= 0)
+    return;  // the backend makes its own on the first frame
+  // The backend makes its shader together with a texture of whatever atlas is current: let it
+  // make that one of a stand-in with the small built-in font, then drop it.
+  {
+    ImFontAtlas standIn;
+    standIn.AddFontDefault();
+    io.Fonts = &standIn;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  fontTexture_ = texture;
+  fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  // The glyphs are measured and placed: the pixels and the font files are no longer needed.
+  fonts->ClearTexData();
+  fonts->ClearInputData();
 }
 
 bool GlImguiPass::OnEvent(const void* sdlEvent) {
@@ -194,13 +250,20 @@ void GlImguiPass::Draw(World&, int drawableWidth, int) {
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
 
+  const std::vector<GuiElement> elements = GuiLayout::Elements();
+  drawnDigest_ = DigestOf(elements);
+  // The fonts are baked when the debug GUI first shows something: a game without it never
+  // holds their atlas.
+  if (!fontsLoaded_) {
+    if (elements.empty())
+      return;
+    LoadFonts();
+  }
   wide_.Trim();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   solidAreas_.clear();
-  const std::vector<GuiElement> elements = GuiLayout::Elements();
-  drawnDigest_ = DigestOf(elements);
   int index = 0;
   for (std::size_t i = 0; i < elements.size();) {
     std::size_t end = i + 1;

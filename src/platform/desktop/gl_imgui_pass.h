@@ -34,6 +34,10 @@ class GlImguiPass : public DesktopPass {
   void Stop() override;
 
  private:
+  // Bakes the GUI's fonts into their atlas (on the first frame with something to show).
+  void LoadFonts();
+  // Uploads the fonts' atlas as one channel of coverage and frees the atlas's own copies.
+  void UploadFontAtlas();
   void DrawArea(const std::vector<GuiElement>& elements, std::size_t first, std::size_t end,
                 int index);
   // Size of a text at `px` as DrawText draws it (wrapped at `wrap` when above 0 and the text
@@ -55,7 +59,9 @@ class GlImguiPass : public DesktopPass {
   bool overItem_ = false;
   std::uint64_t drawnDigest_ = 0;
   int settleFrames_ = 0;
-  FontAtlas wide_;  // characters beyond U+FFFF, in white with the coverage as alpha
+  bool fontsLoaded_ = false;
+  unsigned fontTexture_ = 0;  // the GL texture of the fonts' atlas
+  FontAtlas wide_;            // characters beyond U+FFFF, in white with the coverage as alpha
 };
 
 }  // namespace kavo

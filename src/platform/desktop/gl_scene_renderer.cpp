@@ -17,6 +17,9 @@
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "platform/visual_hash.h"
 #include "platform/world.h"
 
 namespace kavo {
@@ -141,6 +144,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
+  cache_.Release();
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -165,24 +169,136 @@ void GlSceneRenderer::Stop() {
   particleTexture_ = 0;
 }
 
-void GlSceneRenderer::Draw(World& world, int, int) {
+void GlSceneRenderer::SetSceneCache(bool on) {
+  cacheOn_ = on;
+  if (!on)
+    cache_.Invalidate();
+}
+
+std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
+                                           int width, int height, bool& cacheable) const {
+  // What this pass draws, item by item: two frames with the same digest show the same scene.
+  VisualHash hash;
+  hash.Add(width);
+  hash.Add(height);
+  auto addMatrix = [&](const glm::mat4& m) {
+    for (int i = 0; i < 4; ++i)
+      hash.Add(m[i]);
+  };
+  auto addMaterial = [&](const std::shared_ptr<Material>& material) {
+    hash.Add(static_cast<const void*>(material.get()));
+    if (material)
+      hash.Add(material->Version());
+  };
+  hash.Add(static_cast<std::uint64_t>(lists.size()));
+  for (const CameraList& entry : lists) {
+    const Camera& camera = *entry.camera;
+    hash.Add(static_cast<const void*>(&camera));
+    addMatrix(camera.ProjectionMatrix());
+    addMatrix(camera.ViewMatrix());
+    const Rect px = camera.PixelRect();
+    hash.Add(glm::vec4(px.x, px.y, px.width, px.height));
+    hash.Add(camera.BackgroundColor());
+    hash.Add(static_cast<int>(camera.ClearFlags()));
+    hash.Add(camera.transform().Right());
+    hash.Add(camera.transform().Up());
+    hash.Add(static_cast<std::uint64_t>(entry.list.meshes.size()));
+    for (const MeshDrawItem& item : entry.list.meshes) {
+      hash.Add(static_cast<const void*>(item.mesh.get()));
+      if (item.mesh)
+        hash.Add(item.mesh->Version());
+      hash.Add(item.subMesh);
+      addMaterial(item.material);
+      addMatrix(item.model);
+      hash.Add(item.queue);
+      hash.Add(static_cast<const void*>(item.outline));
+      if (item.outline) {
+        hash.Add(item.outline->OutlineColor());
+        hash.Add(item.outline->OutlineWidth());
+        hash.Add(static_cast<int>(item.outline->OutlineMode()));
+      }
+    }
+    hash.Add(static_cast<std::uint64_t>(entry.list.sprites.size()));
+    for (const SpriteDrawItem& item : entry.list.sprites) {
+      hash.Add(static_cast<const void*>(item.sprite.get()));
+      if (item.sprite) {
+        hash.Add(static_cast<const void*>(item.sprite->texture.get()));
+        const Rect& r = item.sprite->rect;
+        hash.Add(glm::vec4(r.x, r.y, r.width, r.height));
+      }
+      addMaterial(item.material);
+      hash.Add(item.color);
+      addMatrix(item.model);
+      hash.Add(item.flipX);
+      hash.Add(item.flipY);
+      hash.Add(item.queue);
+    }
+  }
+  // Sparks move by themselves.
+  for (auto& handle : world.FindComponents<ParticleSystem>()) {
+    const ParticleSystem* ps = handle.Get();
+    if (!ps || !ps->IsActiveAndEnabled())
+      continue;
+    hash.Add(static_cast<std::uint64_t>(ps->Particles().size()));
+    for (const Particle& p : ps->Particles()) {
+      hash.Add(p.position);
+      hash.Add(p.size);
+      hash.Add(p.color);
+    }
+  }
+  // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
+  // needs the scene's depth then, which the kept copy does not hold.
+  cacheable = true;
+  if (auto ui = world.GetSystem<UiSystem>())
+    for (const Canvas* canvas : ui->Canvases())
+      if (canvas && canvas->renderMode == RenderMode::WorldSpace)
+        cacheable = false;
+  return hash.Digest();
+}
+
+void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();
   }
+  std::vector<CameraList> lists;
+  for (Camera* camera : Camera::AllEnabled())
+    if (camera)
+      lists.push_back({camera, RenderList::Build(*camera)});
+  bool cacheable = false;
+  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
+  cacheable = cacheable && cacheOn_ && !cache_.Broken();
+  if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
+      cache_.Restore(drawableWidth, drawableHeight)) {
+    stats_.fromCache = true;
+    lastDigest_ = digest;
+    haveLast_ = true;
+    return;
+  }
+  DrawScene(world, lists);
+  // A scene that showed the same in two frames running has come to rest: keep its picture for
+  // the frames in which only the interface changes. One that moves is not copied at all.
+  if (cacheable && haveLast_ && digest == lastDigest_) {
+    if (cache_.Store(drawableWidth, drawableHeight))
+      cacheDigest_ = digest;
+  } else if (digest != cacheDigest_) {
+    cache_.Invalidate();
+  }
+  lastDigest_ = digest;
+  haveLast_ = true;
+}
+
+void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {
   glDisable(GL_SCISSOR_TEST);
-  auto cameras = Camera::AllEnabled();
-  if (cameras.empty()) {
+  if (lists.empty()) {
     glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (Camera* camera : cameras) {
-    if (!camera)
-      continue;
+  for (const CameraList& entry : lists) {
     ++stats_.cameras;
-    DrawCamera(world, *camera);
+    DrawCamera(world, *entry.camera, entry.list);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -293,13 +409,12 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlSceneRenderer::DrawCamera(World& world, const Camera& camera) {
+void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const RenderList& list) {
   Rect px = camera.PixelRect();
   const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
   const auto w = static_cast<GLsizei>(std::max(1.0f, px.width));
   const auto h = static_cast<GLsizei>(std::max(1.0f, px.height));
 
-  RenderList list = RenderList::Build(camera);
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
   // The light's view covers every opaque thing the camera draws.

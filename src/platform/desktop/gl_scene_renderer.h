@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_program.h"
+#include "platform/desktop/gl_scene_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
@@ -28,12 +29,17 @@ class GlSceneRenderer : public DesktopPass {
     int drawCalls = 0;
     int instances = 0;
     int cameras = 0;
+    // The scene showed what it showed in the frame before: its picture was copied back.
+    bool fromCache = false;
   };
 
   bool Start(SDL_Window* window) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
   void Stop() override;
   const Stats& LastStats() const { return stats_; }
+  // When only the interface changes, the scene's last picture is copied back instead of drawn
+  // again (on by default). Off, every frame draws the scene.
+  void SetSceneCache(bool on);
 
  private:
   struct Batch {
@@ -43,7 +49,14 @@ class GlSceneRenderer : public DesktopPass {
     std::vector<glm::mat4> models;
   };
 
-  void DrawCamera(World& world, const Camera& camera);
+  struct CameraList {
+    Camera* camera = nullptr;
+    RenderList list;
+  };
+  std::uint64_t SceneDigest(World& world, const std::vector<CameraList>& lists, int width,
+                            int height, bool& cacheable) const;
+  void DrawScene(World& world, const std::vector<CameraList>& lists);
+  void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
   void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
   void ApplyMaterial(const Material& material);
@@ -64,6 +77,11 @@ class GlSceneRenderer : public DesktopPass {
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
+  GlSceneCache cache_;
+  bool cacheOn_ = true;
+  std::uint64_t cacheDigest_ = 0;  // what the kept picture shows
+  std::uint64_t lastDigest_ = 0;   // what the frame before showed
+  bool haveLast_ = false;
   Stats stats_;
   std::uint64_t framesDrawn_ = 0;
 };
