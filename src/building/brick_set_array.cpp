@@ -209,15 +209,17 @@ void BrickSetArray::MakeWorkingCopies() {
   // world pose and scale, and their components wake only when a copy is scattered as a piece,
   // so a large model does not pay for thousands of hooks that would be undone at once.
   container->SetActive(false);
-  for (std::size_t i = 0; i < BrickArr.size(); ++i) {
-    const GameObject* brick = BrickArr[i].Get();
-    if (!brick)
-      continue;
-    Handle<GameObject> copy = GameObject::Clone(*brick, container.Get(), true);
+  std::vector<const GameObject*> bricks;
+  bricks.reserve(BrickArr.size());
+  for (const auto& brick : BrickArr)
+    bricks.push_back(brick.Get());
+  std::vector<Handle<GameObject>> copies = GameObject::CloneEach(bricks, container.Get(), true);
+  for (std::size_t i = 0; i < copies.size() && i < BrickArrLocal.size(); ++i) {
+    GameObject* copy = copies[i].Get();
     if (!copy)
       continue;
     copy->SetActive(false);
-    BrickArrLocal[i] = copy;
+    BrickArrLocal[i] = std::move(copies[i]);
   }
   container->SetActive(true);
 }

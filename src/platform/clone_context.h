@@ -11,8 +11,11 @@ namespace kavo {
 
 // Active while an object tree is copied: collects every handle copied into the clones and, once
 // all clones exist, redirects those that point into the original tree to the counterparts.
+// A context may copy several trees one after the other (Begin again after Finish): each tree's
+// handles are redirected within that tree only, and the lists keep their room.
 class CloneContext {
  public:
+  // Begins tracking at once.
   CloneContext();
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
@@ -20,6 +23,8 @@ class CloneContext {
 
   static CloneContext* Active();
 
+  // Tracks the handles of a further tree, after Finish.
+  void Begin();
   void Map(const Object* original, const std::shared_ptr<Object>& clone);
   // Redirects the tracked handles and ends tracking. Call once, after all copies are made.
   void Finish();
@@ -32,7 +37,7 @@ class CloneContext {
   std::vector<HandleBase*> tracked_;
   CloneContext* previous_;
   std::uint64_t serial_;  // marks the handles listed in tracked_
-  bool finished_ = false;
+  bool finished_ = true;  // not tracking
 };
 
 }  // namespace kavo

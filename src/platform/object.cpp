@@ -55,8 +55,16 @@ void HandleBase::Untrack() {
     tracked.erase(std::next(it).base());
 }
 
-CloneContext::CloneContext() : previous_(activeClone), serial_(++nextCloneSerial) {
+CloneContext::CloneContext() : previous_(nullptr), serial_(0) {
   map_.reserve(8);
+  Begin();
+}
+void CloneContext::Begin() {
+  if (!finished_)
+    return;
+  previous_ = activeClone;
+  serial_ = ++nextCloneSerial;
+  finished_ = false;
   activeClone = this;
 }
 CloneContext::~CloneContext() {

@@ -73,7 +73,7 @@ void World::Guard(const Component* component, const char* hook, const std::funct
 Handle<GameObject> World::CreateObject(const std::string& name, GameObject* parent,
                                        bool asTemplate) {
   NoteStructureChange();
-  auto object = std::make_shared<GameObject>(name);
+  auto object = MakePooled<GameObject>(name);
   object->inWorld_ = true;
   object->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
   if (parent) {
@@ -90,7 +90,7 @@ Handle<GameObject> World::CreateObject(const std::string& name, GameObject* pare
 
 std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext& ctx,
                                             std::vector<Component*>& newComponents) {
-  auto copy = std::make_shared<GameObject>(src.name_);
+  auto copy = MakePooled<GameObject>(src.name_);
   copy->tag_ = src.tag_;
   copy->activeSelf_ = src.activeSelf_;
   copy->inWorld_ = true;
@@ -123,15 +123,48 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
 Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* parent,
                                       bool worldPositionStays, const glm::vec3* position,
                                       const glm::quat* rotation) {
-  NoteStructureChange();
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
-  std::shared_ptr<GameObject> copy;
-  {
-    CloneContext ctx;
-    copy = CopyTree(original, ctx, newComponents);
-    ctx.Finish();
+  CloneContext ctx;
+  return CloneTree(original, parent, worldPositionStays, position, rotation, ctx, newComponents);
+}
+
+std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObject*>& originals,
+                                                 GameObject* parent, bool worldPositionStays) {
+  std::vector<Handle<GameObject>> copies;
+  copies.reserve(originals.size());
+  // The parent stays alive whatever the hooks of the copies do.
+  std::shared_ptr<Object> keepParent = parent ? parent->shared_from_this() : nullptr;
+  std::vector<Component*> newComponents;
+  newComponents.reserve(8);
+  CloneContext ctx;
+  for (const GameObject* original : originals) {
+    if (!original) {
+      copies.emplace_back();
+      continue;
+    }
+    copies.push_back(
+        CloneTree(*original, parent, worldPositionStays, nullptr, nullptr, ctx, newComponents));
   }
+  return copies;
+}
+
+void World::SettleTree(GameObject& o, bool parentActive, bool isTemplate) {
+  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  o.isTemplate_ = isTemplate;
+  for (auto& child : o.children_)
+    SettleTree(*child, o.activeInHierarchy_, isTemplate);
+}
+
+Handle<GameObject> World::CloneTree(const GameObject& original, GameObject* parent,
+                                    bool worldPositionStays, const glm::vec3* position,
+                                    const glm::quat* rotation, CloneContext& ctx,
+                                    std::vector<Component*>& newComponents) {
+  NoteStructureChange();
+  newComponents.clear();
+  ctx.Begin();
+  std::shared_ptr<GameObject> copy = CopyTree(original, ctx, newComponents);
+  ctx.Finish();
   // World pose of the original, taken before the copy is placed.
   glm::vec3 worldPos = original.transform_.Position();
   glm::quat worldRot = original.transform_.Rotation();
@@ -164,17 +197,11 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     }
   }
   // Settle the active-in-hierarchy flags of the new tree, then run its hooks.
-  std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
-    o.activeInHierarchy_ = parentActive && o.activeSelf_;
-    o.isTemplate_ = copy->isTemplate_;
-    for (auto& child : o.children_)
-      settle(*child, o.activeInHierarchy_);
-  };
-  settle(*copy, parent ? parent->ActiveInHierarchy() : true);
+  SettleTree(*copy, parent ? parent->ActiveInHierarchy() : true, copy->isTemplate_);
   // An interface element keeps the place it was put at: its anchored position follows it, so
   // its own layout does not move it back.
   if (placed)
-    if (auto rt = copy->GetComponent<RectTransform>())
+    if (RectTransform* rt = copy->UiRect())
       rt->AdoptLocalPosition();
   for (Component* c : newComponents) {
     if (copy->isTemplate_) {
