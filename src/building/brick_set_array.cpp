@@ -1,9 +1,11 @@
 #include "building/brick_set_array.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -55,13 +57,27 @@ struct CandidateGroup {
   std::vector<std::int32_t> members;
 };
 
+// Whether a component is a T, worked out once per component type: the alias groups ask it
+// several times for every brick of a model, and a failed dynamic cast walks the class tree.
+template <class T>
+bool IsA(const Component& component) {
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  const std::type_info* type = &typeid(component);
+  for (const auto& [seen, is] : known)
+    if (seen == type)
+      return is;
+  const bool is = dynamic_cast<const T*>(&component) != nullptr;
+  known.emplace_back(type, is);
+  return is;
+}
+
 // The first component of type T on the object, as GetComponent finds it, without a handle: the
 // alias groups look at every brick of a model, and handles cost atomic counts.
 template <class T>
 const T* FirstOf(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (const auto* t = dynamic_cast<const T*>(c.get()); t && !c->IsDestroyed())
-      return t;
+    if (!c->IsDestroyed() && IsA<T>(*c))
+      return static_cast<const T*>(c.get());
   return nullptr;
 }
 
@@ -297,20 +313,29 @@ void BrickSetArray::PrintAliasGroups() {
     Log::Info("❗ Нет сгруппированных alias-деталей. Сначала вызови BuildAliasGroups().");
     return;
   }
+  std::string line;
   for (std::size_t g = 0; g < BrickAliasGroups.size(); ++g) {
     const auto& group = BrickAliasGroups[g];
-    std::string members;
+    line.clear();
+    line += "Group ";
+    line += std::to_string(g);
+    line += " (";
+    line += std::to_string(group.size());
+    line += " items): ";
     for (std::size_t k = 0; k < group.size(); ++k) {
       if (k > 0)
-        members += ", ";
+        line += ", ";
       const std::int32_t index = group[k];
-      members += "(id" + std::to_string(index) + ")";
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits, index);
+      line += "(id";
+      line.append(digits, written.ptr);
+      line += ')';
       if (index >= 0 && static_cast<std::size_t>(index) < BrickArr.size())
         if (const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get())
-          members += brick->Name();
+          line += brick->Name();
     }
-    Log::Info("Group " + std::to_string(g) + " (" + std::to_string(group.size()) +
-              " items): " + members);
+    Log::Info(line);
   }
 }
 
