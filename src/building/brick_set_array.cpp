@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
 #include <glm/geometric.hpp>
 
 #include "building/brick_progress_manager.h"
+#include "platform/component_cast.h"
 #include "platform/log.h"
 #include "platform/render/lod_group.h"
 #include "platform/render/material.h"
@@ -57,26 +57,12 @@ struct CandidateGroup {
   std::vector<std::int32_t> members;
 };
 
-// Whether a component is a T, worked out once per component type: the alias groups ask it
-// several times for every brick of a model, and a failed dynamic cast walks the class tree.
-template <class T>
-bool IsA(const Component& component) {
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-  const std::type_info* type = &typeid(component);
-  for (const auto& [seen, is] : known)
-    if (seen == type)
-      return is;
-  const bool is = dynamic_cast<const T*>(&component) != nullptr;
-  known.emplace_back(type, is);
-  return is;
-}
-
 // The first component of type T on the object, as GetComponent finds it, without a handle: the
 // alias groups look at every brick of a model, and handles cost atomic counts.
 template <class T>
 const T* FirstOf(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (!c->IsDestroyed() && IsA<T>(*c))
+    if (!c->IsDestroyed() && IsComponentOf<T>(*c))
       return static_cast<const T*>(c.get());
   return nullptr;
 }

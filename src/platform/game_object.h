@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_cast.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 
@@ -104,7 +105,7 @@ class GameObject final : public Object {
   template <class T>
   T* FindComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed())
         return t;
     return nullptr;
   }

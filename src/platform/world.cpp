@@ -129,6 +129,23 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
   return CloneTree(original, parent, worldPositionStays, position, rotation, ctx, newComponents);
 }
 
+namespace {
+// How many originals ahead of the one being copied the batch asks the processor to fetch: the
+// bricks of a model lie in building order, not in memory order, and each one read cold would
+// wait for memory in turn.
+constexpr std::size_t kPrefetchAhead = 8;
+// An object and the components made right after it are usually side by side in the pool.
+constexpr std::size_t kPrefetchBytes = 640;
+
+void PrefetchOriginal(const std::vector<const GameObject*>& originals, std::size_t index) {
+  if (index >= originals.size() || !originals[index])
+    return;
+  const char* start = reinterpret_cast<const char*>(originals[index]);
+  for (std::size_t offset = 0; offset < kPrefetchBytes; offset += 64)
+    __builtin_prefetch(start + offset);
+}
+}  // namespace
+
 std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObject*>& originals,
                                                  GameObject* parent, bool worldPositionStays) {
   std::vector<Handle<GameObject>> copies;
@@ -138,7 +155,12 @@ std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObj
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
   CloneContext ctx;
-  for (const GameObject* original : originals) {
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    PrefetchOriginal(originals, i + kPrefetchAhead);
+    if (i + kPrefetchAhead / 2 < originals.size())
+      if (const GameObject* soon = originals[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->components_.data());
+    const GameObject* original = originals[i];
     if (!original) {
       copies.emplace_back();
       continue;
