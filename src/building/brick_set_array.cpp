@@ -47,6 +47,19 @@ bool Contains(const std::vector<Handle<GameObject>>& list, const GameObject* obj
   return false;
 }
 
+// How many bricks ahead of the one being looked at the processor is asked to fetch: the
+// bricks lie in building order, not in memory order.
+constexpr std::size_t kPrefetchAhead = 8;
+
+void PrefetchBrick(const std::vector<const GameObject*>& bricks, std::size_t index) {
+  if (index >= bricks.size() || !bricks[index])
+    return;
+  // The object, and the components usually made right after it.
+  const char* start = reinterpret_cast<const char*>(bricks[index]);
+  for (std::size_t offset = 0; offset < 512; offset += 64)
+    __builtin_prefetch(start + offset);
+}
+
 // Squared length below which a box size counts as zero.
 constexpr float kZeroSizeSquared = 9.9999994e-11f;
 
@@ -145,15 +158,17 @@ void BrickSetArray::OnEnable() {
 }
 
 void BrickSetArray::OnFirstFrame() {
-  BuildOrder();
-  MakeWorkingCopies();
-  BuildAliasGroups();
-  PrintAliasGroups();
+  // The bricks in building order as plain pointers, read once: nothing runs between these steps
+  // that could destroy one, and a model's bricks are many and cold in memory.
+  const std::vector<const GameObject*> bricks = BuildOrder();
+  MakeWorkingCopies(bricks);
+  BuildAliasGroups(bricks);
+  PrintAliasGroups(bricks);
   if (OnBrickArrayReady.HasSubscribers())
     OnBrickArrayReady.Raise();
 }
 
-void BrickSetArray::BuildOrder() {
+std::vector<const GameObject*> BrickSetArray::BuildOrder() {
   GameObject& root = gameObject();
 
   std::vector<glm::vec3> firstPositions;
@@ -168,14 +183,17 @@ void BrickSetArray::BuildOrder() {
     GameObject* child = root.Child(i);
     if (!child || Contains(FirstBrick, child) || Contains(LastBrick, child))
       continue;
+    const glm::vec3 position = child->transform().Position();
     float distance = 0.0f;
     if (!firstPositions.empty()) {
-      const glm::vec3 position = child->transform().Position();
       distance = std::numeric_limits<float>::infinity();
       for (const glm::vec3& p : firstPositions)
         distance = std::min(distance, glm::distance(position, p));
     }
-    entries.push_back({child, GetHighestY(child->transform()), distance});
+    // GetHighestY, from the position already at hand.
+    float highest = position.y;
+    HighestYBelow(*child, highest);
+    entries.push_back({child, highest, distance});
   }
 
   std::stable_sort(entries.begin(), entries.end(),
@@ -187,17 +205,27 @@ void BrickSetArray::BuildOrder() {
                    });
 
   std::vector<Handle<GameObject>> order;
-  order.reserve(FirstBrick.size() + entries.size() + LastBrick.size());
-  for (const auto& h : FirstBrick)
+  std::vector<const GameObject*> bricks;
+  const std::size_t count = FirstBrick.size() + entries.size() + LastBrick.size();
+  order.reserve(count);
+  bricks.reserve(count);
+  for (const auto& h : FirstBrick) {
     order.push_back(h);
-  for (const auto& e : entries)
+    bricks.push_back(h.Get());
+  }
+  for (const auto& e : entries) {
     order.emplace_back(e.go);
-  for (const auto& h : LastBrick)
+    bricks.push_back(e.go->IsDestroyed() ? nullptr : e.go);
+  }
+  for (const auto& h : LastBrick) {
     order.push_back(h);
+    bricks.push_back(h.Get());
+  }
   BrickArr = std::move(order);
+  return bricks;
 }
 
-void BrickSetArray::MakeWorkingCopies() {
+void BrickSetArray::MakeWorkingCopies(const std::vector<const GameObject*>& bricks) {
   GameObject& root = gameObject();
   BrickArrLocal.assign(BrickArr.size(), Handle<GameObject>());
 
@@ -211,10 +239,6 @@ void BrickSetArray::MakeWorkingCopies() {
   // world pose and scale, and their components wake only when a copy is scattered as a piece,
   // so a large model does not pay for thousands of hooks that would be undone at once.
   container->SetActive(false);
-  std::vector<const GameObject*> bricks;
-  bricks.reserve(BrickArr.size());
-  for (const auto& brick : BrickArr)
-    bricks.push_back(brick.Get());
   std::vector<Handle<GameObject>> copies = GameObject::CloneEach(bricks, container.Get(), true);
   for (std::size_t i = 0; i < copies.size() && i < BrickArrLocal.size(); ++i) {
     GameObject* copy = copies[i].Get();
@@ -232,8 +256,16 @@ void BrickSetArray::OnDestroy() {
 }
 
 void BrickSetArray::BuildAliasGroups() {
+  std::vector<const GameObject*> bricks;
+  bricks.reserve(BrickArr.size());
+  for (const auto& brick : BrickArr)
+    bricks.push_back(brick.Get());
+  BuildAliasGroups(bricks);
+}
+
+void BrickSetArray::BuildAliasGroups(const std::vector<const GameObject*>& bricks) {
   BrickAliasGroups.clear();
-  if (BrickArr.empty())
+  if (bricks.empty())
     return;
 
   std::vector<CandidateGroup> groups;
@@ -246,8 +278,9 @@ void BrickSetArray::BuildAliasGroups() {
   // joined: the comparison with the same representatives would give the same answer.
   std::unordered_map<const Material*, std::vector<std::size_t>*> keyOfMaterial;
   std::map<std::pair<const Mesh*, const std::vector<std::size_t>*>, std::size_t> groupOfPair;
-  for (std::size_t i = 0; i < BrickArr.size(); ++i) {
-    const GameObject* brick = BrickArr[i].Get();
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    PrefetchBrick(bricks, i + kPrefetchAhead);
+    const GameObject* brick = bricks[i];
     if (!brick)
       continue;
     MeshAndMaterial found = ExtractPrimaryMeshAndMaterial(brick);
@@ -295,6 +328,14 @@ void BrickSetArray::BuildAliasGroups() {
 }
 
 void BrickSetArray::PrintAliasGroups() {
+  std::vector<const GameObject*> bricks;
+  bricks.reserve(BrickArr.size());
+  for (const auto& brick : BrickArr)
+    bricks.push_back(brick.Get());
+  PrintAliasGroups(bricks);
+}
+
+void BrickSetArray::PrintAliasGroups(const std::vector<const GameObject*>& bricks) {
   if (BrickAliasGroups.empty()) {
     Log::Info("❗ Нет сгруппированных alias-деталей. Сначала вызови BuildAliasGroups().");
     return;
@@ -317,8 +358,8 @@ void BrickSetArray::PrintAliasGroups() {
       line += "(id";
       line.append(digits, written.ptr);
       line += ')';
-      if (index >= 0 && static_cast<std::size_t>(index) < BrickArr.size())
-        if (const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get())
+      if (index >= 0 && static_cast<std::size_t>(index) < bricks.size())
+        if (const GameObject* brick = bricks[static_cast<std::size_t>(index)])
           line += brick->Name();
     }
     Log::Info(line);

@@ -26,14 +26,18 @@ class CloneContext {
   // Tracks the handles of a further tree, after Finish.
   void Begin();
   void Map(const Object* original, const std::shared_ptr<Object>& clone);
-  // Redirects the tracked handles and ends tracking. Call once, after all copies are made.
+  // Redirects the tracked handles and ends tracking. Call once, after all copies are made and
+  // while they are alive.
   void Finish();
 
  private:
   friend class HandleBase;
+  // Handles that point at a mapped original go to its clone, or nowhere when the clones are gone.
+  void Redirect(bool clonesAlive);
   // Most clones are a brick or a piece: a handful of objects and handles. Plain arrays cost
   // far fewer allocations than hash tables for those; the map is sorted once for the lookups.
-  std::vector<std::pair<const Object*, std::weak_ptr<Object>>> map_;
+  // The clones are held by the copied tree until Finish; no counts are taken for them.
+  std::vector<std::pair<const Object*, Object*>> map_;
   std::vector<HandleBase*> tracked_;
   CloneContext* previous_;
   std::uint64_t serial_;  // marks the handles listed in tracked_

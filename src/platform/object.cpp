@@ -68,18 +68,23 @@ void CloneContext::Begin() {
   activeClone = this;
 }
 CloneContext::~CloneContext() {
+  // Unfinished only when copying failed half-way: the clones are gone with the exception.
   if (!finished_)
-    Finish();
+    Redirect(false);
 }
 CloneContext* CloneContext::Active() {
   return activeClone;
 }
 
 void CloneContext::Map(const Object* original, const std::shared_ptr<Object>& clone) {
-  map_.emplace_back(original, clone);
+  map_.emplace_back(original, clone.get());
 }
 
 void CloneContext::Finish() {
+  Redirect(true);
+}
+
+void CloneContext::Redirect(bool clonesAlive) {
   if (finished_)
     return;
   finished_ = true;
@@ -103,7 +108,7 @@ void CloneContext::Finish() {
           return std::less<const Object*>()(entry.first, k);
         });
     if (it != map_.end() && it->first == key)
-      handle->target_ = it->second;
+      handle->target_ = clonesAlive ? it->second->weak_from_this() : std::weak_ptr<Object>();
   }
   tracked_.clear();
   map_.clear();

@@ -1,7 +1,9 @@
 #include "platform/object_pool.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,8 +32,22 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Held for a few instructions at a time: a spin costs less than a mutex's two atomic steps.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (flag_.test_and_set(std::memory_order_acquire))
+      while (flag_.test(std::memory_order_relaxed))
+        std::this_thread::yield();
+  }
+  void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
 struct PoolState {
-  std::mutex mutex;
+  SpinLock mutex;
   std::array<FreeBlock*, kClasses> free{};
   std::vector<void*> chunks;  // kept for the whole run
   char* cursor = nullptr;     // the unused rest of the newest chunk
@@ -59,7 +75,7 @@ void* ObjectPool::Allocate(std::size_t bytes) {
   const std::size_t cls = ClassOf(bytes);
   const std::size_t size = (cls + 1) * kAlignment;
   PoolState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  std::lock_guard<SpinLock> lock(state.mutex);
   state.inUse += size;
   if (FreeBlock* block = state.free[cls]) {
     KAVO_POOL_UNPOISON(block, size);
@@ -93,7 +109,7 @@ void ObjectPool::Release(void* block, std::size_t bytes) noexcept {
   const std::size_t cls = ClassOf(bytes);
   const std::size_t size = (cls + 1) * kAlignment;
   PoolState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  std::lock_guard<SpinLock> lock(state.mutex);
   state.inUse -= size;
   auto* free = static_cast<FreeBlock*>(block);
   free->next = state.free[cls];
@@ -104,7 +120,7 @@ void ObjectPool::Release(void* block, std::size_t bytes) noexcept {
 
 std::size_t ObjectPool::BytesInUse() {
   PoolState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  std::lock_guard<SpinLock> lock(state.mutex);
   return state.inUse;
 }
 

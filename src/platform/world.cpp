@@ -442,6 +442,11 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
     }
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& next = *o.children_[i];
+    // A child whose own state stays as it is needs no walk (the copies of a model's bricks,
+    // switched off inside their switched-on container, are thousands).
+    if (next.activeInHierarchy_ == (o.activeInHierarchy_ && next.activeSelf_))
+      continue;
     auto child = o.children_[i];  // keeps the child alive if a hook re-parents it
     ActivateTree(*child, o.activeInHierarchy_);
   }
@@ -482,7 +487,14 @@ void World::RunFirstFrameHooks() {
   const std::uint64_t frame = Time::FrameCount();
   std::vector<Component*> due;
   std::vector<Component*> keep;
-  for (Component* c : pendingFirst_) {
+  for (std::size_t i = 0; i < pendingFirst_.size(); ++i) {
+    // A large model brings thousands of new components at once, cold in memory.
+    if (i + kPrefetchAhead < pendingFirst_.size())
+      __builtin_prefetch(pendingFirst_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < pendingFirst_.size())
+      if (const Component* soon = pendingFirst_[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->owner_);
+    Component* c = pendingFirst_[i];
     if (!c || c->IsDestroyed() || c->started_)
       continue;
     if (c->createdFrame_ < frame && c->IsActiveAndEnabled())
@@ -499,7 +511,8 @@ void World::RunFirstFrameHooks() {
       continue;
     }
     c->started_ = true;
-    Guard(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+    if (c->HookMask() & kHookFirstFrame)
+      Guard(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
   }
 }
 
