@@ -280,6 +280,10 @@ void BrickSetArray::BuildAliasGroups(const std::vector<const GameObject*>& brick
   std::map<std::pair<const Mesh*, const std::vector<std::size_t>*>, std::size_t> groupOfPair;
   for (std::size_t i = 0; i < bricks.size(); ++i) {
     PrefetchBrick(bricks, i + kPrefetchAhead);
+    // Its component list lies elsewhere: asked for once the object itself has arrived.
+    if (i + kPrefetchAhead / 2 < bricks.size())
+      if (const GameObject* soon = bricks[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->Components().data());
     const GameObject* brick = bricks[i];
     if (!brick)
       continue;

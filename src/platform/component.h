@@ -21,7 +21,6 @@ enum HookBits : unsigned {
   kHookLateFrame = 1u << 1,
   kHookPhysicsStep = 1u << 2,
   kHookGui = 1u << 3,
-  kHookFirstFrame = 1u << 4,
 };
 
 // A piece of behaviour or data attached to a scene object. The engine calls the hooks:
@@ -106,8 +105,6 @@ class ComponentT : public Base {
       mask |= kHookPhysicsStep;
     if (!std::is_same_v<decltype(&Derived::OnGui), void (Component::*)()>)
       mask |= kHookGui;
-    if (!std::is_same_v<decltype(&Derived::OnFirstFrame), void (Component::*)()>)
-      mask |= kHookFirstFrame;
     return mask;
   }
 };

@@ -126,7 +126,8 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
   CloneContext ctx;
-  return CloneTree(original, parent, worldPositionStays, position, rotation, ctx, newComponents);
+  return CloneTree(original, parent, worldPositionStays, position, rotation, ctx, newComponents,
+                   nullptr);
 }
 
 namespace {
@@ -155,6 +156,11 @@ std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObj
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
   CloneContext ctx;
+  // Under a parent that is switched off (or a template) no hook runs between two copies, so
+  // the originals' parent poses can be kept from one to the next.
+  PoseCache poses;
+  PoseCache* keptPoses =
+      parent && (parent->isTemplate_ || !parent->ActiveInHierarchy()) ? &poses : nullptr;
   for (std::size_t i = 0; i < originals.size(); ++i) {
     PrefetchOriginal(originals, i + kPrefetchAhead);
     if (i + kPrefetchAhead / 2 < originals.size())
@@ -165,8 +171,8 @@ std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObj
       copies.emplace_back();
       continue;
     }
-    copies.push_back(
-        CloneTree(*original, parent, worldPositionStays, nullptr, nullptr, ctx, newComponents));
+    copies.push_back(CloneTree(*original, parent, worldPositionStays, nullptr, nullptr, ctx,
+                               newComponents, keptPoses));
   }
   return copies;
 }
@@ -181,16 +187,38 @@ void World::SettleTree(GameObject& o, bool parentActive, bool isTemplate) {
 Handle<GameObject> World::CloneTree(const GameObject& original, GameObject* parent,
                                     bool worldPositionStays, const glm::vec3* position,
                                     const glm::quat* rotation, CloneContext& ctx,
-                                    std::vector<Component*>& newComponents) {
+                                    std::vector<Component*>& newComponents, PoseCache* poses) {
   NoteStructureChange();
   newComponents.clear();
   ctx.Begin();
   std::shared_ptr<GameObject> copy = CopyTree(original, ctx, newComponents);
   ctx.Finish();
   // World pose of the original, taken before the copy is placed.
-  glm::vec3 worldPos = original.transform_.Position();
-  glm::quat worldRot = original.transform_.Rotation();
-  glm::vec3 worldScale = original.transform_.LossyScale();
+  glm::vec3 worldPos;
+  glm::quat worldRot;
+  glm::vec3 worldScale;
+  const GameObject* originalParent = original.parent_;
+  if (poses && originalParent) {
+    // The same steps as Position, Rotation and LossyScale, with the parent's part kept from
+    // the previous original of the batch while no transform changed since.
+    if (!poses->valid || poses->parent != originalParent ||
+        poses->version != Transform::Version()) {
+      poses->toWorld = originalParent->transform_.LocalToWorldMatrix();
+      poses->rotation = originalParent->transform_.Rotation();
+      poses->parent = originalParent;
+      poses->valid = true;
+    }
+    const Transform& t = original.transform_;
+    worldPos = glm::vec3(poses->toWorld * glm::vec4(t.localPosition_, 1.0f));
+    worldRot = poses->rotation * t.localRotation_;
+    const glm::mat3 world = glm::mat3(poses->toWorld * t.LocalMatrix());
+    const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(worldRot)) * world;
+    worldScale = {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+  } else {
+    worldPos = original.transform_.Position();
+    worldRot = original.transform_.Rotation();
+    worldScale = original.transform_.LossyScale();
+  }
 
   copy->isTemplate_ = parent && parent->isTemplate_;
   if (parent) {
@@ -232,6 +260,8 @@ Handle<GameObject> World::CloneTree(const GameObject& original, GameObject* pare
     }
     OnComponentAttached(*c);
   }
+  if (poses)
+    poses->version = Transform::Version();
   return Handle<GameObject>(copy);
 }
 
@@ -511,8 +541,7 @@ void World::RunFirstFrameHooks() {
       continue;
     }
     c->started_ = true;
-    if (c->HookMask() & kHookFirstFrame)
-      Guard(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+    Guard(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
   }
 }
 

@@ -152,10 +152,18 @@ class World {
   void DoSceneLoad(int index);
   template <class Fn>
   void Dispatch(std::vector<Component*>& list, const char* hook, Fn fn);
+  // The world pose of an original's parent, kept across the copies of a batch.
+  struct PoseCache {
+    const GameObject* parent = nullptr;
+    std::uint64_t version = 0;  // Transform::Version() when the values held
+    glm::mat4 toWorld{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool valid = false;
+  };
   Handle<GameObject> CloneTree(const GameObject& original, GameObject* parent,
                                bool worldPositionStays, const glm::vec3* position,
                                const glm::quat* rotation, CloneContext& ctx,
-                               std::vector<Component*>& newComponents);
+                               std::vector<Component*>& newComponents, PoseCache* poses);
   static void SettleTree(GameObject& o, bool parentActive, bool isTemplate);
   std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneContext& ctx,
                                        std::vector<Component*>& newComponents);

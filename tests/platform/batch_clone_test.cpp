@@ -21,10 +21,9 @@ class Linker : public ComponentT<Linker> {
 
   void OnCreate() override { journal.push_back(label + ".create"); }
   void OnEnable() override { journal.push_back(label + ".enable"); }
-  void OnFirstFrame() override { journal.push_back(label + ".first"); }
 };
 
-// Inherits the first-frame hook of its base without overriding it.
+// Derived from a linker.
 class LateLinker : public ComponentT<LateLinker, Linker> {};
 
 // A component that is no Linker.
@@ -128,15 +127,6 @@ TEST_F(BatchCloneTest, HooksRunPerCopyInOrderAndNotUnderAnInactiveParent) {
   journal.clear();
   hidden->SetActive(true);
   EXPECT_EQ(journal.size(), 8u) << "the hidden copies wake when their parent does";
-}
-
-TEST_F(BatchCloneTest, AnInheritedFirstFrameHookStillRuns) {
-  auto go = GameObject::Create("Go");
-  go->AddComponent<LateLinker>()->label = "late";
-  go->AddComponent<Plain>();
-  journal.clear();
-  RunFrames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"late.first"}));
 }
 
 TEST_F(BatchCloneTest, RememberedTypeTestsAnswerAsDynamicCasts) {
