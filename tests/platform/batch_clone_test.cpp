@@ -129,6 +129,45 @@ TEST_F(BatchCloneTest, HooksRunPerCopyInOrderAndNotUnderAnInactiveParent) {
   EXPECT_EQ(journal.size(), 8u) << "the hidden copies wake when their parent does";
 }
 
+TEST_F(BatchCloneTest, CopiesUnderASwitchedOffParentGetExactlyTheSinglePose) {
+  // Bricks under a turned, scaled model, under a turned, scaled grandparent; copied into a
+  // switched-off container that is turned and scaled too.
+  auto stand = GameObject::Create("Stand");
+  stand->transform().SetPosition({0.5f, -1, 2});
+  stand->transform().SetEulerAngles({0, 30, 0});
+  stand->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  auto model = GameObject::Create("Model", stand.Get());
+  model->transform().SetLocalPosition({3, 0.25f, -7});
+  model->transform().SetLocalEulerAngles({10, 75, 5});
+  model->transform().SetLocalScale({0.7f, 1.3f, 0.9f});
+  std::vector<const GameObject*> bricks;
+  for (int i = 0; i < 6; ++i) {
+    auto brick = GameObject::Create("Brick" + std::to_string(i), model.Get());
+    brick->transform().SetLocalPosition({0.3f * i, 0.1f * i, -0.7f * i});
+    brick->transform().SetLocalEulerAngles({7.0f * i, 13.0f * i, 0});
+    brick->transform().SetLocalScale({1, 1 + 0.1f * i, 1});
+    bricks.push_back(brick.Get());
+  }
+  bricks.push_back(stand.Get());  // an original of another parent in between
+  bricks.push_back(bricks[2]);
+  auto container = GameObject::Create("Container");
+  container->transform().SetPosition({-4, 2, 9});
+  container->transform().SetEulerAngles({0, -40, 0});
+  container->transform().SetLocalScale({2, 2, 2});
+  container->SetActive(false);
+
+  auto copies = GameObject::CloneEach(bricks, container.Get(), true);
+  ASSERT_EQ(copies.size(), bricks.size());
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    auto single = GameObject::Clone(*bricks[i], container.Get(), true);
+    ASSERT_TRUE(copies[i]);
+    EXPECT_EQ(copies[i]->transform().LocalPosition(), single->transform().LocalPosition()) << i;
+    EXPECT_EQ(copies[i]->transform().LocalRotation(), single->transform().LocalRotation()) << i;
+    EXPECT_EQ(copies[i]->transform().LocalScale(), single->transform().LocalScale()) << i;
+  }
+  EXPECT_EQ(copies[7]->transform().Position(), copies[2]->transform().Position());
+}
+
 TEST_F(BatchCloneTest, RememberedTypeTestsAnswerAsDynamicCasts) {
   auto go = GameObject::Create("Go");
   Component* linker = go->AddComponent<Linker>().Get();
