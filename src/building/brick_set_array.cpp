@@ -51,13 +51,16 @@ bool Contains(const std::vector<Handle<GameObject>>& list, const GameObject* obj
 // bricks lie in building order, not in memory order.
 constexpr std::size_t kPrefetchAhead = 8;
 
-void PrefetchBrick(const std::vector<const GameObject*>& bricks, std::size_t index) {
-  if (index >= bricks.size() || !bricks[index])
-    return;
-  // The object, and the components usually made right after it.
-  const char* start = reinterpret_cast<const char*>(bricks[index]);
-  for (std::size_t offset = 0; offset < 512; offset += 64)
+void Prefetch(const GameObject* object, std::size_t bytes) {
+  const char* start = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < bytes; offset += 64)
     __builtin_prefetch(start + offset);
+}
+
+void PrefetchBrick(const std::vector<const GameObject*>& bricks, std::size_t index) {
+  // The object, and the components usually made right after it.
+  if (index < bricks.size() && bricks[index])
+    Prefetch(bricks[index], 512);
 }
 
 // Squared length below which a box size counts as zero.
@@ -180,6 +183,8 @@ std::vector<const GameObject*> BrickSetArray::BuildOrder() {
   std::vector<OrderingEntry> entries;
   entries.reserve(static_cast<std::size_t>(root.ChildCount()));
   for (int i = 0; i < root.ChildCount(); ++i) {
+    if (const GameObject* soon = root.Child(i + static_cast<int>(kPrefetchAhead)))
+      Prefetch(soon, 256);
     GameObject* child = root.Child(i);
     if (!child || Contains(FirstBrick, child) || Contains(LastBrick, child))
       continue;
@@ -354,6 +359,11 @@ void BrickSetArray::PrintAliasGroups(const std::vector<const GameObject*>& brick
     line += std::to_string(group.size());
     line += " items): ";
     for (std::size_t k = 0; k < group.size(); ++k) {
+      if (k + kPrefetchAhead < group.size()) {
+        const auto soon = static_cast<std::size_t>(group[k + kPrefetchAhead]);
+        if (soon < bricks.size() && bricks[soon])
+          Prefetch(bricks[soon], 128);
+      }
       if (k > 0)
         line += ", ";
       const std::int32_t index = group[k];
