@@ -52,3 +52,10 @@ add_test(NAME Script.economy_profile
          COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/economy_profile.sh $<TARGET_FILE:kavo>
                  $<TARGET_FILE:kavo-save> ${CMAKE_SOURCE_DIR}/tests/scripts)
 set_tests_properties(Script.economy_profile PROPERTIES TIMEOUT 120)
+
+# Fourteen simulated days of the whole game, with the device clock jumping and the game killed
+# and restarted on some days; every day's invariants must hold (see kavo-sim --days).
+add_test(NAME Soak.FourteenDays
+         COMMAND $<TARGET_FILE:kavo-sim> --days 14 --minutes 2 --seed 1 --clock-jumps
+                 --kill-rate 0.3)
+set_tests_properties(Soak.FourteenDays PROPERTIES TIMEOUT 600)

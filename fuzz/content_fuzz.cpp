@@ -86,10 +86,12 @@ struct Assets {
   }
 };
 
-void ReadWithGameLoaders() {
+void ReadWithGameLoaders(kavo::World& world) {
   kavo::ContentLoader::ResetCache();
   kavo::EconomyTables::ResetCache();
   kavo::GameSettings::ResetCache();
+  // The templates of the last input go at the end of a frame, as in the game.
+  world.EndOfFrame();
   if (kKind == "catalog" || kKind == "model") {
     for (const auto& set : kavo::ContentLoader::Sets())
       if (!set)
@@ -123,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kavo::Log::Clear();
   assets.folder.Put(file, data, size);
   kavo::ContentChecker(assets.folder.Path()).Check();
-  ReadWithGameLoaders();
+  ReadWithGameLoaders(assets.world);
   assets.Restore(file);
   return 0;
 }

@@ -64,6 +64,11 @@ if [[ "$window" -eq 1 && -z "$filter" ]]; then
   "${display[@]}" python3 scripts/window_figures.py build/bench "$out/window.json" || status=1
 fi
 
+if [[ -z "$filter" ]]; then
+  echo "== soak figures" >&2
+  python3 scripts/soak_figures.py build/bench "$out/soak.json" || status=1
+fi
+
 echo
 python3 scripts/bench_report.py bench/targets.json build/bench/results.json "$out"/*.json
 exit "$status"

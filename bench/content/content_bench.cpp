@@ -66,7 +66,12 @@ void BM_LoadWholeContent(benchmark::State& state) {
   engine.Start(0);
   std::size_t sets = 0, bricks = 0;
   for (auto _ : state) {
+    // The last round's templates go at the end of a frame, as in the game, so that every round
+    // loads into a world of the same size.
+    state.PauseTiming();
     ContentLoader::ResetCache();
+    engine.RunFrame();
+    state.ResumeTiming();
     const auto& all = ContentLoader::Sets();
     sets = all.size();
     bricks = 0;

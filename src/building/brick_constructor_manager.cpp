@@ -7,6 +7,8 @@
 #include <string>
 
 #include "building/brick_set_array.h"
+#include "building/color_pattern_decal.h"
+#include "building/color_patterns.h"
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "engagement/daily_quest_manager.h"
@@ -20,9 +22,9 @@
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
-#include "shell/ad_manager.h"
 #include "platform/ui/image.h"
 #include "profile/event_saving_system.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
@@ -221,6 +223,8 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
     piece->transform().SetPosition(
         {s.x + scatter.x - offset.x, s.y + spawnYOffset - offset.y, s.z + scatter.z - offset.z});
     GetRandomRotation(*piece);
+    if (colorPatterns)
+      ColorPatternDecal::Attach(*piece, *colorPatterns, patternCell);
     AddMeshColliderAndRigidbody(*piece, static_cast<std::int32_t>(index));
     piece->SetActive(true);
     co_await WaitSeconds{kSpawnInterval};

@@ -19,6 +19,7 @@
 namespace kavo {
 
 class Camera;
+class ColorPatterns;
 class Image;
 class Material;
 class ObjectRotatorLocal;
@@ -38,6 +39,10 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   std::shared_ptr<Material> highlightMaterial;
   // Shows the colour of the next brick.
   Handle<Image> ColorPiece;
+  // With the colour patterns on: the pattern of each colour, laid on the top of every piece as
+  // it lands on the floor (cells of patternCell units). Null: plain pieces.
+  std::shared_ptr<const ColorPatterns> colorPatterns;
+  float patternCell = 0.2f;
   float areaShrinkFactor = 0.5f;  // unused
   Handle<GameObject> SpawnPoint;
   // Parent of the model copy; the completion effect plays here.

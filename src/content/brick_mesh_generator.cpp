@@ -38,6 +38,8 @@ struct Builder {
   }
 };
 
+constexpr float kStudSideDip = 0.45f;
+
 void AddStud(Builder& b, float cx, float cz, float baseY) {
   constexpr int n = BrickMeshGenerator::kStudSegments;
   constexpr float r = BrickMeshGenerator::kStudRadius;
@@ -53,15 +55,76 @@ void AddStud(Builder& b, float cx, float cz, float baseY) {
     const glm::vec3 p1(cx + r * d1.x, baseY, cz + r * d1.z);
     const glm::vec3 q0(p0.x, topY, p0.z);
     const glm::vec3 q1(p1.x, topY, p1.z);
-    // Side: smooth normals pointing away from the stud's axis.
-    const std::uint32_t s0 = b.Add(p0, d0), s1 = b.Add(p1, d1), t1 = b.Add(q1, d1),
-                        t0 = b.Add(q0, d0);
+    // Side: smooth normals pointing away from the stud's axis and a little down, so the side
+    // is shaded darker than the top all round: a stud keeps its outline far from the camera
+    // instead of melting into the top it stands on.
+    const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
+    const glm::vec3 n1 = glm::normalize(d1 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
+    const std::uint32_t s0 = b.Add(p0, n0), s1 = b.Add(p1, n1), t1 = b.Add(q1, n1),
+                        t0 = b.Add(q0, n0);
     const glm::vec3 mid = glm::normalize(d0 + d1);
     b.Triangle(s0, s1, t1, mid);
     b.Triangle(s0, t1, t0, mid);
     // Cap.
     const std::uint32_t c0 = b.Add(q0, up), c1 = b.Add(q1, up);
     b.Triangle(centre, c0, c1, up);
+  }
+}
+
+// A solid round post under the top, from the bottom up to the hollow's ceiling: the tubes
+// between four studs, and the thin pins of a one-stud-wide brick.
+void AddPost(Builder& b, float cx, float cz, float radius, float topY) {
+  constexpr int n = BrickMeshGenerator::kStudSegments;
+  const glm::vec3 down(0.0f, -1.0f, 0.0f);
+  const std::uint32_t centre = b.Add({cx, 0.0f, cz}, down);
+  for (int i = 0; i < n; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / n;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / n;
+    const glm::vec3 d0(std::cos(a0), 0.0f, std::sin(a0));
+    const glm::vec3 d1(std::cos(a1), 0.0f, std::sin(a1));
+    const glm::vec3 p0(cx + radius * d0.x, 0.0f, cz + radius * d0.z);
+    const glm::vec3 p1(cx + radius * d1.x, 0.0f, cz + radius * d1.z);
+    const std::uint32_t s0 = b.Add(p0, d0), s1 = b.Add(p1, d1), t1 = b.Add({p1.x, topY, p1.z}, d1),
+                        t0 = b.Add({p0.x, topY, p0.z}, d0);
+    const glm::vec3 mid = glm::normalize(d0 + d1);
+    b.Triangle(s0, s1, t1, mid);
+    b.Triangle(s0, t1, t0, mid);
+    const std::uint32_t c0 = b.Add(p0, down), c1 = b.Add(p1, down);
+    b.Triangle(centre, c0, c1, down);
+  }
+}
+
+// The open underside: a rim of wall round a hollow that reaches up under the top, with the
+// tubes (or pins) that grip the studs below. A brick lying upside down shows it, so it never
+// reads as a flat slab.
+void AddUnderside(Builder& b, float hx, float hz, float h, int width, int depth) {
+  constexpr float wall = BrickMeshGenerator::kWallThickness;
+  const float ix = hx - wall, iz = hz - wall;
+  const float ceiling = h - std::max(0.03f, 0.25f * h);
+  const glm::vec3 down(0.0f, -1.0f, 0.0f);
+  // The rim, in four strips round the hollow.
+  b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, -iz}, {-hx, 0, -iz}, down);
+  b.Quad({-hx, 0, iz}, {hx, 0, iz}, {hx, 0, hz}, {-hx, 0, hz}, down);
+  b.Quad({-hx, 0, -iz}, {-ix, 0, -iz}, {-ix, 0, iz}, {-hx, 0, iz}, down);
+  b.Quad({ix, 0, -iz}, {hx, 0, -iz}, {hx, 0, iz}, {ix, 0, iz}, down);
+  // The inner walls face the middle; the ceiling faces down.
+  b.Quad({ix, 0, -iz}, {ix, ceiling, -iz}, {ix, ceiling, iz}, {ix, 0, iz}, {-1, 0, 0});
+  b.Quad({-ix, 0, -iz}, {-ix, ceiling, -iz}, {-ix, ceiling, iz}, {-ix, 0, iz}, {1, 0, 0});
+  b.Quad({-ix, 0, iz}, {ix, 0, iz}, {ix, ceiling, iz}, {-ix, ceiling, iz}, {0, 0, -1});
+  b.Quad({-ix, 0, -iz}, {ix, 0, -iz}, {ix, ceiling, -iz}, {-ix, ceiling, -iz}, {0, 0, 1});
+  b.Quad({-ix, ceiling, -iz}, {ix, ceiling, -iz}, {ix, ceiling, iz}, {-ix, ceiling, iz}, down);
+  constexpr float cell = BrickMeshGenerator::kCell;
+  if (width >= 2 && depth >= 2) {
+    for (int x = 1; x < width; ++x)
+      for (int z = 1; z < depth; ++z)
+        AddPost(b, -hx + cell * static_cast<float>(x), -hz + cell * static_cast<float>(z),
+                0.33f * cell, ceiling);
+  } else if (width * depth >= 2) {
+    const bool alongX = width >= depth;
+    for (int i = 1; i < std::max(width, depth); ++i) {
+      const float at = cell * static_cast<float>(i);
+      AddPost(b, alongX ? -hx + at : 0.0f, alongX ? 0.0f : -hz + at, 0.15f * cell, ceiling);
+    }
   }
 }
 
@@ -84,15 +147,15 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
 
   Builder b;
   const std::size_t studs = static_cast<std::size_t>(width * depth);
-  b.vertices.reserve(24 + studs * (1 + kStudSegments * 6));
+  b.vertices.reserve(64 + studs * 2 * (1 + kStudSegments * 6));
   b.normals.reserve(b.vertices.capacity());
-  // Body: six faces.
+  // Body: the top and four sides; the underside is open.
   b.Quad({-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}, {0, 1, 0});
-  b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}, {0, -1, 0});
   b.Quad({hx, 0, -hz}, {hx, h, -hz}, {hx, h, hz}, {hx, 0, hz}, {1, 0, 0});
   b.Quad({-hx, 0, -hz}, {-hx, h, -hz}, {-hx, h, hz}, {-hx, 0, hz}, {-1, 0, 0});
   b.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}, {0, 0, 1});
   b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}, {0, 0, -1});
+  AddUnderside(b, hx, hz, h, width, depth);
   // Studs, one per cell.
   for (int x = 0; x < width; ++x)
     for (int z = 0; z < depth; ++z)

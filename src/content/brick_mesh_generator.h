@@ -11,8 +11,9 @@ namespace kavo {
 enum class BrickKind { Brick, Plate };
 
 // Meshes of bricks and plates: a W x D block with one stud per cell on top. The origin is the
-// centre of the bottom face; x spans the width, z the depth, y goes up. Face normals on every
-// flat side and radial normals round the studs, so lit shading shows the shape. Meshes of one
+// centre of the bottom face; x spans the width, z the depth, y goes up. Underneath, a rim round
+// a hollow with tubes, as a real brick has. Face normals on every flat side and radial normals
+// round the studs and tubes, so lit shading shows the shape. Meshes of one
 // shape are shared (and are the same object) so that alike bricks can be told apart cheaply.
 class BrickMeshGenerator {
  public:
@@ -23,6 +24,8 @@ class BrickMeshGenerator {
   static constexpr float kStudRadius = 0.06f;
   static constexpr float kStudHeight = 0.04f;
   static constexpr int kStudSegments = 12;
+  // Thickness of the walls round the open underside.
+  static constexpr float kWallThickness = 0.025f;
   // Widest shape generated, on each side.
   static constexpr int kMaxStuds = 16;
 

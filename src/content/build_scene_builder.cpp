@@ -1,5 +1,7 @@
 #include "content/build_scene_builder.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,15 +11,18 @@
 #include "building/brick_constructor_manager.h"
 #include "building/build_camera_zoom.h"
 #include "building/build_scene_keys.h"
+#include "building/color_patterns.h"
 #include "building/complete_set_hud.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
 #include "building/hint_marker.h"
 #include "building/next_color_name.h"
+#include "building/next_color_pattern.h"
 #include "building/search_hint_ui.h"
 #include "building/tray_guard.h"
 #include "content/ad_front_builder.h"
 #include "content/auto_build_builder.h"
+#include "content/brick_mesh_generator.h"
 #include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
 #include "content/debug_window_builder.h"
@@ -43,6 +48,7 @@
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/orientation_layout.h"
+#include "shell/rounded_shape.h"
 
 namespace kavo {
 namespace {
@@ -125,11 +131,35 @@ Handle<Button> TextButton(const std::string& name, GameObject* parent, glm::vec2
                           glm::vec2 position, const std::vector<std::string>& caption) {
   auto rt = Element(name, parent, anchor, position, {240, 110});
   rt->gameObject().AddComponent<Image>()->color = {1, 1, 1, 0.85f};
+  // Rounded, with a lip and a dark rim: a pale button keeps its edge on the light theme's sky.
+  auto shape = rt->gameObject().AddComponent<RoundedShape>();
+  shape->radius = 26.0f;
+  shape->raised = true;
+  shape->border = 4.0f;
   auto button = rt->gameObject().AddComponent<Button>();
   auto captionObject =
       Element(name + " Text", &rt->gameObject(), glm::vec2(0.5f), {0, 0}, {240, 110});
   Label(captionObject->gameObject(), caption, 36)->color = {0.1f, 0.1f, 0.1f, 1};
   return button;
+}
+
+// The pattern each colour asks for ("colorPatterns": colour name → pattern name).
+std::map<std::string, std::string> WantedPatterns(const json& scene) {
+  std::map<std::string, std::string> wanted;
+  auto it = scene.find("colorPatterns");
+  if (it == scene.end())
+    return wanted;
+  if (!it->is_object()) {
+    Log::Error("[Content] " + kFile + ": \"colorPatterns\" must map colours to pattern names");
+    return wanted;
+  }
+  for (const auto& [color, pattern] : it->items()) {
+    if (pattern.is_string())
+      wanted[color] = pattern.get<std::string>();
+    else
+      Log::Error("[Content] " + kFile + ": the pattern of '" + color + "' must be a name");
+  }
+  return wanted;
 }
 
 // The header's words around the counters: the set's name on top, the player's coins under the
@@ -346,6 +376,20 @@ void BuildSceneBuilder::Build() {
   Label(colorName->gameObject(), {""}, 32);
   auto colorNames = colorName->gameObject().AddComponent<NextColorName>();
   colorNames->label = colorName->gameObject().GetComponent<LangText>();
+  // With the colour patterns on, the colour's pattern covers the square (and the pieces' tops).
+  std::shared_ptr<ColorPatterns> patterns;
+  if (ColorPatterns::Enabled()) {
+    patterns = std::make_shared<ColorPatterns>();
+    patterns->Assign(ContentLoader::Colors(), WantedPatterns(scene));
+    auto pattern = Element("NextPieceColorPattern", &colorPiece->gameObject(), glm::vec2(0.5f),
+                           {0, 0}, {62, 62});
+    auto patternImage = pattern->gameObject().AddComponent<Image>();
+    patternImage->raycastTarget = false;
+    patternImage->color = glm::vec4(0.0f);
+    auto follower = pattern->gameObject().AddComponent<NextColorPattern>();
+    follower->image = patternImage;
+    follower->patterns = patterns;
+  }
   const MenuTexts colorTexts = MenuTexts::Load("colors");
   for (const auto& [color, rgba] : ContentLoader::Colors())
     if (colorTexts.Has(color))
@@ -419,6 +463,8 @@ void BuildSceneBuilder::Build() {
   }
   controller->highlightMaterial = highlight;
   controller->ColorPiece = colorImage;
+  controller->colorPatterns = patterns;
+  controller->patternCell = BrickMeshGenerator::kCell;
   controller->SpawnPoint = spawnPoint;
   controllerObject->AddComponent<TrayGuard>()->SpawnPoint = spawnPoint;
   controller->RotationPoint = rotationPoint;

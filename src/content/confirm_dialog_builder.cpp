@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shell/lang_text.h"
+#include "shell/rounded_shape.h"
 
 namespace kavo {
 namespace {
@@ -37,6 +38,9 @@ Handle<Button> AnswerButton(const std::string& name, GameObject* card, float x,
                             glm::vec4 ink) {
   auto rt = Box(name, card, {0.5f, 0.0f}, {x, 110}, {300, 120});
   rt->gameObject().AddComponent<Image>()->color = face;
+  auto shape = rt->gameObject().AddComponent<RoundedShape>();
+  shape->radius = 40.0f;
+  shape->raised = true;
   auto button = rt->gameObject().AddComponent<Button>();
   auto text = Box(name + " Text", &rt->gameObject(), glm::vec2(0.5f), {0, 0}, {300, 120});
   Caption(text->gameObject(), caption, 48, ink);
@@ -59,6 +63,7 @@ Handle<ConfirmDialog> ConfirmDialogBuilder::Build(GameObject* canvasObject, cons
 
   auto card = Box(name + " Card", &rootObject, glm::vec2(0.5f), {0, 0}, {860, 460});
   card->gameObject().AddComponent<Image>()->color = {0.13f, 0.15f, 0.2f, 0.97f};
+  card->gameObject().AddComponent<RoundedShape>()->radius = 44.0f;
   auto question = Box(name + " Question", &card->gameObject(), {0.5f, 1.0f}, {0, -140}, {780, 220});
   Caption(question->gameObject(), texts.Get(questionKey), 52, {1, 1, 1, 1});
 

@@ -143,16 +143,22 @@ Handle<GameObject> BuildBoxTemplate(const KavoSet& set, const std::shared_ptr<Ma
 Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& file) {
   auto object = GameObject::CreateTemplate("Effect " + e.value("key", std::string("?")));
   auto ps = object->AddComponent<ParticleSystem>();
-  ps->main.duration = e.value("duration", 0.3f);
-  ps->main.looping = false;
-  ps->main.startLifetime = e.value("lifetime", 0.6f);
-  ps->main.startSpeed = e.value("speed", 2.0f);
-  ps->main.startSize = e.value("size", 0.1f);
-  ps->main.startColor = ContentLoader::Vec4(e, "color", glm::vec4(1.0f), file);
-  ps->main.playOnAwake = false;
-  ps->emission.rateOverTime = 0.0f;
-  ps->emission.bursts = {{0.0f, e.value("burst", 20)}};
-  ps->shape.angle = e.value("angle", 45.0f);
+  try {
+    ps->main.duration = e.value("duration", 0.3f);
+    ps->main.looping = false;
+    ps->main.startLifetime = e.value("lifetime", 0.6f);
+    ps->main.startSpeed = e.value("speed", 2.0f);
+    ps->main.startSize = e.value("size", 0.1f);
+    ps->main.startColor = ContentLoader::Vec4(e, "color", glm::vec4(1.0f), file);
+    ps->main.playOnAwake = false;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, e.value("burst", 20)}};
+    ps->shape.angle = e.value("angle", 45.0f);
+  } catch (const json::exception&) {
+    // The entry is left out (the caller logs it): so is its half-made template.
+    GameObject::Destroy(object.Get());
+    throw;
+  }
   ps->colorOverLifetime.enabled = true;
   ps->sizeOverLifetime.enabled = true;
   return ps;
@@ -549,7 +555,27 @@ void ContentLoader::CreatePersistentServices() {
 }
 
 void ContentLoader::ResetCache() {
-  TheCache() = Cache{};
+  Cache& cache = TheCache();
+  // The templates made for this cache belong to its world, which keeps them until they are
+  // destroyed: forgetting them alone would leave one more copy of the catalog in the world on
+  // every reload. The sentinel is alive only while that world is.
+  if (cache.world && cache.sentinel) {
+    auto drop = [&cache](Object* object) {
+      if (object)
+        cache.world->RequestDestroy(*object);
+    };
+    for (const auto& set : cache.sets) {
+      if (!set)
+        continue;
+      drop(set->modelPrefab.Get());
+      drop(set->boxPrefab.Get());
+    }
+    for (const ParticleEntry& entry : cache.particles)
+      if (ParticleSystem* effect = entry.prefab.Get())
+        drop(&effect->gameObject());
+    drop(cache.sentinel.Get());
+  }
+  cache = Cache{};
 }
 
 }  // namespace kavo

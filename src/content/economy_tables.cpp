@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/unicode_text.h"
+#include "shell/language_manager.h"
 
 namespace kavo {
 namespace {
@@ -264,6 +265,10 @@ bool EconomyTables::LoadShop(Shop& shop, int language) {
         continue;
       }
       byId[bundle->bundleId] = byPath[path] = bundle;
+      const std::string key = Str(list[i], "name", bundle->bundleId);
+      std::vector<std::string>& names = shop.names[bundle->bundleId];
+      for (int k = 0; k < LanguageManager::kCount; ++k)
+        names.push_back(Text("shop", key, k));
     }
   }
   for (const auto& [name, out] : sections) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class EconomyTables {
   // The shop's bundles by section, in table order.
   struct Shop {
     std::vector<std::shared_ptr<StoreBundle>> popular, sets, packs, coins;
+    // Each bundle's name in every interface language, by bundle id.
+    std::map<std::string, std::vector<std::string>> names;
   };
 
   // Pack lists and chances into `list` (its defaults stay where the table is silent).

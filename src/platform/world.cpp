@@ -295,17 +295,19 @@ void World::VisitActive(const std::function<bool(GameObject&)>& visitor) const {
       return;
 }
 
-std::size_t World::ObjectCount() const {
-  std::function<std::size_t(const GameObject&)> count = [&](const GameObject& o) {
-    std::size_t n = 1;
-    for (auto& c : o.children_)
-      n += count(*c);
-    return n;
-  };
+std::size_t World::TreeSize(const std::vector<std::shared_ptr<GameObject>>& tops) {
   std::size_t n = 0;
-  for (auto& r : roots_)
-    n += count(*r);
+  for (const auto& top : tops)
+    n += 1 + TreeSize(top->children_);
   return n;
+}
+
+std::size_t World::ObjectCount() const {
+  return TreeSize(roots_);
+}
+
+std::size_t World::TemplateCount() const {
+  return TreeSize(templates_);
 }
 
 // ---------------------------------------------------------------- rest

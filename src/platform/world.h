@@ -125,6 +125,8 @@ class World {
   void StopRoutines(Component& owner, bool repeats);
   std::size_t LiveRoutineCount() const;
   std::size_t ObjectCount() const;
+  // Objects of the templates, children included.
+  std::size_t TemplateCount() const;
 
  private:
   friend class GameObject;
@@ -145,6 +147,8 @@ class World {
   void DestroyTree(GameObject& o);
   void DestroyComponentNow(Component& c);
   void DetachFromParent(GameObject& o);
+  // Objects in these trees, children included.
+  static std::size_t TreeSize(const std::vector<std::shared_ptr<GameObject>>& tops);
   void CompactLists();
   void DrainDestroyQueue();
   void KillRoutinesOf(const Component& c, bool withRepeats = true);

@@ -303,7 +303,9 @@ void EventSavingSystem::UpdateLastVisitDate() {
     VisitDayIndex = 0;
   } else {
     const int days = WholeDaysBetween(last, now);
-    if (days == 0)
+    // Today, or a clock set back: the later visit stays the last one, so that the next real
+    // day still follows it.
+    if (days <= 0)
       return;
     if (days >= 2)
       VisitDayIndex = 0;

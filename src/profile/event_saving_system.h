@@ -75,7 +75,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
 
   // The calendar's visit: a day or more since the last visit moves LastVisitDate to today and
   // saves; two days or more (or a last visit that cannot be read) restart the week at its
-  // first day. A visit on the very next day keeps the day index: only a claim advances it.
+  // first day. A visit on the very next day keeps the day index: only a claim advances it. A
+  // clock set back before the last visit leaves it as it is.
   static void UpdateLastVisitDate();
   // True when a calendar claim counts for today: the last claim is today, or later (the clock
   // was set back). Empty or unreadable: false.

@@ -25,6 +25,7 @@ void Options::OnCreate() {
     PreferenceStore::SetInt(ThemeKey, 1);
   }
   Language = PreferenceStore::GetInt(LanguageKey, 0);
+  ColorPatterns = PreferenceStore::GetInt(ColorPatternsKey, 0) == 1;
   if (Slider* slider = LanguageSlider.Get()) {
     slider->SetValueWithoutNotify(static_cast<float>(Language));
     Handle<Options> self(this);
@@ -66,6 +67,11 @@ void Options::ChangeTheme() {
   PreferenceStore::SetInt(ThemeKey, DarkTheme ? 1 : 0);
 }
 
+void Options::ChangeColorPatterns() {
+  ColorPatterns = !ColorPatterns;
+  PreferenceStore::SetInt(ColorPatternsKey, ColorPatterns ? 1 : 0);
+}
+
 void Options::testSound() {
   AudioSystem::_CallSound(4);
 }
@@ -94,6 +100,7 @@ void Options::ResetStaticState() {
   Language = 0;
   CustomLang = false;
   DarkTheme = true;
+  ColorPatterns = false;
   LightThemeColor = glm::vec4(0.0f);
   DarkThemeColor = glm::vec4(0.0f);
 }

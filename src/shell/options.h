@@ -25,6 +25,8 @@ class Options : public ComponentT<Options> {
   static constexpr const char* SoundVolumeKey = "SoundVolume";
   static constexpr const char* ThemeKey = "Theme";
   static constexpr const char* LanguageKey = "Language";
+  // 1: a pattern per colour on the loose pieces and the colour square; off unless set.
+  static constexpr const char* ColorPatternsKey = "ColorPatterns";
   static constexpr int kFlagSlots = 10;
 
   static inline std::int32_t TheFirstLaunch = 0;
@@ -33,6 +35,7 @@ class Options : public ComponentT<Options> {
   static inline std::int32_t Language = 0;  // index into the language codes
   static inline bool CustomLang = false;
   static inline bool DarkTheme = true;
+  static inline bool ColorPatterns = false;
   static inline glm::vec4 LightThemeColor{0.0f};
   static inline glm::vec4 DarkThemeColor{0.0f};
 
@@ -57,6 +60,9 @@ class Options : public ComponentT<Options> {
   static void ChangeLang();
   // Flips the theme and stores it ("Theme": 1 dark, 0 light). Redraws nothing.
   static void ChangeTheme();
+  // Flips the colour patterns and stores them ("ColorPatterns": 1 on, 0 off); the build scene
+  // reads them when it opens.
+  static void ChangeColorPatterns();
   // The panel's test-sound button.
   void testSound();
   // The language slider: the nearest index (halves to even) becomes the language.

@@ -20,7 +20,8 @@ constexpr int kMaxSide = 512;
 
 }  // namespace
 
-std::shared_ptr<const Sprite> RoundedShape::Make(glm::vec2 size, float radius, bool raised) {
+std::shared_ptr<const Sprite> RoundedShape::Make(glm::vec2 size, float radius, bool raised,
+                                                 float border) {
   float scale = kDensity;
   const float longest = std::max(size.x, size.y);
   if (longest * scale > kMaxSide)
@@ -28,9 +29,11 @@ std::shared_ptr<const Sprite> RoundedShape::Make(glm::vec2 size, float radius, b
   const int w = std::max(4, static_cast<int>(std::lround(size.x * scale)));
   const int h = std::max(4, static_cast<int>(std::lround(size.y * scale)));
   const float r = std::clamp(radius * scale, 1.0f, 0.5f * static_cast<float>(std::min(w, h)));
-  using Key = std::tuple<int, int, int, bool>;
+  const float rim = std::max(0.0f, border * scale);
+  using Key = std::tuple<int, int, int, bool, int>;
   static std::map<Key, std::shared_ptr<const Sprite>> cache;
-  const Key key{w, h, static_cast<int>(std::lround(r * 4)), raised};
+  const Key key{w, h, static_cast<int>(std::lround(r * 4)), raised,
+                static_cast<int>(std::lround(rim * 4))};
   if (auto it = cache.find(key); it != cache.end())
     return it->second;
 
@@ -45,7 +48,19 @@ std::shared_ptr<const Sprite> RoundedShape::Make(glm::vec2 size, float radius, b
       const float dy = std::max({r - py, py - (static_cast<float>(h) - r), 0.0f});
       const float outside = std::sqrt(dx * dx + dy * dy) - r;
       const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-      const float shade = py < lip ? 0.78f : 1.0f;  // rows run bottom to top
+      float shade = py < lip ? 0.78f : 1.0f;  // rows run bottom to top
+      if (rim > 0.0f) {
+        // Distance inside the rounded rectangle's edge.
+        const float qx =
+            std::fabs(px - 0.5f * static_cast<float>(w)) - (0.5f * static_cast<float>(w) - r);
+        const float qy =
+            std::fabs(py - 0.5f * static_cast<float>(h)) - (0.5f * static_cast<float>(h) - r);
+        const float edge = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) +
+                                     std::max(qy, 0.0f) * std::max(qy, 0.0f)) +
+                           std::min(std::max(qx, qy), 0.0f) - r;
+        const float onRim = std::clamp(rim + 0.5f + edge, 0.0f, 1.0f);
+        shade = shade + (0.42f - shade) * onRim;
+      }
       std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                static_cast<std::size_t>(x)) *
                               4];
@@ -74,7 +89,7 @@ void RoundedShape::Fit() {
   if (rounded == drawn_)
     return;
   drawn_ = rounded;
-  image->sprite = Make(size, radius, raised);
+  image->sprite = Make(size, radius, raised, border);
 }
 
 }  // namespace kavo

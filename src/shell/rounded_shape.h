@@ -17,6 +17,9 @@ class RoundedShape : public ComponentT<RoundedShape> {
  public:
   float radius = 36.0f;  // canvas units
   bool raised = false;
+  // A darker rim of this width (canvas units) round the edge: the shape keeps its outline on a
+  // background as pale as itself. 0: none.
+  float border = 0.0f;
 
   void OnFirstFrame() override { Fit(); }
   void OnFrame() override { Fit(); }
@@ -25,7 +28,8 @@ class RoundedShape : public ComponentT<RoundedShape> {
 
   // The picture for a size in canvas units (drawn at half that resolution, at most 512 pixels a
   // side); shared between shapes of the same size.
-  static std::shared_ptr<const Sprite> Make(glm::vec2 size, float radius, bool raised);
+  static std::shared_ptr<const Sprite> Make(glm::vec2 size, float radius, bool raised,
+                                            float border = 0.0f);
 
  private:
   glm::ivec2 drawn_{0};

@@ -30,6 +30,8 @@ TEST(BrickMeshGeneratorTest, BoundsStudsAndOutwardNormals) {
     const auto& idx = mesh->GetIndices(0);
     ASSERT_EQ(idx.size() % 3, 0u);
     int capTriangles = 0;
+    // Upside down it shows a hollow: faces looking down above the rim.
+    int hollowTriangles = 0;
     for (std::size_t t = 0; t < idx.size(); t += 3) {
       const glm::vec3 face = glm::cross(v[idx[t + 1]] - v[idx[t]], v[idx[t + 2]] - v[idx[t]]);
       for (int k = 0; k < 3; ++k)
@@ -37,7 +39,10 @@ TEST(BrickMeshGeneratorTest, BoundsStudsAndOutwardNormals) {
       if (v[idx[t]].y > c.height + 0.01f && v[idx[t + 1]].y > c.height + 0.01f &&
           v[idx[t + 2]].y > c.height + 0.01f && n[idx[t]].y > 0.99f)
         ++capTriangles;
+      if (v[idx[t]].y > 0.01f && v[idx[t]].y < c.height && n[idx[t]].y < -0.99f)
+        ++hollowTriangles;
     }
+    EXPECT_GT(hollowTriangles, 0) << label;
     EXPECT_EQ(capTriangles, c.w * c.d * BrickMeshGenerator::kStudSegments) << label;
   }
 }

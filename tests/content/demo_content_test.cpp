@@ -223,5 +223,37 @@ TEST_F(ContentFilesTest, DisplayNamesAndBigModelsThatAreShownSmaller) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"displayName\" must be six strings"));
 }
 
+// Content read again (as the tests and the content fuzzers do after a reset) lets the old
+// templates go: the world holds one copy of the catalog and the effects however often they are
+// read, and an effect entry that cannot be read leaves no half-made template behind.
+TEST_F(ContentFilesTest, ReadingAgainKeepsOneCopyOfTheTemplates) {
+  Files::CreateDirectory(folder_.File("assets/scenes"));
+  Write("sets/catalog.json",
+        R"({"colors": {"Red": [1, 0, 0, 1]},
+            "sets": [{"id": 0, "setName": "A", "model": "models/m.json", "boxColor": "Red"},
+                     {"id": 1, "setName": "B", "model": "models/m.json"}]})");
+  Write("models/m.json",
+        R"({"bricks": [{"size": [2, 2], "kind": "brick", "color": "Red", "position": [0, 0, 0]},
+                       {"size": [2, 2], "kind": "brick", "color": "Red", "position": [0, 3, 0]},
+                       {"size": [2, 2], "kind": "plate", "color": "Red", "position": [0, 6, 0]}]})");
+  Write("scenes/services.json", R"({"particles": [{"key": "stars", "burst": 8},
+                                                   {"key": "bad", "duration": "long"}]})");
+  const std::size_t before = world().TemplateCount();
+  auto read = [this] {
+    ContentLoader::ResetCache();
+    RunFrames(1);
+    EXPECT_EQ(ContentLoader::Sets().size(), 2u);
+    ContentLoader::CreatePersistentServices();
+    RunFrames(1);
+    return world().TemplateCount();
+  };
+  // Per set a model root with its three bricks and a box; one effect; the loader's own marker.
+  const std::size_t once = read();
+  EXPECT_EQ(once - before, 2u * 5u + 1u + 1u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(read(), once) << "read " << i + 2;
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "particle entry"));
+}
+
 }  // namespace
 }  // namespace kavo

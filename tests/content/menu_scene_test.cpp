@@ -17,8 +17,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/shop_slot.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/logo_appearance.h"
@@ -70,7 +73,10 @@ class MenuSceneTest : public testing::GameDataTest {
       return "<" + name + " not shown>";
     if (auto field = object->GetComponent<CountTextField>(); field && !field->TextFields.empty())
       return field->TextFields[0]->text;
-    return object->GetComponent<Text>()->text;
+    if (auto styled = object->GetComponent<StyledText>())
+      return styled->text;
+    auto label = object->GetComponent<Text>();
+    return label ? label->text : "<" + name + " has no text>";
   }
   // Presses a shown button; false when there is none by that name.
   bool Press(const std::string& name) {
@@ -251,6 +257,64 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background) << "the build scene too";
   EXPECT_TRUE(GameObject::Find("LightTheme"));
   EXPECT_FALSE(GameObject::Find("DarkTheme"));
+}
+
+TEST_F(MenuSceneTest, TheStagePlateShowsUnderTheModelsOnlyInTheThemeLastChosen) {
+  // GameObject::Find sees only what is shown.
+  auto shown = [] {
+    return std::string(GameObject::Find("LightTheme") ? "light" : "") +
+           (GameObject::Find("DarkTheme") ? "dark" : "");
+  };
+  EXPECT_EQ(shown(), "dark");
+  // The pack box stands on it too; the shop's and the rewards' panels have none behind them.
+  for (auto [tab, plate] : {std::pair{"PacksTabButton", "dark"},
+                            {"ShopTabButton", ""},
+                            {"RewardsTabButton", ""},
+                            {"PacksTabButton", "dark"},
+                            {"OptionsTabButton", ""},
+                            {"CollectionTabButton", "dark"}}) {
+    ASSERT_TRUE(Press(tab));
+    EXPECT_EQ(shown(), plate) << tab;
+    EXPECT_EQ(bool(GameObject::Find("CollectionRotationPoint")),
+              std::string(tab) == "CollectionTabButton")
+        << "the collection's model, after " << tab;
+  }
+  // The theme switched on another tab: nothing shows there, the light plate on coming back.
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  ASSERT_TRUE(Press("ThemeButton"));
+  EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  EXPECT_EQ(shown(), "light");
+  ASSERT_TRUE(Press("ShopTabButton"));
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  ASSERT_TRUE(Press("ThemeButton"));
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  EXPECT_EQ(shown(), "dark");
+}
+
+TEST_F(MenuSceneTest, ABannerLoadedWhileTheMenuHidesItLeavesTheHeaderAtTheTop) {
+  auto header = GameObject::Find("Header");
+  ASSERT_TRUE(header);
+  const glm::vec2 before = header->GetComponent<RectTransform>()->AnchoredPosition();
+  AdManager::OnBannerLoaded();
+  RunFrames(1);
+  EXPECT_EQ(header->GetComponent<RectTransform>()->AnchoredPosition(), before);
+}
+
+TEST_F(MenuSceneTest, TheShopsOffersAreNamedInTheLanguageChosenBeforeAndAfterTheyShow) {
+  auto title = [] {
+    auto offer = GameObject::Find("starter_pack");
+    auto slot = offer ? offer->GetComponent<ShopSlot>() : Handle<ShopSlot>();
+    return slot && slot->TitleField ? slot->TitleField->text : std::string("<not shown>");
+  };
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(1);
+  ASSERT_TRUE(Press("ShopTabButton"));
+  EXPECT_EQ(title(), "Набор новичка");
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(5);
+  ASSERT_TRUE(Press("ShopTabButton"));
+  EXPECT_EQ(title(), "Starterpaket");
 }
 
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {

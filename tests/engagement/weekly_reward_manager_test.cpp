@@ -151,6 +151,20 @@ TEST_F(CalendarTest, TheClockSetBackAndForwardNeverPaysADayTwice) {
   EXPECT_EQ(ClaimToday(), 102);
 }
 
+// A day with the clock set back, then the next real day: the week goes on, nothing was missed.
+TEST_F(CalendarTest, ADaySetBackKeepsTheWeekGoingOnTheNextRealDay) {
+  OpenCalendar();
+  EXPECT_EQ(ClaimToday(), 101);
+  AddDays(-1);
+  Restart();
+  EXPECT_EQ(Profile::LastVisitDate, "2026-05-01");  // the later visit stays the last one
+  EXPECT_EQ(ClaimToday(), 0);
+  AddDays(2);
+  Restart();
+  EXPECT_EQ(States(), "CTNNNNN");
+  EXPECT_EQ(ClaimToday(), 102);
+}
+
 TEST_F(CalendarTest, DamagedCalendarFieldsStartOverAndStillDrawTheCells) {
   struct Case {
     const char* lastVisit;

@@ -52,7 +52,9 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
   managerObject->SetActive(false);
   auto manager = managerObject->AddComponent<WeeklyRewardManager>();
   manager->_rewardList = rewards;
-  GameObject* days = &MenuWidgets::Element("Days", panel, MenuWidgets::Fill())->gameObject();
+  auto daysRect = MenuWidgets::Element("Days", panel, MenuWidgets::Fill());
+  MenuWidgets::Orient(ctx, *daysRect, layout, "days");
+  GameObject* days = &daysRect->gameObject();
 
   const glm::vec2 cell{layout.value("cellWidth", 230.0f), layout.value("cellHeight", 330.0f)};
   const float gap = layout.value("cellGap", 24.0f);
@@ -71,6 +73,7 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     slot->background = cellObject.AddComponent<Image>();
+    slot->background->sprite = MenuWidgets::Rounded(cell, 30.0f);
     slot->background->raycastTarget = false;
     slot->background->color = normal;
     slot->normalColor = normal;

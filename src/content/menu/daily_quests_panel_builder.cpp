@@ -47,7 +47,9 @@ Handle<Button> RowButton(GameObject* parent, const std::string& name, const Rect
                          const std::vector<std::string>& caption, glm::vec4 color) {
   auto rt = MenuWidgets::Element(name, parent, rect);
   GameObject& object = rt->gameObject();
-  object.AddComponent<Image>()->color = color;
+  auto image = object.AddComponent<Image>();
+  image->sprite = MenuWidgets::Rounded(rect.size, 22.0f);
+  image->color = color;
   auto button = object.AddComponent<Button>();
   auto label = RowLabel(&object, name + " Text", MenuWidgets::Fill(), 40, TextAnchor::MiddleCenter);
   auto lang = label->gameObject().AddComponent<LangText>();
@@ -73,6 +75,7 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->uniqueTag = quest.uniqueTag;
   slot->uniqueObjIndex = quest.uniqueObject;
   slot->background = root->AddComponent<Image>();
+  slot->background->sprite = MenuWidgets::Rounded({width, height}, 30.0f);
   slot->background->color =
       ContentLoader::Vec4(layout, "rowColor", {0.30f, 0.50f, 0.95f, 1.0f}, kFile);
   slot->readyColor = ContentLoader::Vec4(layout, "readyColor", slot->readyColor, kFile);
@@ -141,6 +144,7 @@ void DailyQuestsPanelBuilder::Build(const MenuContext& ctx,
   auto view = MenuWidgets::Element(
       "QuestScroll", panel,
       MenuWidgets::Rect(layout, "list", {{0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {980, -260}}));
+  MenuWidgets::Orient(ctx, *view, layout, "list");
   view->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0};  // catches drags
   auto scroll = view->gameObject().AddComponent<ScrollView>();
   auto content = MenuWidgets::Element("Rows", &view->gameObject(),

@@ -3,6 +3,7 @@
 #include "content/menu/menu_widgets.h"
 #include "platform/ui/slider.h"
 #include "profile/ranking_fields.h"
+#include "shell/rounded_shape.h"
 
 namespace kavo {
 
@@ -20,13 +21,26 @@ void GamePassPanelBuilder::Build(const MenuContext& ctx) {
       ctx, panel, "GamePassLevel",
       MenuWidgets::Rect(layout, "level", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {900, 80}}),
       layout.value("levelFontSize", 52.0f));
-  auto slider = MenuWidgets::Element(
-                    "GamePassSlider", panel,
-                    MenuWidgets::Rect(layout, "slider",
-                                      {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {820, 60}}))
-                    ->gameObject()
-                    .AddComponent<Slider>();
+  // A bar that fills with the level's experience: a sunken track and a green fill, both rounded,
+  // readable on either theme's panel. The slider that moves the fill lies over it and cannot be
+  // dragged; the bar is its sibling, so that it keeps its colours while the slider is disabled.
+  const RectSpec barRect =
+      MenuWidgets::Rect(layout, "slider", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {820, 60}});
+  GameObject& bar = MenuWidgets::Element("GamePassBar", panel, barRect)->gameObject();
+  bar.AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.22f};
+  bar.AddComponent<RoundedShape>()->radius = 30.0f;
+  auto fill = MenuWidgets::Element("Fill", &bar, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+  fill->gameObject().AddComponent<Image>()->color = {0.3f, 0.78f, 0.35f, 1.0f};
+  fill->gameObject().AddComponent<RoundedShape>()->radius = 30.0f;
+  auto slider =
+      MenuWidgets::Element("GamePassSlider", panel, barRect)->gameObject().AddComponent<Slider>();
   slider->interactable = false;
+  // A clear picture of its own: the slider then shows itself through the bar, not a track of its
+  // own.
+  MenuWidgets::Picture(&slider->gameObject(), "Clear", MenuWidgets::Fill(), nullptr,
+                       glm::vec4(0.0f));
+  slider->fillRect = fill;
+  slider->UpdateVisuals();
 
   GameObject& holder = level->gameObject();
   holder.SetActive(false);

@@ -31,13 +31,15 @@ void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const 
       MenuWidgets::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
   GameObject* panelObject = &panel->gameObject();
   Handle<MainMenuManager> menu = ctx.menu;
-  MenuWidgets::TextButton(ctx, panelObject, "QuitButton", texts.Get("quit"),
-                          At({0.5f, 1}, {0, -100}, {400, 130}), 52, [menu] {
-                            if (MainMenuManager* m = menu.Get())
-                              m->Exit();
-                          });
+  MenuWidgets::TextButton(
+      ctx, panelObject, "QuitButton", texts.Get("quit"), At({0.5f, 1}, {0, -100}, {400, 130}), 52,
+      [menu] {
+        if (MainMenuManager* m = menu.Get())
+          m->Exit();
+      },
+      true);
   MenuWidgets::TextButton(ctx, panelObject, "CloseToolsButton", texts.Get("close"),
-                          At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle);
+                          At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle, true);
   MenuWidgets::Orient(ctx, *open, layout, "tools");
   MenuWidgets::Orient(ctx, *panel, layout, "toolPanel");
   controller->EnableButton = Handle<GameObject>(&open->gameObject());

@@ -47,6 +47,7 @@
 #include "platform/world.h"
 #include "shell/main_menu_manager.h"
 #include "shell/orientation_layout.h"
+#include "shell/shown_with_any.h"
 #include "shell/tab_group_manager.h"
 
 namespace kavo {
@@ -82,13 +83,12 @@ Handle<GameObject> EdgeBar(const std::string& name, GameObject* canvas, bool top
 // How much a tab laid out for an upright window shrinks on a window lying on its side, so that
 // the part between its header and its tab bar fits between the sideways ones (set by Build).
 float uprightTabScale = 1.0f;
-float uprightTabShift = 0.0f;
 
 // A panel over the whole canvas for one tab, filled by its builder and added to the group. A tab
 // whose builder gave no widget a sideways placement keeps its upright layout on a window lying
 // on its side, shrunk to fit and centred.
-void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, TabBuilder build,
-            const nlohmann::json& colors) {
+Handle<GameObject> AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name,
+                          TabBuilder build, const nlohmann::json& colors) {
   auto panel = MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill());
   ctx.panel = Handle<GameObject>(&panel->gameObject());
   OrientationLayout* orientation = ctx.orientation.Get();
@@ -99,7 +99,7 @@ void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, Ta
     RectSpec sideways{glm::vec2(0.5f),
                       glm::vec2(0.5f),
                       glm::vec2(0.5f),
-                      {0.0f, uprightTabShift},
+                      {0.0f, 0.0f},
                       {OrientationLayout::kShorterSide, OrientationLayout::kLongerSide}};
     orientation->Add(panel, upright, sideways, uprightTabScale);
   }
@@ -109,12 +109,13 @@ void AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name, Ta
   tab.backgroundColor =
       ContentLoader::Vec4(colors, name.c_str(), {0.2f, 0.4f, 0.8f, 1}, "scenes/menu/tab_bar.json");
   group.tabs.push_back(tab);
+  return ctx.panel;
 }
 
 // The plate the models stand on, one look per theme.
-Handle<GameObject> Plate(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                         const glm::vec4& color) {
-  auto plate = GameObject::Create(name);
+Handle<GameObject> Plate(const std::string& name, GameObject* holder, const glm::vec3& position,
+                         const glm::vec3& size, const glm::vec4& color) {
+  auto plate = GameObject::Create(name, holder);
   plate->transform().SetPosition(position);
   plate->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(size, name));
   plate->AddComponent<MeshRenderer>()->SetSharedMaterial(ContentLoader::ColorMaterial(name, color));
@@ -148,8 +149,12 @@ void MenuSceneBuilder::Build() {
   stage->transform().SetLocalScale(V3(stageSpec, "scale", {1, 1, 1}));
   const glm::vec3 plateSize = V3(stageSpec, "plateSize", {4.2f, 0.12f, 4.2f});
   const glm::vec3 platePos = V3(stageSpec, "position", {0, 0, 0}) - glm::vec3(0, plateSize.y, 0);
-  auto lightPlate = Plate("LightTheme", platePos, plateSize, theme.light.panel);
-  auto darkPlate = Plate("DarkTheme", platePos, plateSize, theme.dark.panel);
+  // The theme shows one of the two plates; the collection and the packs tabs, whose models
+  // stand on it, show their holder, so that the plate stays out of the other tabs whichever
+  // theme is switched on there.
+  auto plateHolder = GameObject::Create("StagePlate");
+  auto lightPlate = Plate("LightTheme", plateHolder.Get(), platePos, plateSize, theme.light.panel);
+  auto darkPlate = Plate("DarkTheme", plateHolder.Get(), platePos, plateSize, theme.dark.panel);
 
   auto catalogObject = GameObject::Create("BrickCatalog");
   auto catalog = catalogObject->AddComponent<BrickCatalog>();
@@ -206,20 +211,26 @@ void MenuSceneBuilder::Build() {
   const float barHeight = bar.value("height", 190.0f);
   const float landscapeHeaderHeight = scene.value("landscapeHeaderHeight", headerHeight);
   const float landscapeBarHeight = bar.value("landscapeHeight", barHeight);
-  // Room is kept for the header moving down over a banner.
-  const float bannerAllowance = scene.value("bannerAllowance", 50.0f);
-  uprightTabScale = (OrientationLayout::kShorterSide - landscapeHeaderHeight - bannerAllowance -
-                     landscapeBarHeight) /
+  uprightTabScale = (OrientationLayout::kShorterSide - landscapeHeaderHeight - landscapeBarHeight) /
                     (OrientationLayout::kLongerSide - headerHeight - barHeight);
-  uprightTabShift = -0.5f * bannerAllowance;
   auto tabsObject = MenuWidgets::Element("Tabs", canvasObject.Get(), MenuWidgets::Fill());
   ctx.panel = Handle<GameObject>(&tabsObject->gameObject());
   auto groupObject = GameObject::Create("TabGroup");
   groupObject->SetActive(false);
   auto group = groupObject->AddComponent<TabGroupManager>();
   group->mainMenu = menu;
-  AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
-  AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  const Handle<GameObject> collectionTab =
+      AddTab(ctx, *group, "Collection", &CollectionTabBuilder::Build, colors);
+  const Handle<GameObject> packsTab = AddTab(ctx, *group, "Packs", &PacksTabBuilder::Build, colors);
+  // The stage's plate and the collection's model stay out of the tabs whose panels would show
+  // them through.
+  auto stageSwitch = GameObject::Create("StageSwitch");
+  auto plateShown = stageSwitch->AddComponent<ShownWithAny>();
+  plateShown->shown = {plateHolder};
+  plateShown->with = {collectionTab, packsTab};
+  auto modelShown = stageSwitch->AddComponent<ShownWithAny>();
+  modelShown->shown = {stage};
+  modelShown->with = {collectionTab};
   AddTab(ctx, *group, "Shop", &ShopTabBuilder::Build, colors);
   AddTab(ctx, *group, "Rewards", &RewardsTabBuilder::Build, colors);
   AddTab(ctx, *group, "Options", &OptionsTabBuilder::Build, colors);
@@ -229,7 +240,10 @@ void MenuSceneBuilder::Build() {
                             *orientation);
   HeaderBuilder::Build(headerCtx);
   HeaderCountersBuilder::Build(headerCtx);
-  AdFrontBuilder::Build(headerCtx.panel);
+  // The menu hides the banner when it starts and never shows one, so its header stays at the
+  // top: no HeaderPadding here, which would move it down for a banner loaded but not shown and
+  // leave an empty band above it.
+  AdFrontBuilder::Build();
   DebugWindowBuilder::Build();  // only in a debugging run
 
   MenuContext barCtx = ctx;

@@ -133,11 +133,31 @@ Handle<Text> MenuWidgets::Label(const MenuContext& ctx, GameObject* parent, cons
   return label;
 }
 
+Handle<StyledText> MenuWidgets::FittedLabel(const MenuContext& ctx, GameObject* parent,
+                                            const std::string& name,
+                                            const std::vector<std::string>& variants,
+                                            const RectSpec& rect, float fontSize, float minShare) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  auto label = object.AddComponent<StyledText>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  label->richText = false;
+  label->autoSize = true;
+  label->fontSizeMax = fontSize;
+  label->fontSizeMin = fontSize * minShare;
+  Theme(object, ctx.Theme().light.text, ctx.Theme().dark.text);
+  auto lang = object.AddComponent<LangText>();
+  lang->VariantsOfWords = variants;
+  lang->Refresh();
+  return label;
+}
+
 Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* parent,
                                        const std::string& name,
                                        const std::vector<std::string>& variants,
                                        const RectSpec& rect, float fontSize,
-                                       std::function<void()> onClick) {
+                                       std::function<void()> onClick, bool fitted) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   object.AddComponent<Image>();
   Round(object, kButtonRadius, true);
@@ -145,8 +165,13 @@ Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* paren
   auto button = object.AddComponent<Button>();
   if (onClick)
     button->AddListener(std::move(onClick));
-  auto caption = Label(ctx, &object, name + " Text", variants, Fill(), fontSize);
-  if (auto themed = caption->gameObject().GetComponent<ThemedGraphic>()) {
+  // A little room at the ends keeps a fitted caption off the rounded corners.
+  GameObject& caption =
+      fitted ? FittedLabel(ctx, &object, name + " Text", variants,
+                           {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -8}}, fontSize)
+                   ->gameObject()
+             : Label(ctx, &object, name + " Text", variants, Fill(), fontSize)->gameObject();
+  if (auto themed = caption.GetComponent<ThemedGraphic>()) {
     themed->lightColor = ctx.Theme().light.buttonText;
     themed->darkColor = ctx.Theme().dark.buttonText;
     themed->Apply();

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "shell/rect_placement.h"
 
@@ -47,15 +48,23 @@ class MenuWidgets {
   static Handle<Text> Label(const MenuContext& ctx, GameObject* parent, const std::string& name,
                             const std::vector<std::string>& variants, const RectSpec& rect,
                             float fontSize);
+  // A translated label that shrinks its text (down to `minShare` of `fontSize`) until every
+  // word fits whole: for captions in narrow places, where the language changes their length.
+  static Handle<StyledText> FittedLabel(const MenuContext& ctx, GameObject* parent,
+                                        const std::string& name,
+                                        const std::vector<std::string>& variants,
+                                        const RectSpec& rect, float fontSize,
+                                        float minShare = 0.55f);
   // A label whose text the caller writes (numbers, set names): theme colour, no translation.
   static Handle<Text> ValueLabel(const MenuContext& ctx, GameObject* parent,
                                  const std::string& name, const RectSpec& rect, float fontSize);
   // A button in the theme's button colour with a translated caption (child "<name> Text");
-  // `onClick` runs on every click.
+  // `onClick` runs on every click; a `fitted` caption shrinks to fit (FittedLabel).
   static Handle<Button> TextButton(const MenuContext& ctx, GameObject* parent,
                                    const std::string& name,
                                    const std::vector<std::string>& variants, const RectSpec& rect,
-                                   float fontSize, std::function<void()> onClick);
+                                   float fontSize, std::function<void()> onClick,
+                                   bool fitted = false);
   // A picture file of the assets folder (`images/...`, `size` its pixels); null, logged, when the
   // file is missing, so the caller keeps its plain colour.
   static std::shared_ptr<const Sprite> Asset(const std::string& path, glm::ivec2 size);

@@ -4,6 +4,7 @@
 
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
+#include "shell/lang_text.h"
 #include "shell/main_menu_manager.h"
 #include "shell/options.h"
 
@@ -78,7 +79,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
         Options::ChangeTheme();
         if (MainMenuManager* m = menu.Get())
           m->RenderTheme();
-      });
+      },
+      true);
 
   // The settings, on an object of their own that no tab hides.
   auto settingsObject =
@@ -107,10 +109,35 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
       [settings] {
         if (Options* o = settings.Get())
           o->testSound();
-      });
+      },
+      true);
+  // Colour patterns, for players who cannot tell every colour apart: the caption says whether
+  // they are on; the build scene reads the choice when it opens.
+  const std::vector<std::string> patternsOn = texts.Get("color_patterns_on");
+  const std::vector<std::string> patternsOff = texts.Get("color_patterns_off");
+  auto patterns = MenuWidgets::TextButton(
+      ctx, panel, "ColorPatternsButton", Options::ColorPatterns ? patternsOn : patternsOff,
+      MenuWidgets::Rect(layout, "colorPatterns", At({0.5f, 1}, {0, -1460}, {840, 130})), 48,
+      nullptr, true);
+  Handle<LangText> patternsCaption;
+  if (GameObject* caption = patterns->gameObject().FindChild("ColorPatternsButton Text"))
+    patternsCaption = caption->GetComponent<LangText>();
+  auto showPatterns = [patternsCaption, patternsOn, patternsOff] {
+    if (LangText* lang = patternsCaption.Get()) {
+      lang->VariantsOfWords = Options::ColorPatterns ? patternsOn : patternsOff;
+      lang->Refresh();
+    }
+  };
+  patterns->AddListener([showPatterns] {
+    Options::ChangeColorPatterns();
+    showPatterns();
+  });
+  MenuWidgets::Orient(ctx, *patterns, layout, "colorPatterns");
   MenuWidgets::Orient(ctx, *theme, layout, "themeButton");
   MenuWidgets::Orient(ctx, *test, layout, "testSound");
   settingsObject->SetActive(true);
+  // The settings are loaded now: the caption shows the stored choice.
+  showPatterns();
 }
 
 }  // namespace kavo

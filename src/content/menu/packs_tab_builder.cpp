@@ -12,6 +12,7 @@
 #include "profile/reward_list.h"
 #include "shell/linked_objects.h"
 #include "shell/tab_group_manager.h"
+#include "shell/themed_graphic.h"
 
 namespace kavo {
 namespace {
@@ -74,10 +75,17 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile), 5));
   packs->QualityIcon = icon;
 
-  MenuWidgets::Label(ctx, panel, "PacksTitle", texts.Get("packs.title"),
-                     MenuWidgets::Rect(layout, "title",
-                                       {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
-                     layout.value("titleFontSize", 72.0f));
+  auto title = MenuWidgets::Label(
+      ctx, panel, "PacksTitle", texts.Get("packs.title"),
+      MenuWidgets::Rect(layout, "title",
+                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
+      layout.value("titleFontSize", 72.0f));
+  MenuWidgets::Orient(ctx, *title, layout, "title");
+  // White in both themes: the tab's own purple lies behind it, not a themed panel.
+  if (auto themed = title->gameObject().GetComponent<ThemedGraphic>()) {
+    themed->lightColor = themed->darkColor = glm::vec4(1.0f);
+    themed->Apply();
+  }
   Handle<PacksManager> manager = packs;
   packs->OpenButton = MenuWidgets::TextButton(
       ctx, panel, "OpenButton", texts.Get("packs.open"),
@@ -86,6 +94,7 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         if (PacksManager* p = manager.Get())
           p->UnpackMysteryBox();
       });
+  MenuWidgets::Orient(ctx, *packs->OpenButton, layout, "open");
 
   auto link = panel->AddComponent<LinkedObjects>();
   link->shown = {stage};

@@ -18,6 +18,7 @@ void PromoBoxBuilder::Build(const MenuContext& ctx) {
   auto box = MenuWidgets::PanelBackground(
       ctx, panel, "PromoBox",
       MenuWidgets::Rect(layout, "box", {{0.03f, 0}, {0.97f, 0}, {0.5f, 0}, {0, 220}, {0, 250}}));
+  MenuWidgets::Orient(ctx, *box, layout, "box");
   GameObject* object = &box->gameObject();
   object->SetActive(false);
   auto promo = object->AddComponent<PromoCodeManager>();
@@ -39,10 +40,12 @@ void PromoBoxBuilder::Build(const MenuContext& ctx) {
   promo->activateButton = MenuWidgets::TextButton(
       ctx, object, "PromoActivate", texts.Get("promo.activate"),
       MenuWidgets::Rect(layout, "activate", {{0.65f, 0}, {1, 0}, {0, 0}, {0, 30}, {-24, 110}}),
-      font, [manager, field] {
+      font,
+      [manager, field] {
         if (PromoCodeManager* m = manager.Get())
           m->CheckPromo(field.Get());
-      });
+      },
+      true);
   object->SetActive(true);
 }
 

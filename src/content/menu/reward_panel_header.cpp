@@ -16,16 +16,21 @@ Handle<Text> RewardPanelHeader::Build(const MenuContext& ctx, const nlohmann::js
                                       const std::string& titleKey, const std::string& captionKey) {
   GameObject* panel = ctx.panel.Get();
   const float fontSize = layout.value("fontSize", 44.0f);
-  MenuWidgets::Label(ctx, panel, name + "Title", texts.Get(titleKey),
-                     MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -70}, {900, 100})),
-                     layout.value("titleFontSize", 64.0f));
-  MenuWidgets::Label(
+  auto title = MenuWidgets::FittedLabel(
+      ctx, panel, name + "Title", texts.Get(titleKey),
+      MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -70}, {900, 100})),
+      layout.value("titleFontSize", 64.0f));
+  MenuWidgets::Orient(ctx, *title, layout, "title");
+  auto caption = MenuWidgets::FittedLabel(
       ctx, panel, name + "Caption", texts.Get(captionKey),
       MenuWidgets::Rect(layout, "countdownCaption", At({0.5f, 1}, {-120, -160}, {520, 70})),
       fontSize);
-  return MenuWidgets::ValueLabel(
+  MenuWidgets::Orient(ctx, *caption, layout, "countdownCaption");
+  auto countdown = MenuWidgets::ValueLabel(
       ctx, panel, name + "Countdown",
       MenuWidgets::Rect(layout, "countdown", At({0.5f, 1}, {250, -160}, {260, 70})), fontSize);
+  MenuWidgets::Orient(ctx, *countdown, layout, "countdown");
+  return countdown;
 }
 
 }  // namespace kavo

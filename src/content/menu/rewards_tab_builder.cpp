@@ -55,16 +55,21 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("rewards_tab");
   const MenuTexts texts = MenuContext::LoadTexts("rewards");
-  MenuWidgets::PanelBackground(
+  auto background = MenuWidgets::PanelBackground(
       ctx, panel, "RewardsBackground",
       MenuWidgets::Rect(layout, "background",
                         {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+  MenuWidgets::Orient(ctx, *background, layout, "background");
 
   // The three panels share the area below the switch buttons.
   const RectSpec area = MenuWidgets::Rect(
       layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 1}, {0, -150}, {0, -150}});
+  // On a window lying on its side the switches and each panel's heading stand in a column at
+  // the left, the panel's content beside them.
   auto view = [&](const std::string& name) {
-    return Handle<GameObject>(&MenuWidgets::Element(name, panel, area)->gameObject());
+    auto rect = MenuWidgets::Element(name, panel, area);
+    MenuWidgets::Orient(ctx, *rect, layout, "panels");
+    return Handle<GameObject>(&rect->gameObject());
   };
   Handle<GameObject> calendarView = view("CalendarView");
   Handle<GameObject> questsView = view("DailyQuestsView");
@@ -103,13 +108,15 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
                           Switch{"QuestsButton", "quests", 320, questsView}}) {
     Handle<RewardManager> owner = manager;
     Handle<GameObject> target = s.view;
-    MenuWidgets::TextButton(
+    auto button = MenuWidgets::TextButton(
         ctx, panel, s.name, texts.Get(s.key),
         MenuWidgets::Rect(layout, s.key, At({0.5f, 0.85f}, {s.x, -75}, {300, 110})), fontSize,
         [owner, target] {
           if (RewardManager* m = owner.Get())
             m->ShowRewardsTabView(target.Get());
-        });
+        },
+        true);
+    MenuWidgets::Orient(ctx, *button, layout, s.key);
   }
   manager->ShowRewardsTabView(calendarView.Get());
   WeeklyReminders(texts, layout);

@@ -10,10 +10,12 @@
 #include "content/menu/promo_box_builder.h"
 #include "content/mystery_box_factory.h"
 #include "platform/ui/grid_layout_group.h"
+#include "profile/bundle_titles.h"
 #include "profile/shop_catalog.h"
 #include "profile/shop_manager.h"
 #include "profile/shop_slot.h"
 #include "shell/options.h"
+#include "shell/oriented_grid.h"
 #include "shell/themed_graphic.h"
 
 namespace kavo {
@@ -125,9 +127,24 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
 }
 
 // One section's shelf: a grid of slots cloned from the template, one per bundle.
-Handle<GameObject> Shelf(GameObject* panel, const std::string& name, const nlohmann::json& layout,
-                         const ShopSlot& slotTemplate,
-                         const std::vector<std::shared_ptr<StoreBundle>>& bundles) {
+// A shelf's cards: on a window lying on its side, one wider row of shorter cards
+// (layout["landscape"]: "cellSize", "columns").
+void ShapeShelf(const MenuContext& ctx, RectTransform& shelf, GridLayoutGroup& grid,
+                const nlohmann::json& layout) {
+  MenuWidgets::Orient(ctx, shelf, layout, "shelf");
+  const nlohmann::json sideways = layout.value("landscape", nlohmann::json::object());
+  auto shape = shelf.gameObject().AddComponent<OrientedGrid>();
+  shape->upright = {grid.cellSize, grid.constraintCount};
+  shape->sideways = {Vec2(sideways, "cellSize", grid.cellSize),
+                     sideways.value("columns", grid.constraintCount)};
+  shape->grid = Handle<GridLayoutGroup>(&grid);
+  shape->Apply();
+}
+
+Handle<GameObject> Shelf(const MenuContext& ctx, GameObject* panel, const std::string& name,
+                         const nlohmann::json& layout, const ShopSlot& slotTemplate,
+                         const std::vector<std::shared_ptr<StoreBundle>>& bundles,
+                         BundleTitles& titles) {
   auto shelf = MenuWidgets::Element(
       name, panel,
       MenuWidgets::Rect(layout, "shelf",
@@ -137,6 +154,7 @@ Handle<GameObject> Shelf(GameObject* panel, const std::string& name, const nlohm
   grid->spacing = Vec2(layout, "spacing", {24, 24});
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = layout.value("columns", 2);
+  ShapeShelf(ctx, *shelf, *grid, layout);
   grid->childAlignment = TextAnchor::UpperCenter;
   const glm::vec4 adColor =
       ContentLoader::Vec4(layout, "adIconColor", {0.2f, 0.75f, 0.35f, 1}, kFile);
@@ -149,6 +167,7 @@ Handle<GameObject> Shelf(GameObject* panel, const std::string& name, const nlohm
                            : bundle->forReward    ? PlaySprite(adColor)
                                                   : EffectIcons::CoinSprite();
     slot->SlotBundle = bundle;
+    titles.slots.push_back(slot);
     if (!bundle->CurrencyIcon)
       slot->CurrencyField->SetEnabled(false);
     clone->SetActive(true);
@@ -182,18 +201,27 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
       (bundle->isRealCurrency ? catalog->BundleForMoney : catalog->BundlesForCoins)
           .push_back(bundle);
   auto shop = managerObject->AddComponent<ShopManager>();
+  // The offers' names follow the language (the settings that know it come alive later).
+  auto titles = managerObject->AddComponent<BundleTitles>();
+  for (auto* section : {&bundles.popular, &bundles.sets, &bundles.packs, &bundles.coins})
+    for (const auto& bundle : *section)
+      if (auto it = bundle ? bundles.names.find(bundle->bundleId) : bundles.names.end();
+          it != bundles.names.end())
+        titles->bundles.push_back({bundle, it->second});
 
   auto slotTemplate = SlotTemplate(ctx, panel, layout);
-  shop->PopularView = Shelf(panel, "PopularView", layout, *slotTemplate, bundles.popular);
-  shop->SetsView = Shelf(panel, "SetsView", layout, *slotTemplate, bundles.sets);
-  shop->PacksView = Shelf(panel, "PacksView", layout, *slotTemplate, bundles.packs);
-  shop->CoinsView = Shelf(panel, "CoinsView", layout, *slotTemplate, bundles.coins);
+  shop->PopularView =
+      Shelf(ctx, panel, "PopularView", layout, *slotTemplate, bundles.popular, *titles);
+  shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets, *titles);
+  shop->PacksView = Shelf(ctx, panel, "PacksView", layout, *slotTemplate, bundles.packs, *titles);
+  shop->CoinsView = Shelf(ctx, panel, "CoinsView", layout, *slotTemplate, bundles.coins, *titles);
 
   // The section buttons, in a row.
   auto row = MenuWidgets::Element(
       "Sections", panel,
       MenuWidgets::Rect(layout, "sections",
                         {{0.03f, 1}, {0.97f, 1}, {0.5f, 1}, {0, -240}, {0, 110}}));
+  MenuWidgets::Orient(ctx, *row, layout, "sections");
   const std::array<std::tuple<const char*, const char*, Handle<GameObject>>, 4> sections = {
       {{"PopularButton", "section.popular", shop->PopularView},
        {"SetsButton", "section.sets", shop->SetsView},
@@ -204,12 +232,15 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
     const float left = static_cast<float>(i) / 4.0f;
     const auto& [name, key, view] = sections[i];
     Handle<GameObject> target = view;
-    MenuWidgets::TextButton(ctx, &row->gameObject(), name, texts.Get(key),
-                            {{left, 0}, {left + 0.25f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-                            layout.value("sectionFontSize", 40.0f), [manager, target] {
-                              if (ShopManager* m = manager.Get())
-                                m->ShowShopTabView(target.Get());
-                            });
+    MenuWidgets::TextButton(
+        ctx, &row->gameObject(), name, texts.Get(key),
+        {{left, 0}, {left + 0.25f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+        layout.value("sectionFontSize", 40.0f),
+        [manager, target] {
+          if (ShopManager* m = manager.Get())
+            m->ShowShopTabView(target.Get());
+        },
+        true);
   }
   managerObject->SetActive(true);
 

@@ -57,12 +57,13 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     const float left = static_cast<float>(i) / count;
     const float right = static_cast<float>(i + 1) / count;
     const RectSpec rect{{left, 0}, {right, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
-    auto button =
-        MenuWidgets::TextButton(ctx, bar, name + "TabButton", texts.Get("tab_" + Lower(name)), rect,
-                                fontSize, [tabs, name] {
-                                  if (TabGroupManager* g = tabs.Get())
-                                    g->ShowTab(name);
-                                });
+    auto button = MenuWidgets::TextButton(
+        ctx, bar, name + "TabButton", texts.Get("tab_" + Lower(name)), rect, fontSize,
+        [tabs, name] {
+          if (TabGroupManager* g = tabs.Get())
+            g->ShowTab(name);
+        },
+        true);
     GameObject& object = button->gameObject();
     MenuWidgets::Picture(&object, "Marker", {{0.2f, 0}, {0.8f, 0}, {0.5f, 0}, {0, 6}, {0, 10}},
                          nullptr, ctx.Theme().accent);

@@ -15,7 +15,7 @@ GlTextureCache::~GlTextureCache() {
     glDeleteTextures(1, &white_);
 }
 
-GLuint GlTextureCache::Upload(int width, int height, const unsigned char* rgba) {
+GLuint GlTextureCache::Upload(int width, int height, const unsigned char* rgba, bool repeat) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -24,8 +24,9 @@ GLuint GlTextureCache::Upload(int width, int height, const unsigned char* rgba) 
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return id;
 }
 
@@ -48,13 +49,13 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
                                static_cast<std::size_t>(std::max(texture->height, 0)) * 4u;
   if (!texture->rgba.empty() && texture->rgba.size() == expected && expected > 0) {
-    e.id = Upload(texture->width, texture->height, texture->rgba.data());
+    e.id = Upload(texture->width, texture->height, texture->rgba.data(), texture->repeat);
   } else if (!texture->path.empty()) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as the engine keeps them
     unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
     if (data) {
-      e.id = Upload(w, h, data);
+      e.id = Upload(w, h, data, texture->repeat);
       stbi_image_free(data);
     } else {
       Log::Warning("The picture " + texture->path + " could not be read; drawn white");

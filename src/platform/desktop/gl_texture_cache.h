@@ -28,7 +28,7 @@ class GlTextureCache {
     GLuint id = 0;
     std::weak_ptr<Texture> texture;
   };
-  GLuint Upload(int width, int height, const unsigned char* rgba);
+  GLuint Upload(int width, int height, const unsigned char* rgba, bool repeat = false);
   std::unordered_map<const Texture*, Entry> entries_;
   GLuint white_ = 0;
 };

@@ -14,6 +14,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  // Repeats past the edges of the texture coordinates (a pattern tiled across a surface);
+  // otherwise the edge pixels stretch on.
+  bool repeat = false;
 };
 
 }  // namespace kavo

@@ -132,6 +132,7 @@ struct Line {
   std::vector<const Item*> items;
   float width = 0.0f;    // without trailing spaces
   bool wrapped = false;  // began where a long line was broken (not at a line break)
+  bool midWord = false;  // began inside a word too long for a whole line
 };
 
 float Used(const Line& l) {
@@ -172,6 +173,7 @@ std::vector<Line> Wrap(const std::vector<Item>& items, float maxWidth, bool wrap
       // A word longer than a whole line is broken between letters.
       if (limited && !lines.back().items.empty() && used + items[k].width > maxWidth) {
         breakLine();
+        lines.back().midWord = true;
         used = 0.0f;
       }
       lines.back().items.push_back(&items[k]);
@@ -283,6 +285,8 @@ TextLayout::Result TextLayout::Layout(std::string_view text, const Rect& rect,
   }
   result.lineCount = static_cast<int>(lines.size());
   result.size = {width, height};
+  result.brokeWord =
+      std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.midWord; });
 
   float top = rect.y + rect.height;
   switch (Row(settings.alignment)) {
@@ -348,6 +352,8 @@ float TextLayout::FitSize(std::string_view text, const Rect& rect, Settings sett
   auto fits = [&](float size) {
     settings.fontSize = size;
     Result r = Layout(text, rect, settings, measure);
+    if (r.brokeWord)
+      return false;
     if (r.size.y > rect.height + 1e-3f)
       return false;
     if (r.size.x > rect.width + 1e-3f)

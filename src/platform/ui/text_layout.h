@@ -54,14 +54,15 @@ class TextLayout {
   struct Result {
     std::vector<Run> runs;
     int lineCount = 0;
-    glm::vec2 size{0.0f};   // of the laid-out block
-    float fontSize = 0.0f;  // the size used (auto-sizing picks one)
+    glm::vec2 size{0.0f};    // of the laid-out block
+    float fontSize = 0.0f;   // the size used (auto-sizing picks one)
+    bool brokeWord = false;  // a word longer than a line was broken between letters
   };
 
   static Result Layout(std::string_view text, const Rect& rect, const Settings& settings,
                        const Measure& measure);
   // The largest size within [minSize, maxSize] (to a tenth) at which the text fits the
-  // rectangle; minSize when nothing fits.
+  // rectangle without breaking a word between letters; minSize when nothing fits.
   static float FitSize(std::string_view text, const Rect& rect, Settings settings,
                        const Measure& measure, float minSize, float maxSize);
   // Parses "#rgb", "#rrggbb" or "#rrggbbaa" (and a few colour names); false otherwise.

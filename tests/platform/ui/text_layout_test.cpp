@@ -128,6 +128,11 @@ TEST(TextLayoutTest, AutoSizeFindsTheLargestSizeThatFits) {
               0.11f);
   EXPECT_FLOAT_EQ(TextLayout::FitSize("ab", Rect{0, 0, 100, 100}, s, HalfWidth, 5, 30), 30.0f);
   EXPECT_FLOAT_EQ(TextLayout::FitSize("abcdefghij", Rect{0, 0, 1, 1}, s, HalfWidth, 8, 30), 8.0f);
+  // Two lines would be tall enough at 25, but only by breaking the word: one line at 20 instead.
+  EXPECT_NEAR(TextLayout::FitSize("abcdefghij", Rect{0, 0, 100, 60}, s, HalfWidth, 5, 72), 20.0f,
+              0.11f);
+  // Words that wrap whole may take two lines.
+  EXPECT_GT(TextLayout::FitSize("abcde fghij", Rect{0, 0, 60, 60}, s, HalfWidth, 5, 72), 20.0f);
 }
 
 TEST(TextLayoutTest, NonsenseSizesLayOutNothing) {

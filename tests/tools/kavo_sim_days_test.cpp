@@ -1,0 +1,94 @@
+// kavo-sim --days, run as a program: the day lines, repeatability, kills, and invariants that
+// fire on a data folder the game did not leave as it should be.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/serial/test_support.h"
+
+namespace kavo {
+namespace {
+
+using namespace serial::testing;
+
+class KavoSimDaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tools = std::getenv("KAVO_TOOLS_DIR");
+    if (tools == nullptr)
+      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
+    tool_ = std::string(tools) + "/kavo-sim";
+    if (!std::filesystem::exists(tool_))
+      GTEST_SKIP() << tool_ << " is not built";
+  }
+  int Sim(const std::string& args) {
+    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
+                                  Quote(dir_ / "err"));
+    out_ = ReadText(dir_ / "out");
+    err_ = ReadText(dir_ / "err");
+    return status;
+  }
+  std::string Data(const std::string& name) const { return "--data-dir " + Quote(dir_ / name); }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+
+  std::string tool_;
+  TempDir dir_;
+  std::string out_, err_;
+};
+
+TEST_F(KavoSimDaysTest, EachDayPrintsOneLineAndASeedRepeatsTheRun) {
+  ASSERT_EQ(Sim("--days 2 --minutes 1 --seed 5 " + Data("a")), 0) << err_;
+  const std::vector<std::string> lines = Lines(out_);
+  ASSERT_EQ(lines.size(), 2u) << out_;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lines[i].rfind("day=" + std::to_string(i + 1) + " coins=", 0), 0u) << lines[i];
+    for (const char* key :
+         {" packs=", " pieces=", " level=", " exp=", " sets_unlocked=", " sets_complete=",
+          " quests_claimed=", " calendar_week=", " calendar_day=", " problems=0"})
+      EXPECT_NE(lines[i].find(key), std::string::npos) << key << " in " << lines[i];
+  }
+  // The first day claims the calendar's first day.
+  EXPECT_NE(lines[0].find("calendar_day=1 "), std::string::npos) << lines[0];
+  const std::string first = out_;
+  ASSERT_EQ(Sim("--days 2 --minutes 1 --seed 5 " + Data("b")), 0) << err_;
+  EXPECT_EQ(out_, first);
+}
+
+// Every day killed at a random moment and restarted from its data folder: nothing earned is
+// lost, the calendar is claimed once a day.
+TEST_F(KavoSimDaysTest, DaysKilledAndRestartedStillHold) {
+  EXPECT_EQ(Sim("--days 3 --minutes 1 --seed 9 --kill-rate 1 --clock-jumps " + Data("k")), 0)
+      << out_ << err_;
+  EXPECT_EQ(Lines(out_).size(), 3u) << out_;
+}
+
+// A file the game cannot read in the data folder breaks the day: named with its invariant.
+TEST_F(KavoSimDaysTest, AFileThatDoesNotParseFailsTheDay) {
+  std::filesystem::create_directories(dir_ / "bad");
+  { std::ofstream(dir_ / "bad/notes.json") << "{\"half\":"; }
+  EXPECT_EQ(Sim("--days 1 --minutes 0.5 " + Data("bad")), 1) << out_ << err_;
+  EXPECT_NE(err_.find("day 1: files: notes.json is not JSON"), std::string::npos) << err_;
+  EXPECT_NE(out_.find("problems=1"), std::string::npos) << out_;
+}
+
+TEST_F(KavoSimDaysTest, BadFlagsAreRefused) {
+  for (const char* args : {"--days 0", "--days 2 --minutes 0", "--days 2 --kill-rate 1.5",
+                           "--days 2 --seed -1", "--days 2 --wobble 1", "--days"}) {
+    EXPECT_EQ(Sim(args), 2) << args;
+    EXPECT_NE(err_.find("usage:"), std::string::npos) << args << ": " << err_;
+  }
+}
+
+}  // namespace
+}  // namespace kavo
