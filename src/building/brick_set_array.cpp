@@ -1,6 +1,7 @@
 #include "building/brick_set_array.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "building/brick_progress_manager.h"
+#include "platform/component_cast.h"
 #include "platform/log.h"
 #include "platform/render/lod_group.h"
 #include "platform/render/material.h"
@@ -45,6 +47,22 @@ bool Contains(const std::vector<Handle<GameObject>>& list, const GameObject* obj
   return false;
 }
 
+// How many bricks ahead of the one being looked at the processor is asked to fetch: the
+// bricks lie in building order, not in memory order.
+constexpr std::size_t kPrefetchAhead = 8;
+
+void Prefetch(const GameObject* object, std::size_t bytes) {
+  const char* start = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < bytes; offset += 64)
+    __builtin_prefetch(start + offset);
+}
+
+void PrefetchBrick(const std::vector<const GameObject*>& bricks, std::size_t index) {
+  // The object, and the components usually made right after it.
+  if (index < bricks.size() && bricks[index])
+    Prefetch(bricks[index], 512);
+}
+
 // Squared length below which a box size counts as zero.
 constexpr float kZeroSizeSquared = 9.9999994e-11f;
 
@@ -60,8 +78,8 @@ struct CandidateGroup {
 template <class T>
 const T* FirstOf(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (const auto* t = dynamic_cast<const T*>(c.get()); t && !c->IsDestroyed())
-      return t;
+    if (!c->IsDestroyed() && IsComponentOf<T>(*c))
+      return static_cast<const T*>(c.get());
   return nullptr;
 }
 
@@ -143,15 +161,17 @@ void BrickSetArray::OnEnable() {
 }
 
 void BrickSetArray::OnFirstFrame() {
-  BuildOrder();
-  MakeWorkingCopies();
-  BuildAliasGroups();
-  PrintAliasGroups();
+  // The bricks in building order as plain pointers, read once: nothing runs between these steps
+  // that could destroy one, and a model's bricks are many and cold in memory.
+  const std::vector<const GameObject*> bricks = BuildOrder();
+  MakeWorkingCopies(bricks);
+  BuildAliasGroups(bricks);
+  PrintAliasGroups(bricks);
   if (OnBrickArrayReady.HasSubscribers())
     OnBrickArrayReady.Raise();
 }
 
-void BrickSetArray::BuildOrder() {
+std::vector<const GameObject*> BrickSetArray::BuildOrder() {
   GameObject& root = gameObject();
 
   std::vector<glm::vec3> firstPositions;
@@ -163,17 +183,22 @@ void BrickSetArray::BuildOrder() {
   std::vector<OrderingEntry> entries;
   entries.reserve(static_cast<std::size_t>(root.ChildCount()));
   for (int i = 0; i < root.ChildCount(); ++i) {
+    if (const GameObject* soon = root.Child(i + static_cast<int>(kPrefetchAhead)))
+      Prefetch(soon, 256);
     GameObject* child = root.Child(i);
     if (!child || Contains(FirstBrick, child) || Contains(LastBrick, child))
       continue;
+    const glm::vec3 position = child->transform().Position();
     float distance = 0.0f;
     if (!firstPositions.empty()) {
-      const glm::vec3 position = child->transform().Position();
       distance = std::numeric_limits<float>::infinity();
       for (const glm::vec3& p : firstPositions)
         distance = std::min(distance, glm::distance(position, p));
     }
-    entries.push_back({child, GetHighestY(child->transform()), distance});
+    // GetHighestY, from the position already at hand.
+    float highest = position.y;
+    HighestYBelow(*child, highest);
+    entries.push_back({child, highest, distance});
   }
 
   std::stable_sort(entries.begin(), entries.end(),
@@ -185,17 +210,27 @@ void BrickSetArray::BuildOrder() {
                    });
 
   std::vector<Handle<GameObject>> order;
-  order.reserve(FirstBrick.size() + entries.size() + LastBrick.size());
-  for (const auto& h : FirstBrick)
+  std::vector<const GameObject*> bricks;
+  const std::size_t count = FirstBrick.size() + entries.size() + LastBrick.size();
+  order.reserve(count);
+  bricks.reserve(count);
+  for (const auto& h : FirstBrick) {
     order.push_back(h);
-  for (const auto& e : entries)
+    bricks.push_back(h.Get());
+  }
+  for (const auto& e : entries) {
     order.emplace_back(e.go);
-  for (const auto& h : LastBrick)
+    bricks.push_back(e.go->IsDestroyed() ? nullptr : e.go);
+  }
+  for (const auto& h : LastBrick) {
     order.push_back(h);
+    bricks.push_back(h.Get());
+  }
   BrickArr = std::move(order);
+  return bricks;
 }
 
-void BrickSetArray::MakeWorkingCopies() {
+void BrickSetArray::MakeWorkingCopies(const std::vector<const GameObject*>& bricks) {
   GameObject& root = gameObject();
   BrickArrLocal.assign(BrickArr.size(), Handle<GameObject>());
 
@@ -209,15 +244,13 @@ void BrickSetArray::MakeWorkingCopies() {
   // world pose and scale, and their components wake only when a copy is scattered as a piece,
   // so a large model does not pay for thousands of hooks that would be undone at once.
   container->SetActive(false);
-  for (std::size_t i = 0; i < BrickArr.size(); ++i) {
-    const GameObject* brick = BrickArr[i].Get();
-    if (!brick)
-      continue;
-    Handle<GameObject> copy = GameObject::Clone(*brick, container.Get(), true);
+  std::vector<Handle<GameObject>> copies = GameObject::CloneEach(bricks, container.Get(), true);
+  for (std::size_t i = 0; i < copies.size() && i < BrickArrLocal.size(); ++i) {
+    GameObject* copy = copies[i].Get();
     if (!copy)
       continue;
     copy->SetActive(false);
-    BrickArrLocal[i] = copy;
+    BrickArrLocal[i] = std::move(copies[i]);
   }
   container->SetActive(true);
 }
@@ -228,8 +261,16 @@ void BrickSetArray::OnDestroy() {
 }
 
 void BrickSetArray::BuildAliasGroups() {
+  std::vector<const GameObject*> bricks;
+  bricks.reserve(BrickArr.size());
+  for (const auto& brick : BrickArr)
+    bricks.push_back(brick.Get());
+  BuildAliasGroups(bricks);
+}
+
+void BrickSetArray::BuildAliasGroups(const std::vector<const GameObject*>& bricks) {
   BrickAliasGroups.clear();
-  if (BrickArr.empty())
+  if (bricks.empty())
     return;
 
   std::vector<CandidateGroup> groups;
@@ -242,8 +283,13 @@ void BrickSetArray::BuildAliasGroups() {
   // joined: the comparison with the same representatives would give the same answer.
   std::unordered_map<const Material*, std::vector<std::size_t>*> keyOfMaterial;
   std::map<std::pair<const Mesh*, const std::vector<std::size_t>*>, std::size_t> groupOfPair;
-  for (std::size_t i = 0; i < BrickArr.size(); ++i) {
-    const GameObject* brick = BrickArr[i].Get();
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    PrefetchBrick(bricks, i + kPrefetchAhead);
+    // Its component list lies elsewhere: asked for once the object itself has arrived.
+    if (i + kPrefetchAhead / 2 < bricks.size())
+      if (const GameObject* soon = bricks[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->Components().data());
+    const GameObject* brick = bricks[i];
     if (!brick)
       continue;
     MeshAndMaterial found = ExtractPrimaryMeshAndMaterial(brick);
@@ -291,24 +337,46 @@ void BrickSetArray::BuildAliasGroups() {
 }
 
 void BrickSetArray::PrintAliasGroups() {
+  std::vector<const GameObject*> bricks;
+  bricks.reserve(BrickArr.size());
+  for (const auto& brick : BrickArr)
+    bricks.push_back(brick.Get());
+  PrintAliasGroups(bricks);
+}
+
+void BrickSetArray::PrintAliasGroups(const std::vector<const GameObject*>& bricks) {
   if (BrickAliasGroups.empty()) {
     Log::Info("❗ Нет сгруппированных alias-деталей. Сначала вызови BuildAliasGroups().");
     return;
   }
+  std::string line;
   for (std::size_t g = 0; g < BrickAliasGroups.size(); ++g) {
     const auto& group = BrickAliasGroups[g];
-    std::string members;
+    line.clear();
+    line += "Group ";
+    line += std::to_string(g);
+    line += " (";
+    line += std::to_string(group.size());
+    line += " items): ";
     for (std::size_t k = 0; k < group.size(); ++k) {
+      if (k + kPrefetchAhead < group.size()) {
+        const auto soon = static_cast<std::size_t>(group[k + kPrefetchAhead]);
+        if (soon < bricks.size() && bricks[soon])
+          Prefetch(bricks[soon], 128);
+      }
       if (k > 0)
-        members += ", ";
+        line += ", ";
       const std::int32_t index = group[k];
-      members += "(id" + std::to_string(index) + ")";
-      if (index >= 0 && static_cast<std::size_t>(index) < BrickArr.size())
-        if (const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get())
-          members += brick->Name();
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits, index);
+      line += "(id";
+      line.append(digits, written.ptr);
+      line += ')';
+      if (index >= 0 && static_cast<std::size_t>(index) < bricks.size())
+        if (const GameObject* brick = bricks[static_cast<std::size_t>(index)])
+          line += brick->Name();
     }
-    Log::Info("Group " + std::to_string(g) + " (" + std::to_string(group.size()) +
-              " items): " + members);
+    Log::Info(line);
   }
 }
 

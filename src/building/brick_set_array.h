@@ -93,8 +93,12 @@ class BrickSetArray : public ComponentT<BrickSetArray> {
   static bool ApproximatelyEqualSize(const glm::vec3& a, const glm::vec3& b, float tolerance);
   static bool AreNearlyEqual(float a, float b, float tolerance);
 
-  void BuildOrder();
-  void MakeWorkingCopies();
+  // The three steps of the first frame, over the bricks in building order (null where one is
+  // missing), as BrickArr holds them.
+  std::vector<const GameObject*> BuildOrder();
+  void MakeWorkingCopies(const std::vector<const GameObject*>& bricks);
+  static void BuildAliasGroups(const std::vector<const GameObject*>& bricks);
+  static void PrintAliasGroups(const std::vector<const GameObject*>& bricks);
 };
 
 }  // namespace kavo

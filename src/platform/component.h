@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/object_pool.h"
 #include "platform/routine.h"
 
 namespace kavo {
@@ -92,7 +93,7 @@ class ComponentT : public Base {
  public:
   using Base::Base;
   std::shared_ptr<Component> CloneComponent() const override {
-    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    return MakePooled<Derived>(static_cast<const Derived&>(*this));
   }
   unsigned HookMask() const override {
     unsigned mask = 0;

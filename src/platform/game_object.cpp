@@ -35,6 +35,10 @@ Handle<GameObject> GameObject::Clone(const GameObject& original, const glm::vec3
                                      const glm::quat& rotation, GameObject* parent) {
   return World::Current().CloneObject(original, parent, true, &position, &rotation);
 }
+std::vector<Handle<GameObject>> GameObject::CloneEach(
+    const std::vector<const GameObject*>& originals, GameObject* parent, bool worldPositionStays) {
+  return World::Current().CloneEach(originals, parent, worldPositionStays);
+}
 void GameObject::Destroy(GameObject* object) {
   if (object)
     World::Current().RequestDestroy(*object);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_cast.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 
@@ -33,6 +34,12 @@ class GameObject final : public Object {
                                   bool worldPositionStays = false);
   static Handle<GameObject> Clone(const GameObject& original, const glm::vec3& position,
                                   const glm::quat& rotation, GameObject* parent = nullptr);
+  // Copies each original under `parent` as Clone(original, parent, worldPositionStays) would,
+  // one after the other and in order (an empty handle for a null original). Cheaper than
+  // separate clones for many small trees.
+  static std::vector<Handle<GameObject>> CloneEach(const std::vector<const GameObject*>& originals,
+                                                   GameObject* parent,
+                                                   bool worldPositionStays = false);
   // Destruction happens at the end of the frame; handles read as absent from then on.
   static void Destroy(GameObject* object);
   static void Destroy(Component* component);
@@ -78,7 +85,7 @@ class GameObject final : public Object {
   // --- components ---
   template <class T, class... Args>
   Handle<T> AddComponent(Args&&... args) {
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = MakePooled<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     Attach(std::move(component));
     return Handle<T>(raw);
@@ -98,7 +105,7 @@ class GameObject final : public Object {
   template <class T>
   T* FindComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed())
         return t;
     return nullptr;
   }

@@ -55,23 +55,36 @@ void HandleBase::Untrack() {
     tracked.erase(std::next(it).base());
 }
 
-CloneContext::CloneContext() : previous_(activeClone), serial_(++nextCloneSerial) {
+CloneContext::CloneContext() : previous_(nullptr), serial_(0) {
   map_.reserve(8);
+  Begin();
+}
+void CloneContext::Begin() {
+  if (!finished_)
+    return;
+  previous_ = activeClone;
+  serial_ = ++nextCloneSerial;
+  finished_ = false;
   activeClone = this;
 }
 CloneContext::~CloneContext() {
+  // Unfinished only when copying failed half-way: the clones are gone with the exception.
   if (!finished_)
-    Finish();
+    Redirect(false);
 }
 CloneContext* CloneContext::Active() {
   return activeClone;
 }
 
 void CloneContext::Map(const Object* original, const std::shared_ptr<Object>& clone) {
-  map_.emplace_back(original, clone);
+  map_.emplace_back(original, clone.get());
 }
 
 void CloneContext::Finish() {
+  Redirect(true);
+}
+
+void CloneContext::Redirect(bool clonesAlive) {
   if (finished_)
     return;
   finished_ = true;
@@ -95,7 +108,7 @@ void CloneContext::Finish() {
           return std::less<const Object*>()(entry.first, k);
         });
     if (it != map_.end() && it->first == key)
-      handle->target_ = it->second;
+      handle->target_ = clonesAlive ? it->second->weak_from_this() : std::weak_ptr<Object>();
   }
   tracked_.clear();
   map_.clear();

@@ -73,7 +73,7 @@ void World::Guard(const Component* component, const char* hook, const std::funct
 Handle<GameObject> World::CreateObject(const std::string& name, GameObject* parent,
                                        bool asTemplate) {
   NoteStructureChange();
-  auto object = std::make_shared<GameObject>(name);
+  auto object = MakePooled<GameObject>(name);
   object->inWorld_ = true;
   object->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
   if (parent) {
@@ -90,7 +90,7 @@ Handle<GameObject> World::CreateObject(const std::string& name, GameObject* pare
 
 std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext& ctx,
                                             std::vector<Component*>& newComponents) {
-  auto copy = std::make_shared<GameObject>(src.name_);
+  auto copy = MakePooled<GameObject>(src.name_);
   copy->tag_ = src.tag_;
   copy->activeSelf_ = src.activeSelf_;
   copy->inWorld_ = true;
@@ -123,19 +123,102 @@ std::shared_ptr<GameObject> World::CopyTree(const GameObject& src, CloneContext&
 Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* parent,
                                       bool worldPositionStays, const glm::vec3* position,
                                       const glm::quat* rotation) {
-  NoteStructureChange();
   std::vector<Component*> newComponents;
   newComponents.reserve(8);
-  std::shared_ptr<GameObject> copy;
-  {
-    CloneContext ctx;
-    copy = CopyTree(original, ctx, newComponents);
-    ctx.Finish();
+  CloneContext ctx;
+  return CloneTree(original, parent, worldPositionStays, position, rotation, ctx, newComponents,
+                   nullptr);
+}
+
+namespace {
+// How many originals ahead of the one being copied the batch asks the processor to fetch: the
+// bricks of a model lie in building order, not in memory order, and each one read cold would
+// wait for memory in turn.
+constexpr std::size_t kPrefetchAhead = 8;
+// An object and the components made right after it are usually side by side in the pool.
+constexpr std::size_t kPrefetchBytes = 640;
+
+void PrefetchOriginal(const std::vector<const GameObject*>& originals, std::size_t index) {
+  if (index >= originals.size() || !originals[index])
+    return;
+  const char* start = reinterpret_cast<const char*>(originals[index]);
+  for (std::size_t offset = 0; offset < kPrefetchBytes; offset += 64)
+    __builtin_prefetch(start + offset);
+}
+}  // namespace
+
+std::vector<Handle<GameObject>> World::CloneEach(const std::vector<const GameObject*>& originals,
+                                                 GameObject* parent, bool worldPositionStays) {
+  std::vector<Handle<GameObject>> copies;
+  copies.reserve(originals.size());
+  // The parent stays alive whatever the hooks of the copies do.
+  std::shared_ptr<Object> keepParent = parent ? parent->shared_from_this() : nullptr;
+  std::vector<Component*> newComponents;
+  newComponents.reserve(8);
+  CloneContext ctx;
+  // Under a parent that is switched off (or a template) no hook runs between two copies, so
+  // the originals' parent poses can be kept from one to the next.
+  PoseCache poses;
+  PoseCache* keptPoses =
+      parent && (parent->isTemplate_ || !parent->ActiveInHierarchy()) ? &poses : nullptr;
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    PrefetchOriginal(originals, i + kPrefetchAhead);
+    if (i + kPrefetchAhead / 2 < originals.size())
+      if (const GameObject* soon = originals[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->components_.data());
+    const GameObject* original = originals[i];
+    if (!original) {
+      copies.emplace_back();
+      continue;
+    }
+    copies.push_back(CloneTree(*original, parent, worldPositionStays, nullptr, nullptr, ctx,
+                               newComponents, keptPoses));
   }
+  return copies;
+}
+
+void World::SettleTree(GameObject& o, bool parentActive, bool isTemplate) {
+  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  o.isTemplate_ = isTemplate;
+  for (auto& child : o.children_)
+    SettleTree(*child, o.activeInHierarchy_, isTemplate);
+}
+
+Handle<GameObject> World::CloneTree(const GameObject& original, GameObject* parent,
+                                    bool worldPositionStays, const glm::vec3* position,
+                                    const glm::quat* rotation, CloneContext& ctx,
+                                    std::vector<Component*>& newComponents, PoseCache* poses) {
+  NoteStructureChange();
+  newComponents.clear();
+  ctx.Begin();
+  std::shared_ptr<GameObject> copy = CopyTree(original, ctx, newComponents);
+  ctx.Finish();
   // World pose of the original, taken before the copy is placed.
-  glm::vec3 worldPos = original.transform_.Position();
-  glm::quat worldRot = original.transform_.Rotation();
-  glm::vec3 worldScale = original.transform_.LossyScale();
+  glm::vec3 worldPos;
+  glm::quat worldRot;
+  glm::vec3 worldScale;
+  const GameObject* originalParent = original.parent_;
+  if (poses && originalParent) {
+    // The same steps as Position, Rotation and LossyScale, with the parent's part kept from
+    // the previous original of the batch while no transform changed since.
+    if (!poses->valid || poses->parent != originalParent ||
+        poses->version != Transform::Version()) {
+      poses->toWorld = originalParent->transform_.LocalToWorldMatrix();
+      poses->rotation = originalParent->transform_.Rotation();
+      poses->parent = originalParent;
+      poses->valid = true;
+    }
+    const Transform& t = original.transform_;
+    worldPos = glm::vec3(poses->toWorld * glm::vec4(t.localPosition_, 1.0f));
+    worldRot = poses->rotation * t.localRotation_;
+    const glm::mat3 world = glm::mat3(poses->toWorld * t.LocalMatrix());
+    const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(worldRot)) * world;
+    worldScale = {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+  } else {
+    worldPos = original.transform_.Position();
+    worldRot = original.transform_.Rotation();
+    worldScale = original.transform_.LossyScale();
+  }
 
   copy->isTemplate_ = parent && parent->isTemplate_;
   if (parent) {
@@ -164,17 +247,11 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     }
   }
   // Settle the active-in-hierarchy flags of the new tree, then run its hooks.
-  std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
-    o.activeInHierarchy_ = parentActive && o.activeSelf_;
-    o.isTemplate_ = copy->isTemplate_;
-    for (auto& child : o.children_)
-      settle(*child, o.activeInHierarchy_);
-  };
-  settle(*copy, parent ? parent->ActiveInHierarchy() : true);
+  SettleTree(*copy, parent ? parent->ActiveInHierarchy() : true, copy->isTemplate_);
   // An interface element keeps the place it was put at: its anchored position follows it, so
   // its own layout does not move it back.
   if (placed)
-    if (auto rt = copy->GetComponent<RectTransform>())
+    if (RectTransform* rt = copy->UiRect())
       rt->AdoptLocalPosition();
   for (Component* c : newComponents) {
     if (copy->isTemplate_) {
@@ -183,6 +260,8 @@ Handle<GameObject> World::CloneObject(const GameObject& original, GameObject* pa
     }
     OnComponentAttached(*c);
   }
+  if (poses)
+    poses->version = Transform::Version();
   return Handle<GameObject>(copy);
 }
 
@@ -395,6 +474,11 @@ void World::ActivateTree(GameObject& o, bool parentActive) {
     }
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& next = *o.children_[i];
+    // A child whose own state stays as it is needs no walk (the copies of a model's bricks,
+    // switched off inside their switched-on container, are thousands).
+    if (next.activeInHierarchy_ == (o.activeInHierarchy_ && next.activeSelf_))
+      continue;
     auto child = o.children_[i];  // keeps the child alive if a hook re-parents it
     ActivateTree(*child, o.activeInHierarchy_);
   }
@@ -435,7 +519,14 @@ void World::RunFirstFrameHooks() {
   const std::uint64_t frame = Time::FrameCount();
   std::vector<Component*> due;
   std::vector<Component*> keep;
-  for (Component* c : pendingFirst_) {
+  for (std::size_t i = 0; i < pendingFirst_.size(); ++i) {
+    // A large model brings thousands of new components at once, cold in memory.
+    if (i + kPrefetchAhead < pendingFirst_.size())
+      __builtin_prefetch(pendingFirst_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < pendingFirst_.size())
+      if (const Component* soon = pendingFirst_[i + kPrefetchAhead / 2])
+        __builtin_prefetch(soon->owner_);
+    Component* c = pendingFirst_[i];
     if (!c || c->IsDestroyed() || c->started_)
       continue;
     if (c->createdFrame_ < frame && c->IsActiveAndEnabled())

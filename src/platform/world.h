@@ -43,6 +43,11 @@ class World {
   Handle<GameObject> CloneObject(const GameObject& original, GameObject* parent,
                                  bool worldPositionStays, const glm::vec3* position,
                                  const glm::quat* rotation);
+  // Each original copied under `parent` as CloneObject(original, parent, worldPositionStays)
+  // would, one after the other and in order (an empty handle for a null original); the lists
+  // the copying needs are made once for all of them.
+  std::vector<Handle<GameObject>> CloneEach(const std::vector<const GameObject*>& originals,
+                                            GameObject* parent, bool worldPositionStays);
   void RequestDestroy(Object& target);
   void KeepAcrossLoads(GameObject& object);
   const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
@@ -151,6 +156,19 @@ class World {
   void DoSceneLoad(int index);
   template <class Fn>
   void Dispatch(std::vector<Component*>& list, const char* hook, Fn fn);
+  // The world pose of an original's parent, kept across the copies of a batch.
+  struct PoseCache {
+    const GameObject* parent = nullptr;
+    std::uint64_t version = 0;  // Transform::Version() when the values held
+    glm::mat4 toWorld{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool valid = false;
+  };
+  Handle<GameObject> CloneTree(const GameObject& original, GameObject* parent,
+                               bool worldPositionStays, const glm::vec3* position,
+                               const glm::quat* rotation, CloneContext& ctx,
+                               std::vector<Component*>& newComponents, PoseCache* poses);
+  static void SettleTree(GameObject& o, bool parentActive, bool isTemplate);
   std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneContext& ctx,
                                        std::vector<Component*>& newComponents);
 
