@@ -68,4 +68,5 @@ set_tests_properties(Script.economy_profile PROPERTIES TIMEOUT 120)
 add_test(NAME Soak.FourteenDays
          COMMAND $<TARGET_FILE:kavo-sim> --days 14 --minutes 2 --seed 1 --clock-jumps
                  --kill-rate 0.3)
-set_tests_properties(Soak.FourteenDays PROPERTIES TIMEOUT 600)
+# Objects from the general allocator, so that the leak checker sees every one on its own.
+set_tests_properties(Soak.FourteenDays PROPERTIES TIMEOUT 600 ENVIRONMENT KAVO_OBJECT_POOL=0)

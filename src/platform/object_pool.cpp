@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -67,6 +69,14 @@ std::size_t ClassOf(std::size_t bytes) {
 
 }  // namespace
 
+bool ObjectPool::Enabled() {
+  static const bool enabled = [] {
+    const char* setting = std::getenv("KAVO_OBJECT_POOL");
+    return !(setting && std::strcmp(setting, "0") == 0);
+  }();
+  return enabled;
+}
+
 void* ObjectPool::Allocate(std::size_t bytes) {
   if (bytes == 0)
     bytes = 1;
@@ -75,6 +85,13 @@ void* ObjectPool::Allocate(std::size_t bytes) {
   const std::size_t cls = ClassOf(bytes);
   const std::size_t size = (cls + 1) * kAlignment;
   PoolState& state = State();
+  if (!Enabled()) {
+    {
+      std::lock_guard<SpinLock> lock(state.mutex);
+      state.inUse += size;
+    }
+    return ::operator new(size, std::align_val_t(kAlignment));
+  }
   std::lock_guard<SpinLock> lock(state.mutex);
   state.inUse += size;
   if (FreeBlock* block = state.free[cls]) {
@@ -109,6 +126,14 @@ void ObjectPool::Release(void* block, std::size_t bytes) noexcept {
   const std::size_t cls = ClassOf(bytes);
   const std::size_t size = (cls + 1) * kAlignment;
   PoolState& state = State();
+  if (!Enabled()) {
+    {
+      std::lock_guard<SpinLock> lock(state.mutex);
+      state.inUse -= size;
+    }
+    ::operator delete(block, std::align_val_t(kAlignment));
+    return;
+  }
   std::lock_guard<SpinLock> lock(state.mutex);
   state.inUse -= size;
   auto* free = static_cast<FreeBlock*>(block);

@@ -23,6 +23,9 @@ class ObjectPool {
   // `bytes` is the size that was asked of Allocate.
   static void Release(void* block, std::size_t bytes) noexcept;
 
+  // False when KAVO_OBJECT_POOL=0 is set: every block then comes from the general allocator,
+  // so that a leak checker sees each object on its own (the soak runs this way).
+  static bool Enabled();
   // Bytes of the blocks handed out and not released yet (for tests and figures).
   static std::size_t BytesInUse();
 };

@@ -184,6 +184,8 @@ TEST_F(BatchCloneTest, RememberedTypeTestsAnswerAsDynamicCasts) {
 }
 
 TEST(ObjectPool, ReusesReleasedBlocksAndCountsWhatIsInUse) {
+  if (!ObjectPool::Enabled())
+    GTEST_SKIP() << "KAVO_OBJECT_POOL=0: blocks come from the general allocator";
   const std::size_t before = ObjectPool::BytesInUse();
   void* a = ObjectPool::Allocate(200);
   void* b = ObjectPool::Allocate(200);
