@@ -26,6 +26,13 @@ void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const 
       ctx, bar, "ToolsButton", texts.Get("tools"),
       MenuWidgets::Rect(layout, "tools", At({0, 0.5f}, {95, 0}, {130, 130})), 56, toggle);
 
+  // Under the panel: the whole screen dimmed, so the panel stands out over any tab in either
+  // theme; a press on it closes the panel, as Close does.
+  auto backdrop = MenuWidgets::Element("ToolBackdrop", canvas, MenuWidgets::Fill());
+  GameObject& backdropObject = backdrop->gameObject();
+  backdropObject.AddComponent<Image>()->color = glm::vec4(0.05f, 0.05f, 0.1f, 0.55f);
+  backdropObject.AddComponent<Button>()->AddListener(toggle);
+
   auto panel = MenuWidgets::PanelBackground(
       ctx, canvas, "ToolPanel",
       MenuWidgets::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
@@ -44,6 +51,7 @@ void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const 
   MenuWidgets::Orient(ctx, *panel, layout, "toolPanel");
   controller->EnableButton = Handle<GameObject>(&open->gameObject());
   controller->ToolPanel = Handle<GameObject>(panelObject);
+  controller->Backdrop = Handle<GameObject>(&backdropObject);
 }
 
 }  // namespace

@@ -200,4 +200,23 @@ Handle<Image> MenuWidgets::PanelBackground(const MenuContext& ctx, GameObject* p
   return image;
 }
 
+Handle<RectTransform> MenuWidgets::InputBox(const MenuContext& ctx, GameObject* parent,
+                                            const std::string& name, const RectSpec& rect) {
+  // The border is a slightly larger rounded shape behind the field, in the accent colour.
+  constexpr float kBorder = 4.0f;
+  RectSpec outer = rect;
+  outer.size += glm::vec2(2 * kBorder);
+  outer.position += (outer.pivot * 2.0f - 1.0f) * kBorder;
+  auto border = Element(name + " Border", parent, outer);
+  border->gameObject().AddComponent<Image>()->raycastTarget = false;
+  Round(border->gameObject(), 26.0f, false);
+  Theme(border->gameObject(), ctx.Theme().accent, ctx.Theme().accent);
+
+  auto field = Element(name, parent, rect);
+  field->gameObject().AddComponent<Image>();
+  Round(field->gameObject(), 22.0f, false);
+  Theme(field->gameObject(), {0.93f, 0.96f, 1.0f, 1.0f}, {0.9f, 0.92f, 0.98f, 1.0f});
+  return field;
+}
+
 }  // namespace kavo

@@ -75,6 +75,10 @@ class MenuWidgets {
   static Handle<Image> Picture(GameObject* parent, const std::string& name, const RectSpec& rect,
                                std::shared_ptr<const Sprite> sprite,
                                glm::vec4 color = glm::vec4(1));
+  // The face of a text input field: a light, slightly blue fill inside a border in the accent
+  // colour, so the field shows on a panel of either theme. The caller adds the InputField.
+  static Handle<RectTransform> InputBox(const MenuContext& ctx, GameObject* parent,
+                                        const std::string& name, const RectSpec& rect);
   // A panel backdrop in the theme's panel colour with corners of `radius` canvas units (0:
   // square, for bars along the screen's edges); it catches the pointer so that what lies below
   // it cannot be pressed through it.

@@ -27,10 +27,9 @@ void PromoBoxBuilder::Build(const MenuContext& ctx) {
   MenuWidgets::Label(
       ctx, object, "PromoCaption", texts.Get("promo.placeholder"),
       MenuWidgets::Rect(layout, "label", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 70}}), font);
-  auto inputRect = MenuWidgets::Element(
-      "PromoInput", object,
-      MenuWidgets::Rect(layout, "input", {{0, 0}, {0.62f, 0}, {0, 0}, {24, 30}, {-24, 110}}));
-  inputRect->gameObject().AddComponent<Image>()->color = glm::vec4(1.0f);
+  const RectSpec inputSpec =
+      MenuWidgets::Rect(layout, "input", {{0, 0}, {0.62f, 0}, {0, 0}, {24, 30}, {-24, 110}});
+  auto inputRect = MenuWidgets::InputBox(ctx, object, "PromoInput", inputSpec);
   auto input = inputRect->gameObject().AddComponent<InputField>();
   input->characterLimit = layout.value("characterLimit", 32);
   promo->promoInput = input;

@@ -476,10 +476,11 @@ void GlUiRenderer::DrawObject(GameObject& object, const glm::vec4& inheritedTint
   const Rect rect = rt->rect();
   glm::vec4 tint = inheritedTint;
   const SelectableState state = StateOf(object);
-  // A disabled widget fades with everything it holds; the other states tint its own graphics.
+  // A disabled widget fades with everything it holds, its caption less than its face so that
+  // it stays readable; the other states tint the widget's own graphics.
   glm::vec4 own = tint * Tint(state);
   if (state == SelectableState::Disabled)
-    tint = own;
+    tint *= glm::vec4(0.92f, 0.92f, 0.92f, 0.8f);
 
   for (const auto& c : object.Components()) {
     if (c->IsDestroyed() || !c->Enabled())
