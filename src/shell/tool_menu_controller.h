@@ -24,6 +24,12 @@ class ToolMenuController : public ComponentT<ToolMenuController> {
   }
   void ChangeVisibility() {
     const bool open = ToolPanel && !ToolPanel->ActiveInHierarchy();
+    // Opened, the backdrop and the panel lie over everything the canvas holds (the tab bar is
+    // made after the header).
+    if (open && Backdrop)
+      Backdrop->SetAsLastSibling();
+    if (open)
+      ToolPanel->SetAsLastSibling();
     if (ToolPanel)
       ToolPanel->SetActive(open);
     if (Backdrop)

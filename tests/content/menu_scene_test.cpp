@@ -236,6 +236,20 @@ TEST_F(MenuSceneTest, TheToolPanelOpensFromTheHeaderAndClosesAgain) {
   EXPECT_TRUE(GameObject::Find("ToolsButton"));
 }
 
+TEST_F(MenuSceneTest, TheToolPanelsBackdropLiesOverTheTabBarAndClosesThePanel) {
+  ASSERT_TRUE(Press("ToolsButton"));
+  GameObject* backdrop = GameObject::Find("ToolBackdrop");
+  GameObject* panel = GameObject::Find("ToolPanel");
+  GameObject* tabBar = GameObject::Find("TabBar");
+  ASSERT_TRUE(backdrop && panel && tabBar);
+  EXPECT_GT(backdrop->SiblingIndex(), tabBar->SiblingIndex());
+  EXPECT_GT(panel->SiblingIndex(), backdrop->SiblingIndex());
+  ASSERT_TRUE(Press("ToolBackdrop"));
+  EXPECT_FALSE(GameObject::Find("ToolPanel"));
+  EXPECT_FALSE(GameObject::Find("ToolBackdrop"));
+  EXPECT_TRUE(GameObject::Find("ToolsButton"));
+}
+
 TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   auto buildBackground = [] {
     auto camera = GameObject::Find("PieceCamera");

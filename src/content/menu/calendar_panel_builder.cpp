@@ -85,6 +85,8 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     slot->background->raycastTarget = false;
     slot->background->color = normal;
     slot->normalColor = normal;
+    slot->todayColor = ContentLoader::Vec4(layout, "todayColor", slot->todayColor, kFile);
+    slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
     slot->dayText = CellLabel(&cellObject, "DayText", At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
     slot->iconImage = MenuWidgets::Picture(
         &cellObject, "Icon", At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);

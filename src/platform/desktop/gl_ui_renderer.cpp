@@ -480,7 +480,7 @@ void GlUiRenderer::DrawObject(GameObject& object, const glm::vec4& inheritedTint
   // it stays readable; the other states tint the widget's own graphics.
   glm::vec4 own = tint * Tint(state);
   if (state == SelectableState::Disabled)
-    tint *= glm::vec4(0.92f, 0.92f, 0.92f, 0.8f);
+    tint *= glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
 
   for (const auto& c : object.Components()) {
     if (c->IsDestroyed() || !c->Enabled())
