@@ -238,9 +238,9 @@ TEST_F(MenuSceneTest, TheToolPanelOpensFromTheHeaderAndClosesAgain) {
 
 TEST_F(MenuSceneTest, TheToolPanelsBackdropLiesOverTheTabBarAndClosesThePanel) {
   ASSERT_TRUE(Press("ToolsButton"));
-  GameObject* backdrop = GameObject::Find("ToolBackdrop");
-  GameObject* panel = GameObject::Find("ToolPanel");
-  GameObject* tabBar = GameObject::Find("TabBar");
+  Handle<GameObject> backdrop = GameObject::Find("ToolBackdrop");
+  Handle<GameObject> panel = GameObject::Find("ToolPanel");
+  Handle<GameObject> tabBar = GameObject::Find("TabBar");
   ASSERT_TRUE(backdrop && panel && tabBar);
   EXPECT_GT(backdrop->SiblingIndex(), tabBar->SiblingIndex());
   EXPECT_GT(panel->SiblingIndex(), backdrop->SiblingIndex());
