@@ -42,8 +42,10 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   if (!texture)
     return White();
   auto it = entries_.find(texture.get());
-  if (it != entries_.end() && !it->second.texture.expired())
-    return it->second.id;
+  if (it != entries_.end() && !it->second.texture.expired() && !it->second.released) {
+    it->second.drawn = true;
+    return it->second.id ? it->second.id : White();
+  }
   Entry e;
   e.texture = texture;
   const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
@@ -54,6 +56,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as the engine keeps them
     unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
+    e.fromFile = true;
     if (data) {
       e.id = Upload(w, h, data, texture->repeat);
       stbi_image_free(data);
@@ -69,13 +72,20 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
 
 void GlTextureCache::Collect() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.texture.expired()) {
-      if (it->second.id)
-        glDeleteTextures(1, &it->second.id);
+    Entry& e = it->second;
+    if (e.texture.expired()) {
+      if (e.id)
+        glDeleteTextures(1, &e.id);
       it = entries_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (e.fromFile && !e.drawn && e.id) {
+      glDeleteTextures(1, &e.id);
+      e.id = 0;
+      e.released = true;
+    }
+    e.drawn = false;
+    ++it;
   }
 }
 
