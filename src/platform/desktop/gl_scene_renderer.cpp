@@ -260,6 +260,7 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
 
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
+  textures_.SetViewSize(drawableWidth, drawableHeight);
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();

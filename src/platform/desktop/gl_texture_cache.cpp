@@ -2,10 +2,44 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/log.h"
 #include "platform/render/texture.h"
 
 namespace kavo {
+
+namespace {
+
+// Halves an RGBA picture whose sides are both even: each texel the mean of the four it covers.
+void Halve(std::vector<unsigned char>& rgba, int& width, int& height) {
+  const int w = width / 2, h = height / 2;
+  std::vector<unsigned char> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(
+        rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+              static_cast<std::size_t>(x)) *
+                 4u +
+             static_cast<std::size_t>(c)]);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c)
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+             static_cast<std::size_t>(x)) *
+                4u +
+            static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                        at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) +
+                                        2u) /
+                                       4u);
+  rgba = std::move(out);
+  width = w;
+  height = h;
+}
+
+}  // namespace
 
 GlTextureCache::~GlTextureCache() {
   for (auto& [key, e] : entries_)
@@ -58,8 +92,17 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
     e.fromFile = true;
     if (data) {
-      e.id = Upload(w, h, data, texture->repeat);
-      stbi_image_free(data);
+      if (largestSide_ > 0 && std::max(w, h) > largestSide_ && w % 2 == 0 && h % 2 == 0) {
+        std::vector<unsigned char> rgba(
+            data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+        stbi_image_free(data);
+        while (std::max(w, h) > largestSide_ && w % 2 == 0 && h % 2 == 0)
+          Halve(rgba, w, h);
+        e.id = Upload(w, h, rgba.data(), texture->repeat);
+      } else {
+        e.id = Upload(w, h, data, texture->repeat);
+        stbi_image_free(data);
+      }
     } else {
       Log::Warning("The picture " + texture->path + " could not be read; drawn white");
     }
@@ -87,6 +130,23 @@ void GlTextureCache::Collect() {
     e.drawn = false;
     ++it;
   }
+}
+
+}  // namespace kavo
+
+namespace kavo {
+
+void GlTextureCache::SetViewSize(int width, int height) {
+  const int side = std::max(std::min(width, height) / 2, 64);
+  if (side == largestSide_)
+    return;
+  largestSide_ = side;
+  for (auto& [key, e] : entries_)
+    if (e.fromFile && e.id) {
+      glDeleteTextures(1, &e.id);
+      e.id = 0;
+      e.released = true;
+    }
 }
 
 }  // namespace kavo
