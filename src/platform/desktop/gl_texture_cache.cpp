@@ -1,5 +1,7 @@
 #include "platform/desktop/gl_texture_cache.h"
 
+#include "platform/desktop/halve_picture.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
@@ -9,37 +11,6 @@
 #include "platform/render/texture.h"
 
 namespace kavo {
-
-namespace {
-
-// Halves an RGBA picture whose sides are both even: each texel the mean of the four it covers.
-void Halve(std::vector<unsigned char>& rgba, int& width, int& height) {
-  const int w = width / 2, h = height / 2;
-  std::vector<unsigned char> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
-  const auto at = [&](int x, int y, int c) {
-    return static_cast<unsigned>(
-        rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-              static_cast<std::size_t>(x)) *
-                 4u +
-             static_cast<std::size_t>(c)]);
-  };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c)
-        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-             static_cast<std::size_t>(x)) *
-                4u +
-            static_cast<std::size_t>(c)] =
-            static_cast<unsigned char>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
-                                        at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) +
-                                        2u) /
-                                       4u);
-  rgba = std::move(out);
-  width = w;
-  height = h;
-}
-
-}  // namespace
 
 GlTextureCache::~GlTextureCache() {
   for (auto& [key, e] : entries_)
@@ -96,8 +67,10 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
         std::vector<unsigned char> rgba(
             data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
         stbi_image_free(data);
-        while (std::max(w, h) > largestSide_ && w % 2 == 0 && h % 2 == 0)
-          Halve(rgba, w, h);
+        for (int before = 0; std::max(w, h) > largestSide_ && w != before;) {
+          before = w;
+          HalvePicture(rgba, w, h);
+        }
         e.id = Upload(w, h, rgba.data(), texture->repeat);
       } else {
         e.id = Upload(w, h, data, texture->repeat);
