@@ -15,11 +15,6 @@
 #include "platform/date_time.h"
 #include "profile/event_saving_system.h"
 
-#if __has_include("balance_report.h")
-#include "balance_report.h"
-#define KAVO_SIM_HAS_BALANCE_REPORT 1
-#endif
-
 namespace kavo::sim {
 
 namespace {
@@ -304,24 +299,14 @@ int Soak::Run() {
 
   int status = failedDays_ > 0 ? 1 : 0;
   if (o_.reportDir) {
-#ifdef KAVO_SIM_HAS_BALANCE_REPORT
-    std::vector<SimDay> days;
-    for (const DayRecord& r : records_)
-      days.push_back({r.day, r.coins, r.packs, r.pieces, r.level, r.exp, r.setsUnlocked,
-                      r.setsComplete, r.setsTotal, r.questsClaimed, r.calendarWeek, r.calendarDay,
-                      r.problems, r.minutesPlayed});
     ReportOptions options;
     options.minutesPerDay = static_cast<int>(o_.minutes);
     options.days = o_.days;
     std::string error;
-    if (!WriteBalanceReport(*o_.reportDir, days, options, error)) {
+    if (!WriteBalanceReport(*o_.reportDir, records_, options, error)) {
       std::fprintf(stderr, "kavo-sim: the balance report was not written: %s\n", error.c_str());
       status = 1;
     }
-#else
-    std::fprintf(stderr, "kavo-sim: this build has no balance report writer\n");
-    status = 1;
-#endif
   }
   if (status != 0)
     std::fprintf(stderr, "kavo-sim: %d of %d days broke an invariant; the data folder is %s\n",
