@@ -1,11 +1,16 @@
 #include "platform/desktop/font_face.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -24,18 +29,56 @@ namespace kavo {
 
 namespace {
 
+// A font file's bytes, mapped read-only from the file: only the pages the glyphs in use touch
+// (their tables and outlines) become resident, not the hinting and the glyphs never drawn. Where
+// the file cannot be mapped it is read whole instead.
+class FontBytes {
+ public:
+  explicit FontBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p =
+            ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+          mapped_ = static_cast<const std::uint8_t*>(p);
+          size_ = static_cast<std::size_t>(st.st_size);
+        }
+      }
+      ::close(fd);
+    }
+    if (!mapped_ && Files::ReadAllBytes(path, read_))
+      size_ = read_.size();
+  }
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+  ~FontBytes() {
+    if (mapped_)
+      ::munmap(const_cast<std::uint8_t*>(mapped_), size_);
+  }
+  const std::uint8_t* data() const { return mapped_ ? mapped_ : read_.data(); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  const std::uint8_t* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<std::uint8_t> read_;
+};
+
 // The interface's atlases share their fallback fonts (the symbol font, the last resort): one copy
 // of a file's bytes serves every face loaded from it while any of them lives.
-std::shared_ptr<const std::vector<std::uint8_t>> SharedFontBytes(const std::string& path) {
+std::shared_ptr<const FontBytes> SharedFontBytes(const std::string& path) {
   static std::mutex mutex;
-  static std::map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> loaded;
+  static std::map<std::string, std::weak_ptr<const FontBytes>> loaded;
   std::lock_guard<std::mutex> lock(mutex);
   if (auto bytes = loaded[path].lock())
     return bytes;
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || !Files::ReadAllBytes(path, *bytes) ||
-      bytes->empty())
+  if (!std::filesystem::is_regular_file(path, ec))
+    return nullptr;
+  auto bytes = std::make_shared<const FontBytes>(path);
+  if (bytes->empty())
     return nullptr;
   loaded[path] = bytes;
   return bytes;
@@ -44,7 +87,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> SharedFontBytes(const std::stri
 }  // namespace
 
 struct FontFace::Impl {
-  std::shared_ptr<const std::vector<std::uint8_t>> data;
+  std::shared_ptr<const FontBytes> data;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, gap = 0;
 };

@@ -47,6 +47,10 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource,
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // The linked program holds its own code: detached, the stage objects and the driver's
+  // intermediate forms of them are freed now rather than with the program.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -100,8 +100,10 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16-bit depth: the lit shader's bias (at least 0.0008 of the light's depth range) is fifty
+  // times coarser than a 16-bit step, so the shadows are the same at half the memory.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -258,6 +260,7 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
 
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
+  textures_.SetViewSize(drawableWidth, drawableHeight);
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();

@@ -1,6 +1,11 @@
 #include "platform/desktop/gl_texture_cache.h"
 
+#include "platform/desktop/halve_picture.h"
+
 #include <stb_image.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/render/texture.h"
@@ -42,8 +47,10 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   if (!texture)
     return White();
   auto it = entries_.find(texture.get());
-  if (it != entries_.end() && !it->second.texture.expired())
-    return it->second.id;
+  if (it != entries_.end() && !it->second.texture.expired() && !it->second.released) {
+    it->second.drawn = true;
+    return it->second.id ? it->second.id : White();
+  }
   Entry e;
   e.texture = texture;
   const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
@@ -54,9 +61,21 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as the engine keeps them
     unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
+    e.fromFile = true;
     if (data) {
-      e.id = Upload(w, h, data, texture->repeat);
-      stbi_image_free(data);
+      if (largestSide_ > 0 && std::max(w, h) > largestSide_ && w % 2 == 0 && h % 2 == 0) {
+        std::vector<unsigned char> rgba(
+            data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+        stbi_image_free(data);
+        for (int before = 0; std::max(w, h) > largestSide_ && w != before;) {
+          before = w;
+          HalvePicture(rgba, w, h);
+        }
+        e.id = Upload(w, h, rgba.data(), texture->repeat);
+      } else {
+        e.id = Upload(w, h, data, texture->repeat);
+        stbi_image_free(data);
+      }
     } else {
       Log::Warning("The picture " + texture->path + " could not be read; drawn white");
     }
@@ -69,14 +88,38 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
 
 void GlTextureCache::Collect() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.texture.expired()) {
-      if (it->second.id)
-        glDeleteTextures(1, &it->second.id);
+    Entry& e = it->second;
+    if (e.texture.expired()) {
+      if (e.id)
+        glDeleteTextures(1, &e.id);
       it = entries_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (e.fromFile && !e.drawn && e.id) {
+      glDeleteTextures(1, &e.id);
+      e.id = 0;
+      e.released = true;
+    }
+    e.drawn = false;
+    ++it;
   }
+}
+
+}  // namespace kavo
+
+namespace kavo {
+
+void GlTextureCache::SetViewSize(int width, int height) {
+  const int side = std::max(std::min(width, height) / 2, 64);
+  if (side == largestSide_)
+    return;
+  largestSide_ = side;
+  for (auto& [key, e] : entries_)
+    if (e.fromFile && e.id) {
+      glDeleteTextures(1, &e.id);
+      e.id = 0;
+      e.released = true;
+    }
 }
 
 }  // namespace kavo
