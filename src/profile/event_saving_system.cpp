@@ -28,27 +28,6 @@ std::vector<std::string> ListOf(const std::optional<std::vector<std::string>>& i
   return ids ? *ids : std::vector<std::string>();
 }
 
-Saving Snapshot() {
-  Saving s;
-  s._Coins = EventSavingSystem::Coins;
-  s._Packs = EventSavingSystem::Packs;
-  s._AutoBuildPieces = EventSavingSystem::AutoBuildPieces;
-  s._UnlockedSetList = EventSavingSystem::UnlockedSetList;
-  s._GamePassLevel = EventSavingSystem::GamePassLevel;
-  s._LastVisitDate = EventSavingSystem::LastVisitDate;
-  s._VisitDayIndex = EventSavingSystem::VisitDayIndex;
-  s._WeeklyRewardIndex = EventSavingSystem::WeeklyRewardIndex;
-  s._LastClaimedRewardDate = EventSavingSystem::LastClaimedRewardDate;
-  s._ActiveDailyQuestIds = EventSavingSystem::ActiveDailyQuestIds;
-  s._CompletedActiveQuestIds = EventSavingSystem::CompletedActiveQuestIds;
-  s._CompletedUniqueQuestIds = EventSavingSystem::CompletedUniqueQuestIds;
-  s._LastQuestGenerationDate = EventSavingSystem::LastQuestGenerationDate;
-  s._PromoClaimed = EventSavingSystem::PromoClaimed;
-  s._GamePassExpNow = EventSavingSystem::GamePassExpNow;
-  s._GamePassExpNeeded = EventSavingSystem::GamePassExpNeeded;
-  return s;
-}
-
 void Apply(const Saving& s) {
   EventSavingSystem::Coins = s._Coins;
   EventSavingSystem::Packs = s._Packs;
@@ -121,7 +100,7 @@ void Saving::SaveAll() {
   }
   std::vector<std::uint8_t> bytes;
   std::string problem;
-  if (!Snapshot().Encode(bytes, problem)) {
+  if (!EventSavingSystem::Snapshot().Encode(bytes, problem)) {
     Log::Error("❌ Профиль не сохранён (" + problem + ")");
     PendingSaves::Report(path, false, retry);
     return;
@@ -137,6 +116,27 @@ void Saving::DeleteAll() {
   EventSavingSystem::ClearProfile();
   BrickCatalog::ResetSelectedId();
   SaveAll();
+}
+
+Saving EventSavingSystem::Snapshot() {
+  Saving s;
+  s._Coins = EventSavingSystem::Coins;
+  s._Packs = EventSavingSystem::Packs;
+  s._AutoBuildPieces = EventSavingSystem::AutoBuildPieces;
+  s._UnlockedSetList = EventSavingSystem::UnlockedSetList;
+  s._GamePassLevel = EventSavingSystem::GamePassLevel;
+  s._LastVisitDate = EventSavingSystem::LastVisitDate;
+  s._VisitDayIndex = EventSavingSystem::VisitDayIndex;
+  s._WeeklyRewardIndex = EventSavingSystem::WeeklyRewardIndex;
+  s._LastClaimedRewardDate = EventSavingSystem::LastClaimedRewardDate;
+  s._ActiveDailyQuestIds = EventSavingSystem::ActiveDailyQuestIds;
+  s._CompletedActiveQuestIds = EventSavingSystem::CompletedActiveQuestIds;
+  s._CompletedUniqueQuestIds = EventSavingSystem::CompletedUniqueQuestIds;
+  s._LastQuestGenerationDate = EventSavingSystem::LastQuestGenerationDate;
+  s._PromoClaimed = EventSavingSystem::PromoClaimed;
+  s._GamePassExpNow = EventSavingSystem::GamePassExpNow;
+  s._GamePassExpNeeded = EventSavingSystem::GamePassExpNeeded;
+  return s;
 }
 
 void EventSavingSystem::LoadAll() {

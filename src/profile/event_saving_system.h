@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "profile/saving.h"
 
 namespace kavo {
 
@@ -59,6 +60,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // once; an unreadable one is kept aside first), then logs the unlocked ids.
   static void LoadAll();
   static void SaveAll();
+  // The profile as it stands in memory, as the save file would hold it.
+  static Saving Snapshot();
   // Full reset: deletes the file, gives every field its new-game value (quest lists and promo
   // flag cleared too), resets the selected set and saves.
   static void DeleteAll();

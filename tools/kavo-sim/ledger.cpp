@@ -8,25 +8,7 @@
 namespace kavo::sim {
 
 Saving ProfileInMemory() {
-  using E = EventSavingSystem;
-  Saving s;
-  s._Coins = E::Coins;
-  s._Packs = E::Packs;
-  s._AutoBuildPieces = E::AutoBuildPieces;
-  s._UnlockedSetList = E::UnlockedSetList;
-  s._GamePassLevel = E::GamePassLevel;
-  s._LastVisitDate = E::LastVisitDate;
-  s._VisitDayIndex = E::VisitDayIndex;
-  s._WeeklyRewardIndex = E::WeeklyRewardIndex;
-  s._LastClaimedRewardDate = E::LastClaimedRewardDate;
-  s._ActiveDailyQuestIds = E::ActiveDailyQuestIds;
-  s._CompletedActiveQuestIds = E::CompletedActiveQuestIds;
-  s._CompletedUniqueQuestIds = E::CompletedUniqueQuestIds;
-  s._LastQuestGenerationDate = E::LastQuestGenerationDate;
-  s._PromoClaimed = E::PromoClaimed;
-  s._GamePassExpNow = E::GamePassExpNow;
-  s._GamePassExpNeeded = E::GamePassExpNeeded;
-  return s;
+  return EventSavingSystem::Snapshot();
 }
 
 std::string DumpLine(const Saving& profile) {
