@@ -10,29 +10,15 @@
 #include <vector>
 
 #include "platform/serial/test_support.h"
+#include "tools/kavo_sim_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoSimDaysTest : public ::testing::Test {
+class KavoSimDaysTest : public testing::KavoSimFixture {
  protected:
-  void SetUp() override {
-    const char* tools = std::getenv("KAVO_TOOLS_DIR");
-    if (tools == nullptr)
-      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-    tool_ = std::string(tools) + "/kavo-sim";
-    if (!std::filesystem::exists(tool_))
-      GTEST_SKIP() << tool_ << " is not built";
-  }
-  int Sim(const std::string& args) {
-    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
-                                  Quote(dir_ / "err"));
-    out_ = ReadText(dir_ / "out");
-    err_ = ReadText(dir_ / "err");
-    return status;
-  }
   std::string Data(const std::string& name) const { return "--data-dir " + Quote(dir_ / name); }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -41,10 +27,6 @@ class KavoSimDaysTest : public ::testing::Test {
       lines.push_back(line);
     return lines;
   }
-
-  std::string tool_;
-  TempDir dir_;
-  std::string out_, err_;
 };
 
 TEST_F(KavoSimDaysTest, EachDayPrintsOneLineAndASeedRepeatsTheRun) {

@@ -7,36 +7,18 @@
 #include <string>
 
 #include "platform/serial/test_support.h"
+#include "tools/kavo_sim_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoSimTest : public ::testing::Test {
+class KavoSimTest : public testing::KavoSimFixture {
  protected:
-  void SetUp() override {
-    const char* tools = std::getenv("KAVO_TOOLS_DIR");
-    if (tools == nullptr)
-      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-    tool_ = std::string(tools) + "/kavo-sim";
-    if (!std::filesystem::exists(tool_))
-      GTEST_SKIP() << tool_ << " is not built";
-  }
-  int Sim(const std::string& args) {
-    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
-                                  Quote(dir_ / "err"));
-    out_ = ReadText(dir_ / "out");
-    err_ = ReadText(dir_ / "err");
-    return status;
-  }
   std::string DataArgs(int set) const {
     return "--data-dir " + Quote(dir_ / "data") + " --set " + std::to_string(set);
   }
-
-  std::string tool_;
-  TempDir dir_;
-  std::string out_, err_;
 };
 
 TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
