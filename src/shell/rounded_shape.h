@@ -9,10 +9,11 @@
 
 namespace kavo {
 
-// Gives the image on its object rounded corners: a white rounded rectangle drawn for the
-// rectangle's laid-out size (tinted by the image colour), made again when that size changes, so
-// that the corners stay round however the panel stretches. A raised shape has a darker lip along
-// its bottom edge, like a pressable toy brick.
+// Gives the image on its object rounded corners: a white rounded rectangle for the rectangle's
+// laid-out size (tinted by the image colour), fitted again when that size changes, so that the
+// corners stay round however the panel stretches. A raised shape has a darker lip along its
+// bottom edge, like a pressable toy brick. The picture holds only the corners, edges and a
+// little middle; the image draws it in nine parts.
 class RoundedShape : public ComponentT<RoundedShape> {
  public:
   float radius = 36.0f;  // canvas units
@@ -26,8 +27,10 @@ class RoundedShape : public ComponentT<RoundedShape> {
   // Draws the shape for the current size when it changed.
   void Fit();
 
-  // The picture for a size in canvas units (drawn at half that resolution, at most 512 pixels a
-  // side); shared between shapes of the same size.
+  // The picture for a size in canvas units, at half that resolution (less for a shape longer
+  // than 1024 units, so that no side would exceed 512 pixels drawn whole): a sprite bordered for
+  // drawing in nine parts, shared by every shape with the same corners, rim and lip while one
+  // of them shows it. Along a side too short to cut, the picture keeps the shape's length.
   static std::shared_ptr<const Sprite> Make(glm::vec2 size, float radius, bool raised,
                                             float border = 0.0f);
 

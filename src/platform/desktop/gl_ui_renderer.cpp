@@ -27,6 +27,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/nine_slice.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -558,6 +559,14 @@ void GlUiRenderer::DrawImage(const Image& image, const glm::mat4& model, const R
   }
   // A picture that could not be loaded shows as its colour, so the layout stays visible.
   SetState(texture, texture ? kModeTexture : kModeColor);
+  if (texture && image.sprite->IsSliced() && !image.preserveAspect) {
+    const NineSlice nine = NineSlice::For(*image.sprite, rect, uvMin, uvMax);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        Quad(model, {nine.x[column], nine.y[row]}, {nine.x[column + 1], nine.y[row + 1]},
+             {nine.u[column], nine.v[row]}, {nine.u[column + 1], nine.v[row + 1]}, color);
+    return;
+  }
   Quad(model, min, max, uvMin, uvMax, color);
 }
 
@@ -733,14 +742,18 @@ void GlUiRenderer::DrawInputField(const InputField& field, const glm::mat4& mode
 
 // --- textures ---
 
-GLuint GlUiRenderer::Upload(int width, int height, const unsigned char* rgba, bool mipmaps) {
+GLuint GlUiRenderer::Upload(int width, int height, const unsigned char* rgba, bool mipmaps,
+                            int maxLevel) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  if (mipmaps)
+  if (mipmaps) {
+    if (maxLevel >= 0)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
     glGenerateMipmap(GL_TEXTURE_2D);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -759,6 +772,8 @@ GLuint GlUiRenderer::TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2
       glDeleteTextures(1, &it->second.id);
     TextureEntry e;
     e.texture = tex;
+    // A picture drawn in nine parts keeps to the reduced copies its borders allow.
+    const int maxLevel = sprite.IsSliced() ? Sprite::kSlicedMipLevels : -1;
     if (!tex->path.empty()) {
       auto file = ResolveFile(tex->path);
       int w = 0, h = 0, n = 0;
@@ -770,7 +785,7 @@ GLuint GlUiRenderer::TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2
         stbi_set_flip_vertically_on_load(0);
       }
       if (pixels && w > 0 && h > 0) {
-        e.id = Upload(w, h, pixels, true);
+        e.id = Upload(w, h, pixels, true, maxLevel);
         e.width = w;
         e.height = h;
       } else if (!failedFiles_[tex->path]) {
@@ -783,7 +798,7 @@ GLuint GlUiRenderer::TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2
     } else if (tex->width > 0 && tex->height > 0 &&
                tex->rgba.size() == static_cast<std::size_t>(tex->width) *
                                        static_cast<std::size_t>(tex->height) * 4u) {
-      e.id = Upload(tex->width, tex->height, tex->rgba.data(), true);
+      e.id = Upload(tex->width, tex->height, tex->rgba.data(), true, maxLevel);
       e.width = tex->width;
       e.height = tex->height;
     }

@@ -115,7 +115,8 @@ class GlUiRenderer : public DesktopPass {
   float PixelsPerUnit(const glm::mat4& model) const;
   TextLayout::Settings BaseSettings(bool bold) const;
   GLuint TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2& uvMax);
-  GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps);
+  // `maxLevel`: the last mipmap level made and sampled (negative: all of them).
+  GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps, int maxLevel = -1);
   void CollectTextures();
 
   GlProgram program_;
