@@ -15,6 +15,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_imgui_pass.h"
 #include "platform/desktop/gl_ui_renderer.h"
+#include "platform/desktop/scene_change_relay.h"
 #include "platform/desktop/sdl_audio_mixer.h"
 #endif
 
@@ -32,6 +33,7 @@ void InstallGameServices(World& world, Backend& backend, const LaunchOptions& op
   if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {
     desktop->AddPass(std::make_unique<GlUiRenderer>());
     desktop->AddPass(std::make_unique<GlImguiPass>());
+    world.AddSystem(std::make_shared<SceneChangeRelay>(*desktop));
     world.AddSystem(std::make_shared<SdlAudioMixer>());
     mixerInstalled = true;
     ads.autoClose = false;  // the player closes the card

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <memory>
 
 #include "backend_factory.h"
@@ -132,6 +133,44 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
   PreferenceStore::Close();
 }
 BENCHMARK(BM_Completed2000BrickModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Going back from the build scene to the menu: the frame that builds the menu and the menu's
+// first frame, which uploads the pictures and renders the glyphs it shows (the scene change gave
+// back those of the build scene). Timed: that first frame; counter: both frames.
+void BM_ReturnToMenuFirstFrame(benchmark::State& state) {
+  Window w = Open();
+  if (!w.engine->Start(0)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  for (int i = 0; i < 30; ++i)
+    w.engine->RunFrame();
+  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(1);
+  double withBuild = 0.0;
+  for (auto _ : state) {
+    SceneManager::LoadScene(1);
+    for (int i = 0; i < 30; ++i)
+      w.engine->RunFrame();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    SceneManager::LoadScene(0);
+    w.engine->RunFrame();  // ends by building the menu
+    glFinish();
+    const auto built = std::chrono::steady_clock::now();
+    w.engine->RunFrame();
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - built).count());
+    withBuild += std::chrono::duration<double, std::milli>(end - start).count();
+  }
+  state.counters["with_build_ms"] = withBuild / static_cast<double>(state.iterations());
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_ReturnToMenuFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace kavo

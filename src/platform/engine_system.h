@@ -21,6 +21,9 @@ class EngineSystem {
   virtual void OnFrameEnd() {}
   // Before the objects of the outgoing scene are destroyed.
   virtual void OnSceneUnloading() {}
+  // Once the outgoing scene's objects are gone, before the next scene is built: what only the
+  // old scene used can be given back before the new one takes its memory.
+  virtual void OnSceneUnloaded() {}
   // True while the system moves things by itself (bodies that are awake), so the frame loop
   // must not rest.
   virtual bool KeepsFramesRunning() const { return false; }

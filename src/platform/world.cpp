@@ -718,6 +718,8 @@ void World::DoSceneLoad(int index) {
   DrainDestroyQueue();
   // What the outgoing scene saved is on disk before the next one starts.
   FileFlusher::Wait();
+  for (auto& s : systems_)
+    s->OnSceneUnloaded();
   activeScene_ = index;
   BeginDeferHooks();
   Guard(nullptr, "SceneBuilder", [&] { sceneBuilders_[index](); });

@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/engine_system.h"
@@ -24,7 +26,35 @@ class InstallingSystem : public EngineSystem {
   }
 };
 
+// Notes the steps of a scene change in one list: what the outgoing scene held is freed by the
+// time the systems hear it is unloaded.
+std::vector<std::string> steps;
+
+class SceneStepSystem : public EngineSystem {
+ public:
+  void OnSceneUnloading() override { steps.push_back("unloading"); }
+  void OnSceneUnloaded() override { steps.push_back("unloaded"); }
+};
+
+class DestroyNoter : public ComponentT<DestroyNoter> {
+ public:
+  ~DestroyNoter() override { steps.push_back("freed"); }
+  void OnDestroy() override { steps.push_back("destroyed"); }
+};
+
 class EngineSystemsTest : public testing::EngineTest {};
+
+TEST_F(EngineSystemsTest, UnloadedComesAfterTheOldSceneIsGoneAndBeforeTheNewOneIsBuilt) {
+  steps.clear();
+  SceneManager::Register(1, [] { steps.push_back("built"); });
+  world().AddSystem(std::make_shared<SceneStepSystem>());
+  auto old = GameObject::Create("Old");
+  old->AddComponent<DestroyNoter>();
+  SceneManager::LoadScene(1);
+  RunFrames(1);
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"unloading", "destroyed", "freed", "unloaded", "built"}));
+}
 
 TEST_F(EngineSystemsTest, SystemAddedDuringASystemHookJoinsFromTheNextPass) {
   world().AddSystem(std::make_shared<InstallingSystem>());

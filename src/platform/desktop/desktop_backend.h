@@ -41,6 +41,9 @@ class DesktopPass {
   virtual void Draw(World& world, int drawableWidth, int drawableHeight) = 0;
   // True while the pass shows something that changes by itself, so the window keeps drawing.
   virtual bool WantsFrames(World&) { return false; }
+  // The outgoing scene's objects are gone and the next scene is about to be built: give back
+  // what was kept for drawing the old one (made again when the new one draws it).
+  virtual void OnSceneUnloaded() {}
   virtual void Stop() {}
 };
 
@@ -64,6 +67,7 @@ class DesktopBackend : public Backend {
   void Shutdown() override;
 
   void AddPass(std::unique_ptr<DesktopPass> pass) { passes_.push_back(std::move(pass)); }
+  const std::vector<std::unique_ptr<DesktopPass>>& Passes() const { return passes_; }
   SDL_Window* Window() const { return window_; }
   // The first pass of that type, or null.
   template <class T>

@@ -681,4 +681,9 @@ void GlSceneRenderer::DrawParticles(World& world, const Camera& camera,
   glDepthMask(GL_TRUE);
 }
 
+void GlSceneRenderer::OnSceneUnloaded() {
+  meshes_.Collect();
+  textures_.ReleaseAll();
+}
+
 }  // namespace kavo

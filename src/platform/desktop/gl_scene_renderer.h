@@ -36,6 +36,9 @@ class GlSceneRenderer : public DesktopPass {
   bool Start(SDL_Window* window) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
   void Stop() override;
+  // Gives back the textures of the outgoing scene (its box pictures, patterns) and the meshes
+  // that are gone; the next scene uploads what it draws.
+  void OnSceneUnloaded() override;
   const Stats& LastStats() const { return stats_; }
   // When only the interface changes, the scene's last picture is copied back instead of drawn
   // again (on by default). Off, every frame draws the scene.

@@ -109,6 +109,13 @@ void GlTextureCache::Collect() {
 
 namespace kavo {
 
+void GlTextureCache::ReleaseAll() {
+  for (auto& [key, e] : entries_)
+    if (e.id)
+      glDeleteTextures(1, &e.id);
+  entries_.clear();
+}
+
 void GlTextureCache::SetViewSize(int width, int height) {
   const int side = std::max(std::min(width, height) / 2, 64);
   if (side == largestSide_)

@@ -16,7 +16,8 @@ struct Texture;
 // the menu moved on) gives its GPU copy back; it is read again the next time it is drawn. A
 // picture read from a file is kept no larger than the window can show it: its largest side is
 // halved (each texel the mean of four, as the next mipmap level would hold) while it exceeds
-// half the window's shorter side, so the levels the window samples stay the same.
+// half the window's shorter side, so the levels the window samples stay the same. A scene change
+// gives every copy back: the next scene uploads what it draws.
 class GlTextureCache {
  public:
   GlTextureCache() = default;
@@ -27,6 +28,8 @@ class GlTextureCache {
   GLuint Get(const std::shared_ptr<Texture>& texture);
   GLuint White();
   void Collect();
+  // Gives back every GPU copy (a scene change); each is uploaded or read again when drawn next.
+  void ReleaseAll();
   // The window's size in pixels; a change of the size pictures are read at reads them again.
   void SetViewSize(int width, int height);
 

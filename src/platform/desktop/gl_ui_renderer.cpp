@@ -818,6 +818,15 @@ GLuint GlUiRenderer::TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2
   return e.id;
 }
 
+void GlUiRenderer::OnSceneUnloaded() {
+  for (auto& [key, e] : textures_)
+    if (e.id)
+      glDeleteTextures(1, &e.id);
+  textures_.clear();
+  regular_.Clear();
+  bold_.Clear();
+}
+
 void GlUiRenderer::CollectTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.texture.expired()) {
