@@ -8,8 +8,10 @@
 namespace kavo {
 
 namespace {
-constexpr int kPageSize = 1024;
-constexpr std::size_t kPageBudget = 8;
+// Pages of a quarter megabyte: a scene with few texts keeps few glyphs in memory, and the
+// largest render size still fits. The budget is 8 MB of pages.
+constexpr int kPageSize = 512;
+constexpr std::size_t kPageBudget = 32;
 constexpr int kPadding = 1;
 // Render sizes: steps of at most a third, so a glyph is never shown more than a third smaller
 // than it was rendered, and never larger.
