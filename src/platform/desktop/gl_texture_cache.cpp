@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/render/texture.h"
+#include "platform/time.h"
 
 namespace kavo {
 
@@ -49,10 +50,14 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   auto it = entries_.find(texture.get());
   if (it != entries_.end() && !it->second.texture.expired() && !it->second.released) {
     it->second.drawn = true;
+    it->second.lastUse = ++uses_;
+    it->second.lastFrame = Time::FrameCount();
     return it->second.id ? it->second.id : White();
   }
   Entry e;
   e.texture = texture;
+  e.lastUse = ++uses_;
+  e.lastFrame = Time::FrameCount();
   const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
                                static_cast<std::size_t>(std::max(texture->height, 0)) * 4u;
   if (!texture->rgba.empty() && texture->rgba.size() == expected && expected > 0) {
@@ -76,14 +81,45 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
         e.id = Upload(w, h, data, texture->repeat);
         stbi_image_free(data);
       }
+      // With its mipmaps, a third more.
+      e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u * 4u / 3u;
     } else {
       Log::Warning("The picture " + texture->path + " could not be read; drawn white");
     }
   }
-  if (it != entries_.end() && it->second.id)
-    glDeleteTextures(1, &it->second.id);
+  if (it != entries_.end()) {
+    if (it->second.id)
+      glDeleteTextures(1, &it->second.id);
+    fileBytes_ -= it->second.bytes;
+  }
   entries_[texture.get()] = e;
-  return e.id ? e.id : White();
+  fileBytes_ += e.bytes;
+  const GLuint id = e.id;
+  if (e.bytes > 0)
+    KeepFilesInBudget();
+  return id ? id : White();
+}
+
+void GlTextureCache::ReleaseFile(Entry& e) {
+  if (e.id)
+    glDeleteTextures(1, &e.id);
+  e.id = 0;
+  e.released = true;
+  fileBytes_ -= e.bytes;
+  e.bytes = 0;
+}
+
+void GlTextureCache::KeepFilesInBudget() {
+  const std::uint64_t frame = Time::FrameCount();
+  while (fileBytes_ > kFileBudget) {
+    Entry* oldest = nullptr;
+    for (auto& [key, e] : entries_)
+      if (e.fromFile && e.id && e.lastFrame != frame && (!oldest || e.lastUse < oldest->lastUse))
+        oldest = &e;
+    if (!oldest)
+      return;  // everything is on screen now
+    ReleaseFile(*oldest);
+  }
 }
 
 void GlTextureCache::Collect() {
@@ -92,14 +128,12 @@ void GlTextureCache::Collect() {
     if (e.texture.expired()) {
       if (e.id)
         glDeleteTextures(1, &e.id);
+      fileBytes_ -= e.bytes;
       it = entries_.erase(it);
       continue;
     }
-    if (e.fromFile && !e.drawn && e.id) {
-      glDeleteTextures(1, &e.id);
-      e.id = 0;
-      e.released = true;
-    }
+    if (e.fromFile && !e.drawn && e.id)
+      ReleaseFile(e);
     e.drawn = false;
     ++it;
   }
@@ -114,6 +148,7 @@ void GlTextureCache::ReleaseAll() {
     if (e.id)
       glDeleteTextures(1, &e.id);
   entries_.clear();
+  fileBytes_ = 0;
 }
 
 void GlTextureCache::SetViewSize(int width, int height) {
@@ -122,11 +157,8 @@ void GlTextureCache::SetViewSize(int width, int height) {
     return;
   largestSide_ = side;
   for (auto& [key, e] : entries_)
-    if (e.fromFile && e.id) {
-      glDeleteTextures(1, &e.id);
-      e.id = 0;
-      e.released = true;
-    }
+    if (e.fromFile && e.id)
+      ReleaseFile(e);
 }
 
 }  // namespace kavo

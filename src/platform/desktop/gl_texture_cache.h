@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,10 +18,15 @@ struct Texture;
 // the menu moved on) gives its GPU copy back; it is read again the next time it is drawn. A
 // picture read from a file is kept no larger than the window can show it: its largest side is
 // halved (each texel the mean of four, as the next mipmap level would hold) while it exceeds
-// half the window's shorter side, so the levels the window samples stay the same. A scene change
-// gives every copy back: the next scene uploads what it draws.
+// half the window's shorter side, so the levels the window samples stay the same. Pictures read
+// from files hold at most kFileBudget bytes of GPU copies: past it, the one drawn longest ago
+// (never one drawn in this frame) gives its copy back, so paging quickly through the collection
+// keeps a few boxes, not all of them. A scene change gives every copy back: the next scene
+// uploads what it draws.
 class GlTextureCache {
  public:
+  static constexpr std::size_t kFileBudget = 1u << 20;
+
   GlTextureCache() = default;
   GlTextureCache(const GlTextureCache&) = delete;
   GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -32,6 +39,8 @@ class GlTextureCache {
   void ReleaseAll();
   // The window's size in pixels; a change of the size pictures are read at reads them again.
   void SetViewSize(int width, int height);
+  // Bytes of the GPU copies of pictures read from files, mipmaps included.
+  std::size_t FileBytes() const { return fileBytes_; }
 
  private:
   struct Entry {
@@ -40,10 +49,19 @@ class GlTextureCache {
     bool fromFile = false;
     bool drawn = true;      // since the last collection
     bool released = false;  // read again when drawn next
+    std::size_t bytes = 0;  // of a picture read from a file, while it has a copy
+    std::uint64_t lastUse = 0;
+    std::uint64_t lastFrame = 0;
   };
   GLuint Upload(int width, int height, const unsigned char* rgba, bool repeat = false);
+  // Gives back the copy of a picture read from a file; read again when drawn next.
+  void ReleaseFile(Entry& e);
+  // Gives back the copies of pictures read from files drawn longest ago while over the budget.
+  void KeepFilesInBudget();
   std::unordered_map<const Texture*, Entry> entries_;
   int largestSide_ = 0;  // of pictures read from files; 0: as they are
+  std::size_t fileBytes_ = 0;
+  std::uint64_t uses_ = 0;
   GLuint white_ = 0;
 };
 
