@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +18,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/shader.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
@@ -420,28 +424,47 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
 
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
-  // The light's view covers every opaque thing the camera draws.
-  bool haveBounds = false;
-  Bounds bounds;
-  for (const auto& item : list.meshes) {
-    if (item.queue > kTransparentQueue || !item.renderer)
-      continue;
-    Bounds b = item.renderer->WorldBounds();
-    if (!haveBounds) {
-      bounds = b;
-      haveBounds = true;
-    } else {
-      bounds.Encapsulate(b);
-    }
+  std::vector<Bounds> opaqueBounds;
+  for (const auto& item : list.meshes)
+    if (item.queue <= kTransparentQueue && item.renderer)
+      opaqueBounds.push_back(item.renderer->WorldBounds());
+  if (std::getenv("KAVO_SHADOW_ITEMS"))  // TEMP
+    for (const auto& item : list.meshes)
+      if (item.queue <= kTransparentQueue && item.renderer) {
+        Bounds b = item.renderer->WorldBounds();
+        if (glm::length(b.extents) > 0.8f)
+          std::fprintf(stderr, "ITEM %s c=%.2f %.2f %.2f e=%.2f %.2f %.2f\n", item.renderer->gameObject().Name().c_str(), b.center.x, b.center.y, b.center.z, b.extents.x, b.extents.y, b.extents.z);
+      }
+  bool haveBounds = !opaqueBounds.empty();
+  Bounds bounds = haveBounds ? opaqueBounds.front() : Bounds{};
+  for (const Bounds& b : opaqueBounds) bounds.Encapsulate(b);
+  // The light's view covers what the camera can see a shadow on, at a texel size that holds
+  // while the model turns and the camera zooms.
+  std::optional<ShadowView> shadowView;
+  if (shadowFbo_ && haveBounds) {
+    const auto previous = shadowViews_.find(&camera);
+    shadowView = FitShadowView({kLightDirection, viewProjection, opaqueBounds, shadowSize_},
+                               previous == shadowViews_.end() ? nullptr : &previous->second);
   }
+  if (shadowViews_.size() > 8)
+    shadowViews_.clear();  // cameras of scenes gone
   glm::mat4 lightViewProjection(1.0f);
-  const bool shadows = shadowFbo_ && haveBounds;
-  if (shadows) {
-    float radius = std::max(glm::length(bounds.extents), 0.5f);
-    glm::vec3 eye = bounds.center + kLightDirection * radius * 2.0f;
-    glm::mat4 view = glm::lookAt(eye, bounds.center, glm::vec3(0, 1, 0));
-    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
-    lightViewProjection = proj * view;
+  glm::vec2 shadowBias(0.0f);
+  const bool shadows = shadowView.has_value();
+  if (shadowView) {
+    shadowViews_[&camera] = *shadowView;
+    if (std::getenv("KAVO_SHADOW_LOG")) {  // TEMP
+      float radius = std::max(glm::length(bounds.extents), 0.5f);
+      std::fprintf(stderr, "SHADOW cam=%p old=%.5f new=%.5f x %.5f rect=%.2f x %.2f depth=%.2f oldrange=%.2f\n",
+                   (const void*)&camera, 2 * radius / 2048.0f, shadowView->texelSize.x,
+                   shadowView->texelSize.y, shadowView->rectSize.x, shadowView->rectSize.y,
+                   shadowView->depthRange, radius * 4); std::fprintf(stderr, "RATIO %.3f %.3f\n", std::max(shadowView->texelSize.x, shadowView->texelSize.y) / (2 * radius / 2048.0f), 0.0);
+    }
+    lightViewProjection = shadowView->viewProjection;
+    // The depth bias grows with the texel: a few texels' worth of the light's depth range where
+    // a surface faces the light, more where it turns away.
+    const float texel = std::max(shadowView->texelSize.x, shadowView->texelSize.y);
+    shadowBias = glm::vec2(3.3f, 10.0f) * texel / shadowView->depthRange;
     ShadowPass(list, lightViewProjection);
   }
 
@@ -479,6 +502,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
   glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
               1.0f / static_cast<float>(shadowSize_));
+  glUniform2fv(lit_.Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -14,6 +14,7 @@
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
+#include "platform/render/shadow_fit.h"
 
 namespace kavo {
 
@@ -73,7 +74,9 @@ class GlSceneRenderer : public DesktopPass {
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1536;
+  // Each camera's light view of the frame before, kept while it still fits.
+  std::unordered_map<const Camera*, ShadowView> shadowViews_;
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
