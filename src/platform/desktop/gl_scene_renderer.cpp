@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <tuple>
 
@@ -18,8 +16,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
-#include "platform/render/shadow_fit.h"
 #include "platform/render/shader.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
@@ -78,11 +76,11 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 
 bool GlSceneRenderer::Start(SDL_Window*) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
-      !depth_.Build("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
-      !mask_.Build("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !depth_.Share("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !mask_.Share("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
       !composite_.Build("outline", shaders::kScreenVertex, shaders::kOutlineCompositeFragment) ||
-      !quad_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment))
+      !quad_.Share("quad", shaders::kQuadVertex, shaders::kQuadFragment))
     return false;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -104,8 +102,9 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16-bit depth: the lit shader's bias (at least 0.0008 of the light's depth range) is fifty
-  // times coarser than a 16-bit step, so the shadows are the same at half the memory.
+  // 16-bit depth: the lit shader's bias (at least three texels' worth, some hundredths of the
+  // light's depth range) is a hundred times coarser than a 16-bit step, so the shadows are the
+  // same at half the memory.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -424,24 +423,14 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
 
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
+  // The light's view covers what the camera can see a shadow on, at a texel size that holds
+  // while the model turns and the camera zooms.
   std::vector<Bounds> opaqueBounds;
   for (const auto& item : list.meshes)
     if (item.queue <= kTransparentQueue && item.renderer)
       opaqueBounds.push_back(item.renderer->WorldBounds());
-  if (std::getenv("KAVO_SHADOW_ITEMS"))  // TEMP
-    for (const auto& item : list.meshes)
-      if (item.queue <= kTransparentQueue && item.renderer) {
-        Bounds b = item.renderer->WorldBounds();
-        if (glm::length(b.extents) > 0.8f)
-          std::fprintf(stderr, "ITEM %s c=%.2f %.2f %.2f e=%.2f %.2f %.2f\n", item.renderer->gameObject().Name().c_str(), b.center.x, b.center.y, b.center.z, b.extents.x, b.extents.y, b.extents.z);
-      }
-  bool haveBounds = !opaqueBounds.empty();
-  Bounds bounds = haveBounds ? opaqueBounds.front() : Bounds{};
-  for (const Bounds& b : opaqueBounds) bounds.Encapsulate(b);
-  // The light's view covers what the camera can see a shadow on, at a texel size that holds
-  // while the model turns and the camera zooms.
   std::optional<ShadowView> shadowView;
-  if (shadowFbo_ && haveBounds) {
+  if (shadowFbo_ && !opaqueBounds.empty()) {
     const auto previous = shadowViews_.find(&camera);
     shadowView = FitShadowView({kLightDirection, viewProjection, opaqueBounds, shadowSize_},
                                previous == shadowViews_.end() ? nullptr : &previous->second);
@@ -453,13 +442,6 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   const bool shadows = shadowView.has_value();
   if (shadowView) {
     shadowViews_[&camera] = *shadowView;
-    if (std::getenv("KAVO_SHADOW_LOG")) {  // TEMP
-      float radius = std::max(glm::length(bounds.extents), 0.5f);
-      std::fprintf(stderr, "SHADOW cam=%p old=%.5f new=%.5f x %.5f rect=%.2f x %.2f depth=%.2f oldrange=%.2f\n",
-                   (const void*)&camera, 2 * radius / 2048.0f, shadowView->texelSize.x,
-                   shadowView->texelSize.y, shadowView->rectSize.x, shadowView->rectSize.y,
-                   shadowView->depthRange, radius * 4); std::fprintf(stderr, "RATIO %.3f %.3f\n", std::max(shadowView->texelSize.x, shadowView->texelSize.y) / (2 * radius / 2048.0f), 0.0);
-    }
     lightViewProjection = shadowView->viewProjection;
     // The depth bias grows with the texel: a few texels' worth of the light's depth range where
     // a surface faces the light, more where it turns away.

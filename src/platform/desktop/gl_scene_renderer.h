@@ -74,6 +74,9 @@ class GlSceneRenderer : public DesktopPass {
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  // Texels on each side of the shadow map. The light's view covers only what casts a shadow
+  // in sight (tray and turntable, about 12 x 9 units): texels a little finer than those of the
+  // 2048 map that covered the whole floor, at a little over half its memory.
   int shadowSize_ = 1536;
   // Each camera's light view of the frame before, kept while it still fits.
   std::unordered_map<const Camera*, ShadowView> shadowViews_;

@@ -88,8 +88,8 @@ std::vector<bool> GroundLayer(const std::vector<Bounds>& opaque, const glm::vec3
       if (j == i || o.Min().y >= top - slack)
         continue;
       // Lower than the top, but within the flat thing's own area: inside or under it.
-      alone = o.Min().x >= lo.x - slack && o.Max().x <= hi.x + slack &&
-              o.Min().z >= lo.z - slack && o.Max().z <= hi.z + slack;
+      alone = o.Min().x >= lo.x - slack && o.Max().x <= hi.x + slack && o.Min().z >= lo.z - slack &&
+              o.Max().z <= hi.z + slack;
     }
     ground[i] = alone;
   }
