@@ -11,7 +11,7 @@ namespace kavo {
 
 namespace {
 
-// Sizes of the light's rectangle go up in steps of a quarter octave: a scene that grows or
+// Sizes of the light's rectangle go up in steps of an eighth of an octave: a scene that grows or
 // shrinks a little keeps its texels.
 constexpr float kStepsPerOctave = 8.0f;
 // A size may stay this many steps above what is needed before the view is fitted anew.
@@ -73,8 +73,13 @@ void FitAxis(float lo, float hi, int mapSize, const ShadowView* previous, int ax
 std::vector<bool> GroundLayer(const std::vector<Bounds>& opaque, const glm::vec3& towardLight,
                               const glm::vec3& eye) {
   std::vector<bool> ground(opaque.size(), false);
-  if (towardLight.y <= 0.0f)
+  if (towardLight.y <= 0.0f || opaque.empty())
     return ground;
+  // The thing reaching lowest is looked at first: for all but the floor, it settles the matter.
+  std::size_t lowest = 0;
+  for (std::size_t j = 1; j < opaque.size(); ++j)
+    if (opaque[j].Min().y < opaque[lowest].Min().y)
+      lowest = j;
   for (std::size_t i = 0; i < opaque.size(); ++i) {
     const Bounds& f = opaque[i];
     const float top = f.Max().y;
@@ -82,15 +87,16 @@ std::vector<bool> GroundLayer(const std::vector<Bounds>& opaque, const glm::vec3
       continue;
     const glm::vec3 lo = f.Min(), hi = f.Max();
     const float slack = 1e-3f + 0.01f * f.extents.y;
-    bool alone = true;
-    for (std::size_t j = 0; j < opaque.size() && alone; ++j) {
+    // Lower than the top, but within the flat thing's own area: inside or under it.
+    auto hidden = [&](std::size_t j) {
       const Bounds& o = opaque[j];
-      if (j == i || o.Min().y >= top - slack)
-        continue;
-      // Lower than the top, but within the flat thing's own area: inside or under it.
-      alone = o.Min().x >= lo.x - slack && o.Max().x <= hi.x + slack && o.Min().z >= lo.z - slack &&
-              o.Max().z <= hi.z + slack;
-    }
+      return j == i || o.Min().y >= top - slack ||
+             (o.Min().x >= lo.x - slack && o.Max().x <= hi.x + slack && o.Min().z >= lo.z - slack &&
+              o.Max().z <= hi.z + slack);
+    };
+    bool alone = hidden(lowest);
+    for (std::size_t j = 0; j < opaque.size() && alone; ++j)
+      alone = hidden(j);
     ground[i] = alone;
   }
   return ground;
