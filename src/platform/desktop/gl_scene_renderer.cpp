@@ -149,7 +149,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
-  cache_.Release();
+  target_.Release();
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -177,7 +177,7 @@ void GlSceneRenderer::Stop() {
 void GlSceneRenderer::SetSceneCache(bool on) {
   cacheOn_ = on;
   if (!on)
-    cache_.Invalidate();
+    target_.SetValid(false);
 }
 
 std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
@@ -252,7 +252,8 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
     }
   }
   // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
-  // needs the scene's depth then, which the kept copy does not hold.
+  // needs the scene's depth then, copied into the window with the picture every frame, so such
+  // a scene is drawn every frame too.
   cacheable = true;
   if (auto ui = world.GetSystem<UiSystem>())
     for (const Canvas* canvas : ui->Canvases())
@@ -274,25 +275,32 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
       lists.push_back({camera, RenderList::Build(*camera)});
   bool cacheable = false;
   const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
-  cacheable = cacheable && cacheOn_ && !cache_.Broken();
-  if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
-      cache_.Restore(drawableWidth, drawableHeight)) {
+  // A canvas standing in the world is drawn after the scene and hidden by it: the window needs
+  // the scene's depth in that frame.
+  const bool worldCanvas = !cacheable;
+  sceneFbo_ = target_.Ensure(drawableWidth, drawableHeight) ? target_.Framebuffer() : 0;
+  // The scene's picture is still in its framebuffer: a scene that shows what it showed when it
+  // was drawn last is only copied into the window again.
+  if (sceneFbo_ && cacheable && cacheOn_ && target_.Valid() && digest == targetDigest_ &&
+      target_.Resolve(worldCanvas)) {
     stats_.fromCache = true;
-    lastDigest_ = digest;
-    haveLast_ = true;
     return;
   }
+  target_.SetValid(false);
+  sceneFbo_ = target_.Framebuffer();  // 0 if the resolve above gave up
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   DrawScene(world, lists);
-  // A scene that showed the same in two frames running has come to rest: keep its picture for
-  // the frames in which only the interface changes. One that moves is not copied at all.
-  if (cacheable && haveLast_ && digest == lastDigest_) {
-    if (cache_.Store(drawableWidth, drawableHeight))
-      cacheDigest_ = digest;
-  } else if (digest != cacheDigest_) {
-    cache_.Invalidate();
+  if (!sceneFbo_)
+    return;
+  if (target_.Resolve(worldCanvas)) {
+    target_.SetValid(cacheOn_);
+    targetDigest_ = digest;
+    return;
   }
-  lastDigest_ = digest;
-  haveLast_ = true;
+  // The driver would not copy the picture into the window: draw this frame there instead.
+  sceneFbo_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DrawScene(world, lists);
 }
 
 void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {
@@ -412,7 +420,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
                      glm::value_ptr(lightViewProjection));
   DrawBatches(batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
 
 void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const RenderList& list) {
@@ -586,8 +594,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
-    // 3. The ring between the grown silhouette and the silhouette goes on screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // 3. The ring between the grown silhouette and the silhouette goes into the scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,7 +10,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_program.h"
-#include "platform/desktop/gl_scene_cache.h"
+#include "platform/desktop/gl_scene_target.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
@@ -30,7 +30,7 @@ class GlSceneRenderer : public DesktopPass {
     int drawCalls = 0;
     int instances = 0;
     int cameras = 0;
-    // The scene showed what it showed in the frame before: its picture was copied back.
+    // The scene showed what it showed when last drawn: its kept picture was copied again.
     bool fromCache = false;
   };
 
@@ -38,8 +38,8 @@ class GlSceneRenderer : public DesktopPass {
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
   void Stop() override;
   const Stats& LastStats() const { return stats_; }
-  // When only the interface changes, the scene's last picture is copied back instead of drawn
-  // again (on by default). Off, every frame draws the scene.
+  // When only the interface changes, the scene's last picture is copied into the window again
+  // instead of drawn again (on by default). Off, every frame draws the scene.
   void SetSceneCache(bool on);
 
  private:
@@ -83,11 +83,10 @@ class GlSceneRenderer : public DesktopPass {
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
-  GlSceneCache cache_;
+  GlSceneTarget target_;
+  GLuint sceneFbo_ = 0;  // where the scene draws this frame: the target's, or 0 for the window
   bool cacheOn_ = true;
-  std::uint64_t cacheDigest_ = 0;  // what the kept picture shows
-  std::uint64_t lastDigest_ = 0;   // what the frame before showed
-  bool haveLast_ = false;
+  std::uint64_t targetDigest_ = 0;  // what the target's picture shows
   Stats stats_;
   std::uint64_t framesDrawn_ = 0;
 };
