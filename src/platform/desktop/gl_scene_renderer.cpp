@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,7 @@
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
@@ -74,11 +76,11 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 
 bool GlSceneRenderer::Start(SDL_Window*) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
-      !depth_.Build("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
-      !mask_.Build("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !depth_.Share("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !mask_.Share("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
       !composite_.Build("outline", shaders::kScreenVertex, shaders::kOutlineCompositeFragment) ||
-      !quad_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment))
+      !quad_.Share("quad", shaders::kQuadVertex, shaders::kQuadFragment))
     return false;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -100,8 +102,9 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16-bit depth: the lit shader's bias (at least 0.0008 of the light's depth range) is fifty
-  // times coarser than a 16-bit step, so the shadows are the same at half the memory.
+  // 16-bit depth: the lit shader's bias (at least three texels' worth, some hundredths of the
+  // light's depth range) is a hundred times coarser than a 16-bit step, so the shadows are the
+  // same at half the memory.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -146,7 +149,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
-  cache_.Release();
+  target_.Release();
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -174,7 +177,7 @@ void GlSceneRenderer::Stop() {
 void GlSceneRenderer::SetSceneCache(bool on) {
   cacheOn_ = on;
   if (!on)
-    cache_.Invalidate();
+    target_.SetValid(false);
 }
 
 std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
@@ -249,7 +252,8 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
     }
   }
   // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
-  // needs the scene's depth then, which the kept copy does not hold.
+  // needs the scene's depth then, copied into the window with the picture every frame, so such
+  // a scene is drawn every frame too.
   cacheable = true;
   if (auto ui = world.GetSystem<UiSystem>())
     for (const Canvas* canvas : ui->Canvases())
@@ -271,25 +275,32 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
       lists.push_back({camera, RenderList::Build(*camera)});
   bool cacheable = false;
   const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
-  cacheable = cacheable && cacheOn_ && !cache_.Broken();
-  if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
-      cache_.Restore(drawableWidth, drawableHeight)) {
+  // A canvas standing in the world is drawn after the scene and hidden by it: the window needs
+  // the scene's depth in that frame.
+  const bool worldCanvas = !cacheable;
+  sceneFbo_ = target_.Ensure(drawableWidth, drawableHeight) ? target_.Framebuffer() : 0;
+  // The scene's picture is still in its framebuffer: a scene that shows what it showed when it
+  // was drawn last is only copied into the window again.
+  if (sceneFbo_ && cacheable && cacheOn_ && target_.Valid() && digest == targetDigest_ &&
+      target_.Resolve(worldCanvas)) {
     stats_.fromCache = true;
-    lastDigest_ = digest;
-    haveLast_ = true;
     return;
   }
+  target_.SetValid(false);
+  sceneFbo_ = target_.Framebuffer();  // 0 if the resolve above gave up
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   DrawScene(world, lists);
-  // A scene that showed the same in two frames running has come to rest: keep its picture for
-  // the frames in which only the interface changes. One that moves is not copied at all.
-  if (cacheable && haveLast_ && digest == lastDigest_) {
-    if (cache_.Store(drawableWidth, drawableHeight))
-      cacheDigest_ = digest;
-  } else if (digest != cacheDigest_) {
-    cache_.Invalidate();
+  if (!sceneFbo_)
+    return;
+  if (target_.Resolve(worldCanvas)) {
+    target_.SetValid(cacheOn_);
+    targetDigest_ = digest;
+    return;
   }
-  lastDigest_ = digest;
-  haveLast_ = true;
+  // The driver would not copy the picture into the window: draw this frame there instead.
+  sceneFbo_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DrawScene(world, lists);
 }
 
 void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {
@@ -409,7 +420,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
                      glm::value_ptr(lightViewProjection));
   DrawBatches(batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
 
 void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const RenderList& list) {
@@ -420,28 +431,30 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
 
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
-  // The light's view covers every opaque thing the camera draws.
-  bool haveBounds = false;
-  Bounds bounds;
-  for (const auto& item : list.meshes) {
-    if (item.queue > kTransparentQueue || !item.renderer)
-      continue;
-    Bounds b = item.renderer->WorldBounds();
-    if (!haveBounds) {
-      bounds = b;
-      haveBounds = true;
-    } else {
-      bounds.Encapsulate(b);
-    }
+  // The light's view covers what the camera can see a shadow on, at a texel size that holds
+  // while the model turns and the camera zooms.
+  std::vector<Bounds> opaqueBounds;
+  for (const auto& item : list.meshes)
+    if (item.queue <= kTransparentQueue && item.renderer)
+      opaqueBounds.push_back(item.renderer->WorldBounds());
+  std::optional<ShadowView> shadowView;
+  if (shadowFbo_ && !opaqueBounds.empty()) {
+    const auto previous = shadowViews_.find(&camera);
+    shadowView = FitShadowView({kLightDirection, viewProjection, opaqueBounds, shadowSize_},
+                               previous == shadowViews_.end() ? nullptr : &previous->second);
   }
+  if (shadowViews_.size() > 8)
+    shadowViews_.clear();  // cameras of scenes gone
   glm::mat4 lightViewProjection(1.0f);
-  const bool shadows = shadowFbo_ && haveBounds;
-  if (shadows) {
-    float radius = std::max(glm::length(bounds.extents), 0.5f);
-    glm::vec3 eye = bounds.center + kLightDirection * radius * 2.0f;
-    glm::mat4 view = glm::lookAt(eye, bounds.center, glm::vec3(0, 1, 0));
-    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
-    lightViewProjection = proj * view;
+  glm::vec2 shadowBias(0.0f);
+  const bool shadows = shadowView.has_value();
+  if (shadowView) {
+    shadowViews_[&camera] = *shadowView;
+    lightViewProjection = shadowView->viewProjection;
+    // The depth bias grows with the texel: a few texels' worth of the light's depth range where
+    // a surface faces the light, more where it turns away.
+    const float texel = std::max(shadowView->texelSize.x, shadowView->texelSize.y);
+    shadowBias = glm::vec2(3.3f, 10.0f) * texel / shadowView->depthRange;
     ShadowPass(list, lightViewProjection);
   }
 
@@ -479,6 +492,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
   glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
               1.0f / static_cast<float>(shadowSize_));
+  glUniform2fv(lit_.Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -580,8 +594,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
-    // 3. The ring between the grown silhouette and the silhouette goes on screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // 3. The ring between the grown silhouette and the silhouette goes into the scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

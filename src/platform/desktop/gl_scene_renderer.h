@@ -10,10 +10,11 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_program.h"
-#include "platform/desktop/gl_scene_cache.h"
+#include "platform/desktop/gl_scene_target.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
+#include "platform/render/shadow_fit.h"
 
 namespace kavo {
 
@@ -29,7 +30,7 @@ class GlSceneRenderer : public DesktopPass {
     int drawCalls = 0;
     int instances = 0;
     int cameras = 0;
-    // The scene showed what it showed in the frame before: its picture was copied back.
+    // The scene showed what it showed when last drawn: its kept picture was copied again.
     bool fromCache = false;
   };
 
@@ -40,8 +41,8 @@ class GlSceneRenderer : public DesktopPass {
   // that are gone; the next scene uploads what it draws.
   void OnSceneUnloaded() override;
   const Stats& LastStats() const { return stats_; }
-  // When only the interface changes, the scene's last picture is copied back instead of drawn
-  // again (on by default). Off, every frame draws the scene.
+  // When only the interface changes, the scene's last picture is copied into the window again
+  // instead of drawn again (on by default). Off, every frame draws the scene.
   void SetSceneCache(bool on);
 
  private:
@@ -76,15 +77,19 @@ class GlSceneRenderer : public DesktopPass {
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 2048;
+  // Texels on each side of the shadow map. The light's view covers only what casts a shadow
+  // in sight (tray and turntable, about 12 x 9 units): texels a little finer than those of the
+  // 2048 map that covered the whole floor, at a little over half its memory.
+  int shadowSize_ = 1536;
+  // Each camera's light view of the frame before, kept while it still fits.
+  std::unordered_map<const Camera*, ShadowView> shadowViews_;
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
-  GlSceneCache cache_;
+  GlSceneTarget target_;
+  GLuint sceneFbo_ = 0;  // where the scene draws this frame: the target's, or 0 for the window
   bool cacheOn_ = true;
-  std::uint64_t cacheDigest_ = 0;  // what the kept picture shows
-  std::uint64_t lastDigest_ = 0;   // what the frame before showed
-  bool haveLast_ = false;
+  std::uint64_t targetDigest_ = 0;  // what the target's picture shows
   Stats stats_;
   std::uint64_t framesDrawn_ = 0;
 };
