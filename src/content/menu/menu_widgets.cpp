@@ -1,7 +1,11 @@
 #include "content/menu/menu_widgets.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "content/content_loader.h"
 #include "platform/game_object.h"
@@ -72,7 +76,14 @@ std::shared_ptr<const Sprite> MenuWidgets::Asset(const std::string& path, glm::i
     Log::Error("[Content] the picture " + path + " is missing");
     return nullptr;
   }
-  return Sprite::FromFile(path, full, size);
+  // One sprite per picture while something shows it: the window reads and keeps it once.
+  static std::map<std::pair<std::string, std::pair<int, int>>, std::weak_ptr<const Sprite>> shown;
+  auto& slot = shown[{path, {size.x, size.y}}];
+  if (auto kept = slot.lock())
+    return kept;
+  std::shared_ptr<const Sprite> sprite = Sprite::FromFile(path, full, size);
+  slot = sprite;
+  return sprite;
 }
 
 std::shared_ptr<const Sprite> MenuWidgets::Rounded(glm::vec2 size, float radius) {

@@ -66,10 +66,11 @@ class MenuWidgets {
                                    float fontSize, std::function<void()> onClick,
                                    bool fitted = false);
   // A picture file of the assets folder (`images/...`, `size` its pixels); null, logged, when the
-  // file is missing, so the caller keeps its plain colour.
+  // file is missing, so the caller keeps its plain colour. Shared by every caller while one of
+  // them holds it, so the window reads the file once.
   static std::shared_ptr<const Sprite> Asset(const std::string& path, glm::ivec2 size);
-  // A white rounded rectangle of about `size` canvas units, tinted by the image colour; one
-  // picture per shape, shared.
+  // A white rounded rectangle of about `size` canvas units, tinted by the image colour: a small
+  // picture the image draws in nine parts, shared by shapes with the same corners.
   static std::shared_ptr<const Sprite> Rounded(glm::vec2 size, float radius);
   // A picture (a plain coloured rectangle without a sprite); it does not catch the pointer.
   static Handle<Image> Picture(GameObject* parent, const std::string& name, const RectSpec& rect,
