@@ -146,7 +146,8 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
-  cache_.Release();
+  target_.Release();
+  kept_ = resolvePending_ = false;
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -174,7 +175,7 @@ void GlSceneRenderer::Stop() {
 void GlSceneRenderer::SetSceneCache(bool on) {
   cacheOn_ = on;
   if (!on)
-    cache_.Invalidate();
+    kept_ = false;
 }
 
 std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
@@ -249,7 +250,8 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
     }
   }
   // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
-  // needs the scene's depth then, which the kept copy does not hold.
+  // draws it into the scene's own picture, against its depth, so that picture is not the
+  // scene's alone and cannot be shown again.
   cacheable = true;
   if (auto ui = world.GetSystem<UiSystem>())
     for (const Canvas* canvas : ui->Canvases())
@@ -258,38 +260,85 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
   return hash.Digest();
 }
 
+std::vector<GlSceneRenderer::CameraList> GlSceneRenderer::ListsOf() {
+  std::vector<CameraList> lists;
+  for (Camera* camera : Camera::AllEnabled())
+    if (camera)
+      lists.push_back({camera, RenderList::Build(*camera)});
+  return lists;
+}
+
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
+  resolvePending_ = false;
+  pendingWorld_ = nullptr;
   textures_.SetViewSize(drawableWidth, drawableHeight);
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();
   }
-  std::vector<CameraList> lists;
-  for (Camera* camera : Camera::AllEnabled())
-    if (camera)
-      lists.push_back({camera, RenderList::Build(*camera)});
-  bool cacheable = false;
-  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
-  cacheable = cacheable && cacheOn_ && !cache_.Broken();
-  if (cacheable && cache_.Valid() && digest == cacheDigest_ &&
-      cache_.Restore(drawableWidth, drawableHeight)) {
-    stats_.fromCache = true;
-    lastDigest_ = digest;
-    haveLast_ = true;
-    return;
+  const std::vector<CameraList> lists = ListsOf();
+  bool alone = false;  // no canvas stands in the scene
+  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, alone);
+  const bool framed = target_.Ensure(drawableWidth, drawableHeight);
+  const bool cacheable = alone && cacheOn_ && framed;
+  // The picture from the frame before is still in the scene's framebuffer: put it in the window.
+  if (cacheable && kept_ && digest == cacheDigest_) {
+    if (target_.ResolveToWindow()) {
+      stats_.fromCache = true;
+      lastDigest_ = digest;
+      haveLast_ = true;
+      return;
+    }
   }
-  DrawScene(world, lists);
-  // A scene that showed the same in two frames running has come to rest: keep its picture for
-  // the frames in which only the interface changes. One that moves is not copied at all.
-  if (cacheable && haveLast_ && digest == lastDigest_) {
-    if (cache_.Store(drawableWidth, drawableHeight))
-      cacheDigest_ = digest;
-  } else if (digest != cacheDigest_) {
-    cache_.Invalidate();
+  kept_ = false;
+  DrawAndResolve(world, lists, drawableWidth, drawableHeight, !alone);
+  // A scene that showed the same in two frames running has come to rest: its picture stays for
+  // the frames in which only the interface changes.
+  if (cacheable && target_.Usable() && haveLast_ && digest == lastDigest_) {
+    kept_ = true;
+    cacheDigest_ = digest;
   }
   lastDigest_ = digest;
   haveLast_ = true;
+}
+
+void GlSceneRenderer::DrawAndResolve(World& world, const std::vector<CameraList>& lists, int width,
+                                     int height, bool inSceneCanvases) {
+  // A driver that refuses the copy into the window gets the scene drawn again at one sample,
+  // then straight into the window: never a frame without it.
+  while (target_.Ensure(width, height)) {
+    stats_ = Stats{};
+    target_.Bind();
+    sceneFbo_ = target_.Framebuffer();
+    DrawScene(world, lists);
+    if (inSceneCanvases) {
+      resolvePending_ = true;
+      pendingWorld_ = &world;
+      pendingWidth_ = width;
+      pendingHeight_ = height;
+      return;
+    }
+    if (target_.ResolveToWindow())
+      return;
+  }
+  stats_ = Stats{};
+  sceneFbo_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DrawScene(world, lists);
+}
+
+void GlSceneRenderer::FinishScene() {
+  if (!resolvePending_)
+    return;
+  resolvePending_ = false;
+  World* world = pendingWorld_;
+  pendingWorld_ = nullptr;
+  if (target_.ResolveToWindow() || !world)
+    return;
+  // Refused: the scene again, without what stood in it, rather than an empty window.
+  kept_ = false;
+  DrawAndResolve(*world, ListsOf(), pendingWidth_, pendingHeight_, false);
 }
 
 void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {
@@ -445,6 +494,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
     ShadowPass(list, lightViewProjection);
   }
 
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -580,8 +630,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
-    // 3. The ring between the grown silhouette and the silhouette goes on screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // 3. The ring between the grown silhouette and the silhouette goes into the scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,7 +10,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_program.h"
-#include "platform/desktop/gl_scene_cache.h"
+#include "platform/desktop/gl_scene_target.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
@@ -29,16 +29,18 @@ class GlSceneRenderer : public DesktopPass {
     int drawCalls = 0;
     int instances = 0;
     int cameras = 0;
-    // The scene showed what it showed in the frame before: its picture was copied back.
+    // The scene showed what it showed in the frame before: its last picture was resolved into
+    // the window again, without drawing.
     bool fromCache = false;
   };
 
   bool Start(SDL_Window* window) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  void FinishScene() override;
   void Stop() override;
   const Stats& LastStats() const { return stats_; }
-  // When only the interface changes, the scene's last picture is copied back instead of drawn
-  // again (on by default). Off, every frame draws the scene.
+  // When only the interface changes, the scene's last picture is put into the window again
+  // instead of drawn again (on by default). Off, every frame draws the scene.
   void SetSceneCache(bool on);
 
  private:
@@ -56,6 +58,12 @@ class GlSceneRenderer : public DesktopPass {
   std::uint64_t SceneDigest(World& world, const std::vector<CameraList>& lists, int width,
                             int height, bool& cacheable) const;
   void DrawScene(World& world, const std::vector<CameraList>& lists);
+  // Draws the scene into its own picture and puts that into the window (or, with in-scene
+  // canvases to come, leaves it bound for them); straight into the window without one.
+  void DrawAndResolve(World& world, const std::vector<CameraList>& lists, int width, int height,
+                      bool inSceneCanvases);
+  // Builds the cameras' lists of what they see this frame.
+  static std::vector<CameraList> ListsOf();
   void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
   void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
@@ -77,8 +85,16 @@ class GlSceneRenderer : public DesktopPass {
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
-  GlSceneCache cache_;
+  GlSceneTarget target_;
   bool cacheOn_ = true;
+  // The target holds a picture of a scene at rest, which a later frame may show again.
+  bool kept_ = false;
+  // The target waits for the canvases standing in the scene before it goes into the window.
+  bool resolvePending_ = false;
+  World* pendingWorld_ = nullptr;
+  int pendingWidth_ = 0, pendingHeight_ = 0;
+  // The framebuffer the scene draws into this frame: its own picture's, or the window's (0).
+  GLuint sceneFbo_ = 0;
   std::uint64_t cacheDigest_ = 0;  // what the kept picture shows
   std::uint64_t lastDigest_ = 0;   // what the frame before showed
   bool haveLast_ = false;
