@@ -458,7 +458,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
                      glm::value_ptr(lightViewProjection));
   DrawBatches(batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
 
 void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const RenderList& list) {
@@ -494,7 +494,6 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
     ShadowPass(list, lightViewProjection);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
