@@ -75,7 +75,6 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 bool GlSceneRenderer::Start(SDL_Window*) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
       !depth_.Build("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
-      !mask_.Build("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
       !composite_.Build("outline", shaders::kScreenVertex, shaders::kOutlineCompositeFragment) ||
       !quad_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment))
@@ -609,8 +608,10 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    mask_.Use();
-    glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
+    // The shadow's program: it writes only where geometry lies, which is the silhouette here
+    // (one program less for the driver to compile and keep).
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     DrawBatches(MakeBatches(items, true), false);
     // 2. Grow it by the width, across then up.

@@ -74,7 +74,7 @@ class GlSceneRenderer : public DesktopPass {
   void EnsureOutlineTargets(int width, int height);
   std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey);
 
-  GlProgram lit_, depth_, mask_, dilate_, composite_, quad_;
+  GlProgram lit_, depth_, dilate_, composite_, quad_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GLuint instanceBuffer_ = 0;
