@@ -1,6 +1,10 @@
 #include "platform/desktop/gl_program.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/log.h"
 
@@ -25,11 +29,33 @@ GLuint Compile(const std::string& name, GLenum type, const char* source) {
   }
   return shader;
 }
+// Programs built to be shared, by context and sources; an entry goes stale with its last user.
+using ShareKey = std::tuple<const void*, std::string, std::string>;
+std::map<ShareKey, std::weak_ptr<GlProgram::Linked>>& Shared() {
+  static std::map<ShareKey, std::weak_ptr<GlProgram::Linked>> shared;
+  return shared;
+}
 }  // namespace
 
-GlProgram::~GlProgram() {
-  if (id_)
-    glDeleteProgram(id_);
+GlProgram::Linked::~Linked() {
+  if (id)
+    glDeleteProgram(id);
+}
+
+bool GlProgram::Share(const std::string& name, const char* vertexSource,
+                      const char* fragmentSource) {
+  auto& shared = Shared();
+  for (auto it = shared.begin(); it != shared.end();)
+    it = it->second.expired() ? shared.erase(it) : std::next(it);
+  ShareKey key{SDL_GL_GetCurrentContext(), vertexSource, fragmentSource};
+  if (auto it = shared.find(key); it != shared.end()) {
+    linked_ = it->second.lock();
+    return true;
+  }
+  if (!Build(name, vertexSource, fragmentSource))
+    return false;
+  shared[key] = linked_;
+  return true;
 }
 
 bool GlProgram::Build(const std::string& name, const char* vertexSource,
@@ -64,9 +90,8 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource,
     glDeleteProgram(program);
     return false;
   }
-  if (id_)
-    glDeleteProgram(id_);
-  id_ = program;
+  linked_ = std::make_shared<Linked>();
+  linked_->id = program;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,7 @@
 #include "platform/render/outline.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
@@ -74,10 +76,11 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 
 bool GlSceneRenderer::Start(SDL_Window*) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
-      !depth_.Build("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !depth_.Share("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
+      !mask_.Share("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
       !composite_.Build("outline", shaders::kScreenVertex, shaders::kOutlineCompositeFragment) ||
-      !quad_.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment))
+      !quad_.Share("quad", shaders::kQuadVertex, shaders::kQuadFragment))
     return false;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -99,8 +102,9 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  // 16-bit depth: the lit shader's bias (at least 0.0008 of the light's depth range) is fifty
-  // times coarser than a 16-bit step, so the shadows are the same at half the memory.
+  // 16-bit depth: the lit shader's bias (at least three texels' worth, some hundredths of the
+  // light's depth range) is a hundred times coarser than a 16-bit step, so the shadows are the
+  // same at half the memory.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -468,28 +472,30 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
 
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
 
-  // The light's view covers every opaque thing the camera draws.
-  bool haveBounds = false;
-  Bounds bounds;
-  for (const auto& item : list.meshes) {
-    if (item.queue > kTransparentQueue || !item.renderer)
-      continue;
-    Bounds b = item.renderer->WorldBounds();
-    if (!haveBounds) {
-      bounds = b;
-      haveBounds = true;
-    } else {
-      bounds.Encapsulate(b);
-    }
+  // The light's view covers what the camera can see a shadow on, at a texel size that holds
+  // while the model turns and the camera zooms.
+  std::vector<Bounds> opaqueBounds;
+  for (const auto& item : list.meshes)
+    if (item.queue <= kTransparentQueue && item.renderer)
+      opaqueBounds.push_back(item.renderer->WorldBounds());
+  std::optional<ShadowView> shadowView;
+  if (shadowFbo_ && !opaqueBounds.empty()) {
+    const auto previous = shadowViews_.find(&camera);
+    shadowView = FitShadowView({kLightDirection, viewProjection, opaqueBounds, shadowSize_},
+                               previous == shadowViews_.end() ? nullptr : &previous->second);
   }
+  if (shadowViews_.size() > 8)
+    shadowViews_.clear();  // cameras of scenes gone
   glm::mat4 lightViewProjection(1.0f);
-  const bool shadows = shadowFbo_ && haveBounds;
-  if (shadows) {
-    float radius = std::max(glm::length(bounds.extents), 0.5f);
-    glm::vec3 eye = bounds.center + kLightDirection * radius * 2.0f;
-    glm::mat4 view = glm::lookAt(eye, bounds.center, glm::vec3(0, 1, 0));
-    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
-    lightViewProjection = proj * view;
+  glm::vec2 shadowBias(0.0f);
+  const bool shadows = shadowView.has_value();
+  if (shadowView) {
+    shadowViews_[&camera] = *shadowView;
+    lightViewProjection = shadowView->viewProjection;
+    // The depth bias grows with the texel: a few texels' worth of the light's depth range where
+    // a surface faces the light, more where it turns away.
+    const float texel = std::max(shadowView->texelSize.x, shadowView->texelSize.y);
+    shadowBias = glm::vec2(3.3f, 10.0f) * texel / shadowView->depthRange;
     ShadowPass(list, lightViewProjection);
   }
 
@@ -527,6 +533,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
   glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
               1.0f / static_cast<float>(shadowSize_));
+  glUniform2fv(lit_.Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -608,10 +615,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // The shadow's program: it writes only where geometry lies, which is the silhouette here
-    // (one program less for the driver to compile and keep).
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
+    mask_.Use();
+    glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     DrawBatches(MakeBatches(items, true), false);
     // 2. Grow it by the width, across then up.

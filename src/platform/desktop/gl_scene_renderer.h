@@ -14,6 +14,7 @@
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
+#include "platform/render/shadow_fit.h"
 
 namespace kavo {
 
@@ -74,14 +75,19 @@ class GlSceneRenderer : public DesktopPass {
   void EnsureOutlineTargets(int width, int height);
   std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey);
 
-  GlProgram lit_, depth_, dilate_, composite_, quad_;
+  GlProgram lit_, depth_, mask_, dilate_, composite_, quad_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 2048;
+  // Texels on each side of the shadow map. The light's view covers only what casts a shadow
+  // in sight (tray and turntable, about 12 x 9 units): texels a little finer than those of the
+  // 2048 map that covered the whole floor, at a little over half its memory.
+  int shadowSize_ = 1536;
+  // Each camera's light view of the frame before, kept while it still fits.
+  std::unordered_map<const Camera*, ShadowView> shadowViews_;
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;

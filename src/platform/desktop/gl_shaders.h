@@ -46,13 +46,14 @@ uniform int uHasShadow;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uCameraPos;
 uniform vec2 uShadowTexel;
+uniform vec2 uShadowBias;   // least depth bias, and the bias at a grazing light
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
   if (uHasShadow == 0) return 1.0;
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float bias = max(0.0025 * (1.0 - dot(n, uLightDir)), 0.0008);
+  float bias = max(uShadowBias.y * (1.0 - dot(n, uLightDir)), uShadowBias.x);
   float sum = 0.0;
   // 3 x 3 taps, each one filtered over 2 x 2 texels by the sampler: soft at little cost.
   for (int x = -1; x <= 1; ++x)

@@ -109,7 +109,7 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Start(SDL_Window* window) {
   window_ = window;
-  if (!program_.Build("interface", shaders::kQuadVertex, shaders::kQuadFragment))
+  if (!program_.Share("interface", shaders::kQuadVertex, shaders::kQuadFragment))
     return false;
   uViewProjection_ = program_.Uniform("uViewProjection");
   uMode_ = program_.Uniform("uMode");
