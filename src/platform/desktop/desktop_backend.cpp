@@ -52,6 +52,16 @@ DesktopBackend::~DesktopBackend() {
   Shutdown();
 }
 
+void DesktopBackend::AddPass(std::unique_ptr<DesktopPass> pass) {
+  pass->finishScene_ = [this] { FinishScene(); };
+  passes_.push_back(std::move(pass));
+}
+
+void DesktopBackend::FinishScene() {
+  for (auto& pass : passes_)
+    pass->FinishScene();
+}
+
 std::string DesktopBackend::MissingDisplayReason() {
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
@@ -87,10 +97,11 @@ bool DesktopBackend::Start() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  // One sample per pixel: the scene smooths its edges in its own multisampled picture, and the
-  // interface's pictures and letters carry their own soft edges.
+  // The window holds one sample a pixel and no depth: the scene is drawn, multisampled and
+  // depth-tested, in a picture of its own that is resolved into it, and the interface drawn on
+  // top needs neither.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -98,11 +109,16 @@ bool DesktopBackend::Start() {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   options_.width = std::max(options_.width, kMinimumWindowSide);
   options_.height = std::max(options_.height, kMinimumWindowSide);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
-  if (!window_) {
-    Log::Error(std::string("The game window could not open: ") + SDL_GetError());
+  if (!OpenWindow(flags))
     return false;
+  if (!SceneFramebuffersWork()) {
+    // Then the scene is drawn straight into the window, which needs a depth buffer of its own.
+    Log::Warning("This driver has no framebuffers for the scene: the window keeps a depth buffer");
+    CloseWindow();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    if (!OpenWindow(flags))
+      return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindowSide, kMinimumWindowSide);
   // F11 and the like switch between the full screen and the window's own size.
@@ -118,12 +134,6 @@ bool DesktopBackend::Start() {
         return true;
       },
       options_.fullscreen);
-  glContext_ = SDL_GL_CreateContext(window_);
-  if (!glContext_) {
-    Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
-    return false;
-  }
-  SDL_GL_MakeCurrent(window_, glContext_);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -145,6 +155,53 @@ bool DesktopBackend::Start() {
   minFrameSeconds_ = rate > 0 ? 1.0 / static_cast<double>(rate) : 0.0;
   lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+bool DesktopBackend::OpenWindow(unsigned flags) {
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    Log::Error(std::string("The game window could not open: ") + SDL_GetError());
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  return true;
+}
+
+void DesktopBackend::CloseWindow() {
+  if (glContext_)
+    SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
+  if (window_)
+    SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+bool DesktopBackend::SceneFramebuffersWork() {
+  // A small framebuffer of the kind the scene is drawn into: colour and depth.
+  GLuint fbo = 0, rb[2] = {0, 0};
+  glGenRenderbuffers(2, rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 16, 16);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(2, rb);
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  return complete;
 }
 
 void DesktopBackend::UpdateScreenMetrics() {
@@ -316,6 +373,9 @@ void DesktopBackend::Render(World& world) {
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   for (auto& pass : passes_)
     pass->Draw(world, drawableWidth_, drawableHeight_);
+  // The screenshot and the display both take the window's own back buffer.
+  FinishScene();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (capturePath_) {
     WriteScreenshot(*capturePath_);
     capturePath_.reset();
@@ -369,12 +429,7 @@ void DesktopBackend::Shutdown() {
   for (auto& pass : passes_)
     pass->Stop();
   passes_.clear();
-  if (glContext_)
-    SDL_GL_DeleteContext(glContext_);
-  glContext_ = nullptr;
-  if (window_)
-    SDL_DestroyWindow(window_);
-  window_ = nullptr;
+  CloseWindow();
   if (started_)
     SDL_Quit();
   started_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,21 @@ class DesktopPass {
   // what was kept for drawing the old one (made again when the new one draws it).
   virtual void OnSceneUnloaded() {}
   virtual void Stop() {}
+  // A pass that left the scene's picture unfinished, so that what stands in the scene (a canvas
+  // hidden by the bricks in front of it) could still be drawn into it, puts it into the window
+  // now. The window calls it after the last pass of every frame.
+  virtual void FinishScene() {}
+
+ protected:
+  // Finishes the scene of every pass of the window: for a pass about to draw over the scene.
+  void FinishWindowScene() {
+    if (finishScene_)
+      finishScene_();
+  }
+
+ private:
+  friend class DesktopBackend;
+  std::function<void()> finishScene_;
 };
 
 // A real window: SDL2 for the window, events and GL context (OpenGL 3.3 core, kept within what
@@ -66,7 +82,7 @@ class DesktopBackend : public Backend {
   bool QuitRequested() const override { return quit_; }
   void Shutdown() override;
 
-  void AddPass(std::unique_ptr<DesktopPass> pass) { passes_.push_back(std::move(pass)); }
+  void AddPass(std::unique_ptr<DesktopPass> pass);
   const std::vector<std::unique_ptr<DesktopPass>>& Passes() const { return passes_; }
   SDL_Window* Window() const { return window_; }
   // The first pass of that type, or null.
@@ -93,7 +109,13 @@ class DesktopBackend : public Backend {
   static std::string MissingDisplayReason();
 
  private:
+  bool OpenWindow(unsigned flags);
+  void CloseWindow();
+  // Whether this driver makes the framebuffer the scene is drawn into (checked once the context
+  // is current).
+  static bool SceneFramebuffersWork();
   void UpdateScreenMetrics();
+  void FinishScene();
   void PaceFrame();
 
   DesktopOptions options_;

@@ -246,6 +246,8 @@ bool GlImguiPass::WantsFrames(World&) {
 void GlImguiPass::Draw(World&, int drawableWidth, int) {
   if (!started_)
     return;
+  // The debug panel lies on top of the finished scene, in the window.
+  FinishWindowScene();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;

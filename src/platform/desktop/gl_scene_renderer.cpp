@@ -150,6 +150,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 
 void GlSceneRenderer::Stop() {
   target_.Release();
+  kept_ = resolvePending_ = false;
   if (instanceBuffer_)
     glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVao_)
@@ -177,7 +178,7 @@ void GlSceneRenderer::Stop() {
 void GlSceneRenderer::SetSceneCache(bool on) {
   cacheOn_ = on;
   if (!on)
-    target_.SetValid(false);
+    kept_ = false;
 }
 
 std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<CameraList>& lists,
@@ -252,8 +253,8 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
     }
   }
   // A canvas standing in the scene is hidden by what lies in front of it: the interface pass
-  // needs the scene's depth then, copied into the window with the picture every frame, so such
-  // a scene is drawn every frame too.
+  // draws it into the scene's own picture, against its depth, so that picture is not the
+  // scene's alone and cannot be shown again.
   cacheable = true;
   if (auto ui = world.GetSystem<UiSystem>())
     for (const Canvas* canvas : ui->Canvases())
@@ -262,45 +263,85 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
   return hash.Digest();
 }
 
+std::vector<GlSceneRenderer::CameraList> GlSceneRenderer::ListsOf() {
+  std::vector<CameraList> lists;
+  for (Camera* camera : Camera::AllEnabled())
+    if (camera)
+      lists.push_back({camera, RenderList::Build(*camera)});
+  return lists;
+}
+
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   stats_ = Stats{};
+  resolvePending_ = false;
+  pendingWorld_ = nullptr;
   textures_.SetViewSize(drawableWidth, drawableHeight);
   if (++framesDrawn_ % 120 == 0) {
     meshes_.Collect();
     textures_.Collect();
   }
-  std::vector<CameraList> lists;
-  for (Camera* camera : Camera::AllEnabled())
-    if (camera)
-      lists.push_back({camera, RenderList::Build(*camera)});
-  bool cacheable = false;
-  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, cacheable);
-  // A canvas standing in the world is drawn after the scene and hidden by it: the window needs
-  // the scene's depth in that frame.
-  const bool worldCanvas = !cacheable;
-  sceneFbo_ = target_.Ensure(drawableWidth, drawableHeight) ? target_.Framebuffer() : 0;
-  // The scene's picture is still in its framebuffer: a scene that shows what it showed when it
-  // was drawn last is only copied into the window again.
-  if (sceneFbo_ && cacheable && cacheOn_ && target_.Valid() && digest == targetDigest_ &&
-      target_.Resolve(worldCanvas)) {
-    stats_.fromCache = true;
-    return;
+  const std::vector<CameraList> lists = ListsOf();
+  bool alone = false;  // no canvas stands in the scene
+  const std::uint64_t digest = SceneDigest(world, lists, drawableWidth, drawableHeight, alone);
+  const bool framed = target_.Ensure(drawableWidth, drawableHeight);
+  const bool cacheable = alone && cacheOn_ && framed;
+  // The picture from the frame before is still in the scene's framebuffer: put it in the window.
+  if (cacheable && kept_ && digest == cacheDigest_) {
+    if (target_.ResolveToWindow()) {
+      stats_.fromCache = true;
+      lastDigest_ = digest;
+      haveLast_ = true;
+      return;
+    }
   }
-  target_.SetValid(false);
-  sceneFbo_ = target_.Framebuffer();  // 0 if the resolve above gave up
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  DrawScene(world, lists);
-  if (!sceneFbo_)
-    return;
-  if (target_.Resolve(worldCanvas)) {
-    target_.SetValid(cacheOn_);
-    targetDigest_ = digest;
-    return;
+  kept_ = false;
+  DrawAndResolve(world, lists, drawableWidth, drawableHeight, !alone);
+  // A scene that showed the same in two frames running has come to rest: its picture stays for
+  // the frames in which only the interface changes.
+  if (cacheable && target_.Usable() && haveLast_ && digest == lastDigest_) {
+    kept_ = true;
+    cacheDigest_ = digest;
   }
-  // The driver would not copy the picture into the window: draw this frame there instead.
+  lastDigest_ = digest;
+  haveLast_ = true;
+}
+
+void GlSceneRenderer::DrawAndResolve(World& world, const std::vector<CameraList>& lists, int width,
+                                     int height, bool inSceneCanvases) {
+  // A driver that refuses the copy into the window gets the scene drawn again at one sample,
+  // then straight into the window: never a frame without it.
+  while (target_.Ensure(width, height)) {
+    stats_ = Stats{};
+    target_.Bind();
+    sceneFbo_ = target_.Framebuffer();
+    DrawScene(world, lists);
+    if (inSceneCanvases) {
+      resolvePending_ = true;
+      pendingWorld_ = &world;
+      pendingWidth_ = width;
+      pendingHeight_ = height;
+      return;
+    }
+    if (target_.ResolveToWindow())
+      return;
+  }
+  stats_ = Stats{};
   sceneFbo_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   DrawScene(world, lists);
+}
+
+void GlSceneRenderer::FinishScene() {
+  if (!resolvePending_)
+    return;
+  resolvePending_ = false;
+  World* world = pendingWorld_;
+  pendingWorld_ = nullptr;
+  if (target_.ResolveToWindow() || !world)
+    return;
+  // Refused: the scene again, without what stood in it, rather than an empty window.
+  kept_ = false;
+  DrawAndResolve(*world, ListsOf(), pendingWidth_, pendingHeight_, false);
 }
 
 void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lists) {

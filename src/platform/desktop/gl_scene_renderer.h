@@ -30,18 +30,20 @@ class GlSceneRenderer : public DesktopPass {
     int drawCalls = 0;
     int instances = 0;
     int cameras = 0;
-    // The scene showed what it showed when last drawn: its kept picture was copied again.
+    // The scene showed what it showed in the frame before: its last picture was resolved into
+    // the window again, without drawing.
     bool fromCache = false;
   };
 
   bool Start(SDL_Window* window) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
+  void FinishScene() override;
   void Stop() override;
   // Gives back the textures of the outgoing scene (its box pictures, patterns) and the meshes
   // that are gone; the next scene uploads what it draws.
   void OnSceneUnloaded() override;
   const Stats& LastStats() const { return stats_; }
-  // When only the interface changes, the scene's last picture is copied into the window again
+  // When only the interface changes, the scene's last picture is put into the window again
   // instead of drawn again (on by default). Off, every frame draws the scene.
   void SetSceneCache(bool on);
 
@@ -60,6 +62,12 @@ class GlSceneRenderer : public DesktopPass {
   std::uint64_t SceneDigest(World& world, const std::vector<CameraList>& lists, int width,
                             int height, bool& cacheable) const;
   void DrawScene(World& world, const std::vector<CameraList>& lists);
+  // Draws the scene into its own picture and puts that into the window (or, with in-scene
+  // canvases to come, leaves it bound for them); straight into the window without one.
+  void DrawAndResolve(World& world, const std::vector<CameraList>& lists, int width, int height,
+                      bool inSceneCanvases);
+  // Builds the cameras' lists of what they see this frame.
+  static std::vector<CameraList> ListsOf();
   void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
   void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
@@ -87,9 +95,18 @@ class GlSceneRenderer : public DesktopPass {
   int outlineW_ = 0, outlineH_ = 0;
   GLuint particleTexture_ = 0;
   GlSceneTarget target_;
-  GLuint sceneFbo_ = 0;  // where the scene draws this frame: the target's, or 0 for the window
   bool cacheOn_ = true;
-  std::uint64_t targetDigest_ = 0;  // what the target's picture shows
+  // The target holds a picture of a scene at rest, which a later frame may show again.
+  bool kept_ = false;
+  // The target waits for the canvases standing in the scene before it goes into the window.
+  bool resolvePending_ = false;
+  World* pendingWorld_ = nullptr;
+  int pendingWidth_ = 0, pendingHeight_ = 0;
+  // The framebuffer the scene draws into this frame: its own picture's, or the window's (0).
+  GLuint sceneFbo_ = 0;
+  std::uint64_t cacheDigest_ = 0;  // what the kept picture shows
+  std::uint64_t lastDigest_ = 0;   // what the frame before showed
+  bool haveLast_ = false;
   Stats stats_;
   std::uint64_t framesDrawn_ = 0;
 };

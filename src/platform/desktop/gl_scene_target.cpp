@@ -1,7 +1,6 @@
 #include "platform/desktop/gl_scene_target.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/log.h"
 
@@ -22,62 +21,74 @@ bool GlSceneTarget::Ensure(int width, int height) {
   if (fbo_ && width == width_ && height == height_)
     return true;
   Release();
-  DrainErrors();
-  // A resolve into the window needs the same colour format on both sides: alpha or not, as the
-  // window's back buffer has it.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint alpha = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
-                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
-  colorFormat_ = alpha > 0 ? GL_RGBA8 : GL_RGB8;
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &most);
-  const int samples = std::min(kSamples, static_cast<int>(most));
-  if (samples > 1 && Make(width, height, samples))
-    return true;
-  if (!plainLogged_) {
-    plainLogged_ = true;
-    Log::Info("No multisampled framebuffer here: the scene is drawn without smoothed edges");
+  while (!Make(width, height, wantedSamples_)) {
+    StepDown();
+    if (broken_)
+      return false;
   }
-  if (Make(width, height, 0))
-    return true;
-  GiveUp("the driver has no framebuffer for it");
-  return false;
+  return true;
 }
 
 bool GlSceneTarget::Make(int width, int height, int samples) {
-  auto storage = [&](GLenum format) {
-    if (samples > 0)
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-    else
-      glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-  };
+  DrainErrors();
+  // A multisampled picture resolves only into a buffer of its own format: the window's back
+  // buffer decides whether it has alpha.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alpha = 0, most = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::clamp(samples, 0, std::max(0, static_cast<int>(most)));
+  DrainErrors();
+  const GLenum format = alpha > 0 ? GL_RGBA8 : GL_RGB8;
   glGenRenderbuffers(1, &color_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  storage(colorFormat_);
-  // The window's own depth buffer is 24 bits with 8 of stencil: a depth copy needs the same.
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  storage(GL_DEPTH24_STENCIL8);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  GLint made = 0;
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                        glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete || glGetError() != GL_NO_ERROR) {
+  // A driver may round the samples asked for; one that gives none where some were asked for
+  // steps down in the open, so the log says why the edges look as they do.
+  if (!complete || (samples > 0 && made == 0)) {
     Release();
-    DrainErrors();
     return false;
   }
   width_ = width;
   height_ = height;
-  samples_ = samples;
+  samples_ = static_cast<int>(made);
   return true;
 }
 
-bool GlSceneTarget::Resolve(bool withDepth) {
+void GlSceneTarget::StepDown() {
+  Release();
+  if (wantedSamples_ > 0) {
+    wantedSamples_ = 0;
+    Log::Warning(
+        "This driver refuses a multisampled picture for the scene: its edges are drawn at one "
+        "sample a pixel");
+    return;
+  }
+  broken_ = true;
+  Log::Warning(
+      "This driver refuses a framebuffer for the scene: it is drawn straight into the window, "
+      "and again every frame");
+}
+
+void GlSceneTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+bool GlSceneTarget::ResolveToWindow() {
   if (!fbo_)
     return false;
   DrainErrors();
@@ -87,24 +98,11 @@ bool GlSceneTarget::Resolve(bool withDepth) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  bool ok = glGetError() == GL_NO_ERROR;
-  if (ok && withDepth) {
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-    // A window without a depth buffer simply shows the canvas in front of everything.
-    DrainErrors();
-  }
+  const bool ok = glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok)
-    GiveUp("the driver refused to copy it into the window");
+    StepDown();
   return ok;
-}
-
-void GlSceneTarget::GiveUp(const char* why) {
-  broken_ = true;
-  Release();
-  Log::Info(std::string("The scene cannot be drawn into its own picture (") + why +
-            "): it is drawn straight into the window, every frame");
 }
 
 void GlSceneTarget::Release() {
@@ -115,8 +113,8 @@ void GlSceneTarget::Release() {
   if (depth_)
     glDeleteRenderbuffers(1, &depth_);
   fbo_ = color_ = depth_ = 0;
-  width_ = height_ = samples_ = 0;
-  valid_ = false;
+  width_ = height_ = 0;
+  samples_ = 0;
 }
 
 }  // namespace kavo

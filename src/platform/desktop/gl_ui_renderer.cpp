@@ -377,11 +377,17 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   UpdatePointerTargets(world);
   if (auto ui = world.GetSystem<UiSystem>()) {
     ui->LayoutAll();
-    for (Canvas* canvas : ui->Canvases())
+    for (Canvas* canvas : ui->Canvases()) {
+      // Canvases seen through a camera come first and may stand in the scene, drawn into its
+      // picture against its depth; overlays go on top of the finished scene in the window.
+      if (canvas && canvas->renderMode == RenderMode::ScreenSpaceOverlay)
+        FinishWindowScene();
       DrawCanvas(*canvas, drawableWidth, drawableHeight);
+    }
   }
 
   // Desktop extras on top of everything, in screen pixels.
+  FinishWindowScene();
   glViewport(0, 0, drawableWidth, drawableHeight);
   glDisable(GL_DEPTH_TEST);
   SetMatrix(glm::ortho(0.0f, static_cast<float>(drawableWidth), 0.0f,
