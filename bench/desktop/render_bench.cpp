@@ -135,8 +135,8 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
 BENCHMARK(BM_Completed2000BrickModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Going back from the build scene to the menu: the frame that builds the menu and the menu's
-// first frame, which uploads the pictures and renders the glyphs it shows (the scene change gave
-// back those of the build scene). Timed: that first frame; counter: both frames.
+// first frame, which uploads the pictures it shows (the scene change gave back those of the
+// build scene). Timed: that first frame; counter: both frames.
 void BM_ReturnToMenuFirstFrame(benchmark::State& state) {
   Window w = Open();
   if (!w.engine->Start(0)) {

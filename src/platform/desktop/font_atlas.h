@@ -59,9 +59,6 @@ class FontAtlas {
   // Forgets every rendered glyph when the pages grew past their budget (many window sizes
   // seen); call between frames.
   void Trim();
-  // Forgets every rendered glyph and gives its pages back (a scene change: the next scene
-  // renders the glyphs it shows); call between frames.
-  void Clear() { Release(); }
 
   // The pixel size glyphs are rendered at for text that shows `screenPixels` high.
   static int RenderSizeFor(float screenPixels);

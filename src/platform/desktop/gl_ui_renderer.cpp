@@ -829,8 +829,8 @@ void GlUiRenderer::OnSceneUnloaded() {
     if (e.id)
       glDeleteTextures(1, &e.id);
   textures_.clear();
-  regular_.Clear();
-  bold_.Clear();
+  // The glyphs stay: rendering the menu's again would cost its first frame more than their
+  // pages hold (a quarter megabyte each).
 }
 
 void GlUiRenderer::CollectTextures() {

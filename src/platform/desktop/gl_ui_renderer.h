@@ -56,8 +56,8 @@ class GlUiRenderer : public DesktopPass {
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
   // While a notice or an ad card is on screen, or the ads changed since the last frame drawn.
   bool WantsFrames(World& world) override;
-  // Gives back every picture's texture and every rendered glyph of the outgoing scene; the next
-  // scene uploads and renders what it shows.
+  // Gives back every picture's texture of the outgoing scene; the next scene uploads what it
+  // shows.
   void OnSceneUnloaded() override;
   void Stop() override;
 

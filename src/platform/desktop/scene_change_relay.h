@@ -7,7 +7,7 @@ namespace kavo {
 class DesktopBackend;
 
 // Tells the window's passes that the outgoing scene is gone, so that they give back the
-// textures, glyphs and pictures kept for drawing it before the next scene is built.
+// textures kept for drawing it before the next scene is built.
 class SceneChangeRelay : public EngineSystem {
  public:
   explicit SceneChangeRelay(DesktopBackend& backend) : backend_(backend) {}
