@@ -1,40 +1,22 @@
 // The kavo-content tool, run as a program: CI runs it over the game's own assets here.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "content/content_loader.h"
 #include "platform/serial/test_support.h"
+#include "tools/tool_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoContentTest : public ::testing::Test {
+class KavoContentTest : public testing::ToolFixture {
  protected:
-  void SetUp() override {
-    const char* tools = std::getenv("KAVO_TOOLS_DIR");
-    if (tools == nullptr)
-      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-    tool_ = std::string(tools) + "/kavo-content";
-    if (!std::filesystem::exists(tool_))
-      GTEST_SKIP() << tool_ << " is not built";
-  }
-  int Run(const std::string& args) {
-    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
-                                  Quote(dir_ / "err"));
-    out_ = ReadText(dir_ / "out");
-    err_ = ReadText(dir_ / "err");
-    return status;
-  }
-
-  std::string tool_;
-  TempDir dir_;
-  std::string out_, err_;
+  KavoContentTest() : ToolFixture("kavo-content") {}
 };
 
 TEST_F(KavoContentTest, TheGameAssetsPassTheCheck) {

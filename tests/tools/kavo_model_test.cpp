@@ -1,44 +1,26 @@
 // The kavo-model tool, run as a program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/serial/test_support.h"
+#include "tools/tool_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoModelTest : public ::testing::Test {
+class KavoModelTest : public testing::ToolFixture {
  protected:
-  void SetUp() override {
-    const char* tools = std::getenv("KAVO_TOOLS_DIR");
-    if (tools == nullptr)
-      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-    tool_ = std::string(tools) + "/kavo-model";
-    if (!std::filesystem::exists(tool_))
-      GTEST_SKIP() << tool_ << " is not built";
-  }
-  int Run(const std::string& args) {
-    const int status = RunCommand(Quote(tool_) + " " + args + " >" + Quote(dir_ / "out") + " 2>" +
-                                  Quote(dir_ / "err"));
-    out_ = ReadText(dir_ / "out");
-    err_ = ReadText(dir_ / "err");
-    return status;
-  }
+  KavoModelTest() : ToolFixture("kavo-model") {}
   std::string Source(const std::string& text) {
     const auto path = dir_ / "source.txt";
     std::ofstream(path) << text;
     return Quote(path);
   }
-
-  std::string tool_;
-  TempDir dir_;
-  std::string out_, err_;
 };
 
 TEST_F(KavoModelTest, BuildWritesTheModelAndPrintsWhatItMade) {

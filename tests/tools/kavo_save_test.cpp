@@ -1,43 +1,20 @@
 // The kavo-save tool, run as a program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/serial/test_support.h"
+#include "tools/tool_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoSaveTest : public ::testing::Test {
+class KavoSaveTest : public testing::ToolFixture {
  protected:
-  void SetUp() override {
-    const char* tools = std::getenv("KAVO_TOOLS_DIR");
-    if (tools == nullptr) {
-      GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-    }
-    tool_ = std::string(tools) + "/kavo-save";
-    if (!std::filesystem::exists(tool_)) {
-      GTEST_SKIP() << tool_ << " is not built";
-    }
-  }
-
-  // Runs the tool with `args`; its output and error lines land in out_ and err_.
-  int Kavo(const std::string& args, const std::string& input = "/dev/null") {
-    const int status = RunCommand(Quote(tool_) + " " + args + " <" + Quote(input) + " >" +
-                                  Quote(dir_ / "out") + " 2>" + Quote(dir_ / "err"));
-    out_ = ReadText(dir_ / "out");
-    err_ = ReadText(dir_ / "err");
-    return status;
-  }
-
-  std::string tool_;
-  TempDir dir_;
-  std::string out_;
-  std::string err_;
+  KavoSaveTest() : ToolFixture("kavo-save") {}
 };
 
 constexpr const char* kProfile =
@@ -50,25 +27,25 @@ constexpr const char* kProfile =
 
 TEST_F(KavoSaveTest, WritesAndDumpsAProfile) {
   WriteText(dir_ / "p.json", kProfile);
-  ASSERT_EQ(Kavo("write " + Quote(dir_ / "p.json") + " " + Quote(dir_ / "save.dat")), 0) << err_;
+  ASSERT_EQ(Run("write " + Quote(dir_ / "p.json") + " " + Quote(dir_ / "save.dat")), 0) << err_;
   EXPECT_EQ(err_, "");
   // The same bytes as the hand-checked profile file of the corpus.
   EXPECT_EQ(ReadBytes(dir_ / "save.dat"),
             ReadBytes(std::string(KAVO_TEST_DATA_DIR) + "/serial/corpus/valid-profile.bin"));
-  ASSERT_EQ(Kavo("dump " + Quote(dir_ / "save.dat")), 0) << err_;
+  ASSERT_EQ(Run("dump " + Quote(dir_ / "save.dat")), 0) << err_;
   EXPECT_EQ(out_, std::string(kProfile) + "\n");
 
   // From standard input, replacing the file; missing members take their defaults.
   WriteText(dir_ / "q.json", R"({"_Coins": 7})");
-  ASSERT_EQ(Kavo("write - " + Quote(dir_ / "save.dat"), dir_ / "q.json"), 0) << err_;
-  ASSERT_EQ(Kavo("dump " + Quote(dir_ / "save.dat")), 0) << err_;
+  ASSERT_EQ(Run("write - " + Quote(dir_ / "save.dat"), dir_ / "q.json"), 0) << err_;
+  ASSERT_EQ(Run("dump " + Quote(dir_ / "save.dat")), 0) << err_;
   EXPECT_NE(out_.find(R"({"_Coins":7,"_Packs":0,)"), std::string::npos) << out_;
   EXPECT_NE(out_.find(R"("_GamePassExpNeeded":100})"), std::string::npos) << out_;
 }
 
 TEST_F(KavoSaveTest, BadInputFailsWithOneLineAndWritesNothing) {
   WriteText(dir_ / "p.json", kProfile);
-  ASSERT_EQ(Kavo("write " + Quote(dir_ / "p.json") + " " + Quote(dir_ / "keep.dat")), 0) << err_;
+  ASSERT_EQ(Run("write " + Quote(dir_ / "p.json") + " " + Quote(dir_ / "keep.dat")), 0) << err_;
   const auto kept = ReadBytes(dir_ / "keep.dat");
   auto damaged = kept;
   damaged.resize(damaged.size() / 2);
@@ -98,7 +75,7 @@ TEST_F(KavoSaveTest, BadInputFailsWithOneLineAndWritesNothing) {
        "cannot be created"},
   };
   for (const auto& [args, message] : cases) {
-    EXPECT_EQ(Kavo(args), 1) << args;
+    EXPECT_EQ(Run(args), 1) << args;
     EXPECT_NE(err_.find(message), std::string::npos) << args << ": " << err_;
     EXPECT_EQ(err_.find('\n'), err_.size() - 1) << args << ": " << err_;
     EXPECT_EQ(out_, "") << args;

@@ -2,7 +2,6 @@
 // fire on a data folder the game did not leave as it should be.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,15 +9,16 @@
 #include <vector>
 
 #include "platform/serial/test_support.h"
-#include "tools/kavo_sim_fixture.h"
+#include "tools/tool_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoSimDaysTest : public testing::KavoSimFixture {
+class KavoSimDaysTest : public testing::ToolFixture {
  protected:
+  KavoSimDaysTest() : ToolFixture("kavo-sim") {}
   std::string Data(const std::string& name) const { return "--data-dir " + Quote(dir_ / name); }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -30,7 +30,7 @@ class KavoSimDaysTest : public testing::KavoSimFixture {
 };
 
 TEST_F(KavoSimDaysTest, EachDayPrintsOneLineAndASeedRepeatsTheRun) {
-  ASSERT_EQ(Sim("--days 2 --minutes 1 --seed 5 " + Data("a")), 0) << err_;
+  ASSERT_EQ(Run("--days 2 --minutes 1 --seed 5 " + Data("a")), 0) << err_;
   const std::vector<std::string> lines = Lines(out_);
   ASSERT_EQ(lines.size(), 2u) << out_;
   for (int i = 0; i < 2; ++i) {
@@ -43,14 +43,14 @@ TEST_F(KavoSimDaysTest, EachDayPrintsOneLineAndASeedRepeatsTheRun) {
   // The first day claims the calendar's first day.
   EXPECT_NE(lines[0].find("calendar_day=1 "), std::string::npos) << lines[0];
   const std::string first = out_;
-  ASSERT_EQ(Sim("--days 2 --minutes 1 --seed 5 " + Data("b")), 0) << err_;
+  ASSERT_EQ(Run("--days 2 --minutes 1 --seed 5 " + Data("b")), 0) << err_;
   EXPECT_EQ(out_, first);
 }
 
 // Every day killed at a random moment and restarted from its data folder: nothing earned is
 // lost, the calendar is claimed once a day.
 TEST_F(KavoSimDaysTest, DaysKilledAndRestartedStillHold) {
-  EXPECT_EQ(Sim("--days 3 --minutes 1 --seed 9 --kill-rate 1 --clock-jumps " + Data("k")), 0)
+  EXPECT_EQ(Run("--days 3 --minutes 1 --seed 9 --kill-rate 1 --clock-jumps " + Data("k")), 0)
       << out_ << err_;
   EXPECT_EQ(Lines(out_).size(), 3u) << out_;
 }
@@ -59,7 +59,7 @@ TEST_F(KavoSimDaysTest, DaysKilledAndRestartedStillHold) {
 TEST_F(KavoSimDaysTest, AFileThatDoesNotParseFailsTheDay) {
   std::filesystem::create_directories(dir_ / "bad");
   { std::ofstream(dir_ / "bad/notes.json") << "{\"half\":"; }
-  EXPECT_EQ(Sim("--days 1 --minutes 0.5 " + Data("bad")), 1) << out_ << err_;
+  EXPECT_EQ(Run("--days 1 --minutes 0.5 " + Data("bad")), 1) << out_ << err_;
   EXPECT_NE(err_.find("day 1: files: notes.json is not JSON"), std::string::npos) << err_;
   EXPECT_NE(out_.find("problems=1"), std::string::npos) << out_;
 }
@@ -67,7 +67,7 @@ TEST_F(KavoSimDaysTest, AFileThatDoesNotParseFailsTheDay) {
 TEST_F(KavoSimDaysTest, BadFlagsAreRefused) {
   for (const char* args : {"--days 0", "--days 2 --minutes 0", "--days 2 --kill-rate 1.5",
                            "--days 2 --seed -1", "--days 2 --wobble 1", "--days"}) {
-    EXPECT_EQ(Sim(args), 2) << args;
+    EXPECT_EQ(Run(args), 2) << args;
     EXPECT_NE(err_.find("usage:"), std::string::npos) << args << ": " << err_;
   }
 }

@@ -1,21 +1,21 @@
 // The kavo-sim tool, run as a program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/serial/test_support.h"
-#include "tools/kavo_sim_fixture.h"
+#include "tools/tool_fixture.h"
 
 namespace kavo {
 namespace {
 
 using namespace serial::testing;
 
-class KavoSimTest : public testing::KavoSimFixture {
+class KavoSimTest : public testing::ToolFixture {
  protected:
+  KavoSimTest() : ToolFixture("kavo-sim") {}
   std::string DataArgs(int set) const {
     return "--data-dir " + Quote(dir_ / "data") + " --set " + std::to_string(set);
   }
@@ -23,13 +23,13 @@ class KavoSimTest : public testing::KavoSimFixture {
 
 TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
   std::filesystem::create_directories(dir_ / "data");
-  ASSERT_EQ(Sim(DataArgs(0)), 0) << err_;
+  ASSERT_EQ(Run(DataArgs(0)), 0) << err_;
   EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=12 frames=", 0), 0u) << out_;
   EXPECT_NE(out_.find("coins_after="), std::string::npos) << out_;
   EXPECT_NE(ReadText(dir_ / "data/BrickSaves/0.json").find("\"currentPieceIndex\":12"),
             std::string::npos);
 
-  ASSERT_EQ(Sim(DataArgs(0)), 0) << err_;
+  ASSERT_EQ(Run(DataArgs(0)), 0) << err_;
   EXPECT_EQ(out_.rfind("set=0 bricks=12 placed=0 ", 0), 0u) << out_;
 }
 
@@ -37,7 +37,7 @@ TEST_F(KavoSimTest, BuildsASetOnceAndThenPlacesNothing) {
 // on the floor and are tapped.
 TEST_F(KavoSimTest, PlatesRestingOnTheirEdgeAreStillTapped) {
   std::filesystem::create_directories(dir_ / "data");
-  ASSERT_EQ(Sim(DataArgs(1) + " --seed 128 --max-seconds 300"), 0) << out_ << err_;
+  ASSERT_EQ(Run(DataArgs(1) + " --seed 128 --max-seconds 300"), 0) << out_ << err_;
   EXPECT_EQ(out_.rfind("set=1 bricks=60 placed=60 ", 0), 0u) << out_;
 }
 
@@ -47,17 +47,17 @@ TEST_F(KavoSimTest, ARunWhoseProgressCannotBeSavedFails) {
   {
     std::ofstream blocker(dir_ / "data/BrickSaves");  // a file where the folder belongs
   }
-  EXPECT_EQ(Sim(DataArgs(0)), 1) << out_ << err_;
+  EXPECT_EQ(Run(DataArgs(0)), 1) << out_ << err_;
   EXPECT_NE(err_.find("progress could not be saved"), std::string::npos) << err_;
   EXPECT_NE(err_.find("GameData1.dat"), std::string::npos) << err_;
 }
 
 TEST_F(KavoSimTest, BadArgumentsAndUnknownSetsAreRefused) {
-  EXPECT_EQ(Sim("--set 0"), 2);
+  EXPECT_EQ(Run("--set 0"), 2);
   EXPECT_NE(err_.find("--data-dir is required"), std::string::npos) << err_;
-  EXPECT_EQ(Sim("--data-dir " + Quote(dir_ / "data") + " --set 100"), 2);
+  EXPECT_EQ(Run("--data-dir " + Quote(dir_ / "data") + " --set 100"), 2);
   std::filesystem::create_directories(dir_ / "data");
-  EXPECT_EQ(Sim(DataArgs(42)), 2);
+  EXPECT_EQ(Run(DataArgs(42)), 2);
   EXPECT_NE(err_.find("no set 42"), std::string::npos) << err_;
 }
 
