@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/gl_scene_target.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/window.h"
@@ -111,7 +112,7 @@ bool DesktopBackend::Start() {
   options_.height = std::max(options_.height, kMinimumWindowSide);
   if (!OpenWindow(flags))
     return false;
-  if (!SceneFramebuffersWork()) {
+  if (!GlSceneTarget::Available()) {
     // Then the scene is drawn straight into the window, which needs a depth buffer of its own.
     Log::Warning("This driver has no framebuffers for the scene: the window keeps a depth buffer");
     CloseWindow();
@@ -180,28 +181,6 @@ void DesktopBackend::CloseWindow() {
   if (window_)
     SDL_DestroyWindow(window_);
   window_ = nullptr;
-}
-
-bool DesktopBackend::SceneFramebuffersWork() {
-  // A small framebuffer of the kind the scene is drawn into: colour and depth.
-  GLuint fbo = 0, rb[2] = {0, 0};
-  glGenRenderbuffers(2, rb);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 16, 16);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteRenderbuffers(2, rb);
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-  return complete;
 }
 
 void DesktopBackend::UpdateScreenMetrics() {

@@ -111,9 +111,6 @@ class DesktopBackend : public Backend {
  private:
   bool OpenWindow(unsigned flags);
   void CloseWindow();
-  // Whether this driver makes the framebuffer the scene is drawn into (checked once the context
-  // is current).
-  static bool SceneFramebuffersWork();
   void UpdateScreenMetrics();
   void FinishScene();
   void PaceFrame();

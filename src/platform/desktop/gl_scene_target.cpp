@@ -29,6 +29,13 @@ bool GlSceneTarget::Ensure(int width, int height) {
   return true;
 }
 
+bool GlSceneTarget::Available() {
+  GlSceneTarget probe;
+  const bool made = probe.Make(16, 16, 0);
+  probe.Release();
+  return made;
+}
+
 bool GlSceneTarget::Make(int width, int height, int samples) {
   DrainErrors();
   // A multisampled picture resolves only into a buffer of its own format: the window's back

@@ -19,6 +19,9 @@ class GlSceneTarget {
   GlSceneTarget& operator=(const GlSceneTarget&) = delete;
   ~GlSceneTarget() = default;
 
+  // Whether this driver makes the scene a framebuffer of its own at all, at one sample (asked
+  // once the window's context is current).
+  static bool Available();
   // Makes (or remakes, after a resize) the framebuffer for width × height pixels. False when no
   // framebuffer can be had here; then it stays off for good.
   bool Ensure(int width, int height);
