@@ -1,7 +1,10 @@
 #include "content/scripted_player.h"
 
+#include <algorithm>
 #include "building/brick_constructor_manager.h"
 #include "building/brick_set_array.h"
+
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -9,6 +12,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/time.h"
 
 namespace kavo {
 namespace {
@@ -20,7 +25,58 @@ Camera* PieceCamera() {
   return Camera::PointerCamera();
 }
 
+// The main colour of a brick of the model (transparent black when it has none).
+glm::vec4 ColourOf(int index) {
+  if (index < 0 || index >= static_cast<int>(BrickSetArray::BrickArr.size()))
+    return glm::vec4(0.0f);
+  const GameObject* brick = BrickSetArray::BrickArr[static_cast<std::size_t>(index)].Get();
+  if (!brick)
+    return glm::vec4(0.0f);
+  Handle<MeshRenderer> renderer = brick->GetComponentInChildren<MeshRenderer>(true);
+  std::shared_ptr<Material> material = renderer ? renderer->SharedMaterial() : nullptr;
+  return material ? material->Color() : glm::vec4(0.0f);
+}
+
 }  // namespace
+
+void ScriptedPlayer::CountFloor(const std::vector<int>& candidates, int& onFloor,
+                                int& alike) const {
+  onFloor = 0;
+  alike = 0;
+  const int current = BrickSetArray::currentPieceIndex;
+  const glm::vec4 wanted = ColourOf(current);
+  const int copies = static_cast<int>(BrickSetArray::BrickArrLocal.size());
+  for (int i = std::max(0, current); i < copies; ++i) {
+    const GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(i)].Get();
+    if (!piece || !piece->ActiveInHierarchy() || !OnTheFloor(*piece))
+      continue;
+    ++onFloor;
+    if (ColourOf(i) == wanted &&
+        std::find(candidates.begin(), candidates.end(), i) == candidates.end())
+      ++alike;
+  }
+}
+
+bool ScriptedPlayer::Ready(bool haveTarget) {
+  if (!pace_.search)
+    return true;
+  const double now = Time::TimeSinceStartExact();
+  double until = busyUntil_;
+  if (haveTarget) {
+    if (dueAt_ < 0.0) {
+      int onFloor = 0, alike = 0;
+      CountFloor(Candidates(), onFloor, alike);
+      dueAt_ = lookStart_ + std::max(0.0, pace_.search(onFloor, alike));
+    }
+    until = std::max(until, dueAt_);
+  }
+  if (now + 1e-9 >= until)
+    return true;
+  if (pace_.passTime)
+    if (Engine* engine = Engine::Current())
+      engine->PassTime(std::min(1.0, until - now));
+  return false;
+}
 
 std::vector<int> ScriptedPlayer::Candidates() {
   const int current = BrickSetArray::currentPieceIndex;
@@ -79,12 +135,28 @@ void ScriptedPlayer::Step() {
       } else {
         Input::ScriptPointer(pointer_, false);
         phase_ = Phase::Looking;
+        if (pace_.drag) {
+          // The drag's own time comes on top of the search.
+          const double seconds = std::max(0.0, pace_.drag());
+          busyUntil_ = Time::TimeSinceStartExact() + seconds;
+          lookStart_ += seconds;
+          if (dueAt_ >= 0.0)
+            dueAt_ += seconds;
+        }
       }
       return;
     case Phase::Looking:
       break;
   }
   Input::ScriptPointer(pointer_, false);
+  if (BrickSetArray::currentPieceIndex != lookingFor_) {
+    // The last brick went in: the look for the next one begins.
+    lookingFor_ = BrickSetArray::currentPieceIndex;
+    lookStart_ = Time::TimeSinceStartExact();
+    dueAt_ = -1.0;
+  }
+  if (!Ready(false))
+    return;
   Camera* camera = PieceCamera();
   if (!camera)
     return;
@@ -102,6 +174,8 @@ void ScriptedPlayer::Step() {
     if (!Physics::Raycast(camera->ScreenPointToRay(at), hit) || !hit.gameObject)
       continue;
     if (hit.gameObject.Get() == piece || hit.gameObject->IsChildOf(*piece)) {
+      if (!Ready(true))
+        return;
       pointer_ = at;
       Input::ScriptPointer(pointer_, true);
       phase_ = Phase::Pressed;

@@ -59,6 +59,13 @@ class Engine {
   // it between frames; the waited time counts in the next frame's clocks.
   void RestIfIdle();
   bool QuitRequested() const { return quitRequested_ || backend_->QuitRequested(); }
+  // Lets `seconds` pass on the clocks before the next frame without running frames, as a rest
+  // does: timers fall due, but nothing moves in that frame's step (a headless player who looks
+  // at the screen for a while).
+  void PassTime(double seconds) {
+    if (seconds > 0.0)
+      slept_ += seconds;
+  }
 
  private:
   std::unique_ptr<Backend> backend_;

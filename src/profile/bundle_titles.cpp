@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "profile/shop_manager.h"
 #include "shell/language_manager.h"
 #include "shell/options.h"
 
@@ -37,6 +38,11 @@ void BundleTitles::Apply() {
       continue;
     if (StyledText* title = s->TitleField.Get())
       title->text = s->SlotBundle->displayName;
+    if (!ShopManager::CanSell(*s->SlotBundle) && !unavailable.empty())
+      if (StyledText* price = s->PriceField.Get())
+        price->text = unavailable[static_cast<std::size_t>(
+            std::clamp(Options::Language, std::int32_t{0},
+                       static_cast<std::int32_t>(unavailable.size()) - 1))];
   }
 }
 

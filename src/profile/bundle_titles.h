@@ -23,6 +23,8 @@ class BundleTitles : public ComponentT<BundleTitles> {
   };
   std::vector<Names> bundles;
   std::vector<Handle<ShopSlot>> slots;
+  // "not available on this device", one text per interface language.
+  std::vector<std::string> unavailable;
 
   void OnEnable() override;
   void OnDisable() override;

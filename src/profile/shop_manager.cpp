@@ -58,6 +58,10 @@ void ShopManager::BuyBundle(ShopSlot* slot) {
       MarkAsPurchased(*bundle);
     return;
   }
+  if (!CanSell(*bundle)) {
+    Log::Warning("❌ Бандл '" + bundle->displayName + "' не продаётся на этом устройстве");
+    return;
+  }
   if (bundle->isRealCurrency) {
     Log::Info("💳 Покупка за реальные деньги инициирована (заглушка)");
   } else if (!ChargeCoins(*bundle)) {

@@ -31,6 +31,15 @@ void ShopSlot::OnFirstFrame() {
   CheckBundle();
 }
 
+void ShopSlot::ShowUnavailable() {
+  if (Button* button = BuyButton.Get())
+    button->interactable = false;
+  if (StyledText* price = PriceField.Get())
+    price->text = kUnavailable;
+  if (Image* currency = CurrencyField.Get())
+    currency->SetEnabled(false);
+}
+
 void ShopSlot::ShowOwned() {
   if (Button* button = BuyButton.Get())
     button->interactable = false;
@@ -56,6 +65,10 @@ void ShopSlot::CheckSet() {
 void ShopSlot::CheckBundle() {
   if (!SlotBundle)
     return;
+  if (!kavo::ShopManager::CanSell(*SlotBundle)) {
+    ShowUnavailable();
+    return;
+  }
   SlotBundle->isPurchased = kavo::ShopManager::IsPurchased(*SlotBundle);
   if (SlotBundle->isPurchased && !SlotBundle->canBePurchasedMultipleTimes)
     ShowOwned();

@@ -16,6 +16,9 @@ namespace kavo {
 class ShopSlot : public ComponentT<ShopSlot> {
  public:
   static constexpr glm::vec4 kOwnedColor{0.0f, 1.0f, 0.0f, 1.0f};
+  // The price label of a real-money offer where no store can sell it (the shop's texts
+  // translate it).
+  static constexpr const char* kUnavailable = "not available on this device";
 
   // Found before the first frame on the object tagged "ShopManager".
   Handle<kavo::ShopManager> ShopManager;
@@ -36,6 +39,7 @@ class ShopSlot : public ComponentT<ShopSlot> {
 
  private:
   void ShowOwned();
+  void ShowUnavailable();
 };
 
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -30,6 +31,12 @@ void VisitFields(Day& d, F&& f) {
   f("calendar_day", d.calendarDay);
   f("problems", d.problems);
   f("minutes_played", d.minutesPlayed);
+  f("bricks_placed", d.bricksPlaced);
+  f("packs_opened", d.packsOpened);
+  f("ads_watched", d.adsWatched);
+  f("kills", d.kills);
+  f("in_reach", d.inReach);
+  f("shop_three_days", d.shopThreeDays);
 }
 
 std::string HeaderRow() {
@@ -129,6 +136,48 @@ std::optional<int> CollectionCompleteDay(const std::vector<SimDay>& days) {
     if (d.setsTotal > 0 && d.setsComplete >= d.setsTotal)
       return d.day;
   return std::nullopt;
+}
+
+std::optional<int> ShareUnlockedDay(const std::vector<SimDay>& days, double share) {
+  for (const SimDay& d : days)
+    if (d.setsTotal > 0 && d.setsUnlocked >= share * d.setsTotal - 1e-9)
+      return d.day;
+  return std::nullopt;
+}
+
+int IdleDays(const std::vector<SimDay>& days) {
+  int idle = 0;
+  for (const SimDay& d : days) {
+    if (d.inReach == 0)
+      ++idle;
+    if (d.setsTotal > 0 && d.setsComplete >= d.setsTotal)
+      break;
+  }
+  return idle;
+}
+
+std::string SummaryTable(const std::vector<SimDay>& days, const ReportOptions& options) {
+  auto coinsOn = [&days](int day) -> std::string {
+    for (const SimDay& d : days)
+      if (d.day == day)
+        return std::to_string(d.coins);
+    return "-";
+  };
+  long long packs = 0, ads = 0, kills = 0;
+  for (const SimDay& d : days) {
+    packs += d.packsOpened;
+    ads += d.adsWatched;
+    kills += d.kills;
+  }
+  const std::optional<int> complete = CollectionCompleteDay(days);
+  char row[256];
+  std::snprintf(row, sizeof row, "%7d %9s %8s %8s %8s %9d %6lld %5lld %6lld\n",
+                options.minutesPerDay, complete ? std::to_string(*complete).c_str() : "-",
+                coinsOn(7).c_str(), coinsOn(30).c_str(), coinsOn(60).c_str(), IdleDays(days), packs,
+                ads, kills);
+  return std::string(
+             "minutes  complete  coins@7 coins@30 coins@60 idle_days  packs   ads  kills\n") +
+         row;
 }
 
 std::string CollectionCompleteText(const std::vector<SimDay>& days, const ReportOptions& options) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "human_pace.h"
 #include "platform/date_time.h"
 
 namespace kavo::sim {
@@ -19,8 +20,11 @@ struct DayPlan {
   int dateIndex = 0;
   double minutes = 10.0;
   std::uint32_t seed = 1;
-  // The frame at which the game is killed, if it is this day.
-  std::optional<std::uint64_t> killFrame;
+  // The game time of the day's play (seconds after the menu first shows) at which the game is
+  // killed, if it is this day; a day that ends sooner is killed as it ends.
+  std::optional<double> killAt;
+  // A person's pace (search, drag and menu times), or the instant one when empty.
+  std::optional<HumanPace> pace;
   // A promo code to redeem today (empty: none).
   std::string promoCode;
   // What the code pays, as the promo table says: "Coins" or "Pieces", and how many.
@@ -30,6 +34,10 @@ struct DayPlan {
   // rewarded ad when there are no pieces).
   double quitMidSet = 0.25;
   double autoBuild = 0.4;
+  // What the shop asks for what the player buys (coins), as the shop table says.
+  int towerPrice = 250, packPrice = 45, starterPrice = 60;
+  // Purchases a day at most.
+  int buysADay = 8;
 };
 
 }  // namespace kavo::sim

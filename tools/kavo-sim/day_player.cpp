@@ -96,11 +96,35 @@ class Day {
 
   void Then(std::string name, std::function<void()> fn) { driver_.Do(std::move(name), fn); }
   void NextTap(const std::string& path, bool required = true) {
+    if (plan_.pace)
+      NextPause(plan_.pace->menuTap);
     driver_.AddNext("tap " + path, DayDriver::TapStep(path, required));
+  }
+  // A person's look or reach: the time passes on the clock at once (nothing moves meanwhile),
+  // a second a frame so that timers keep falling due second by second.
+  void NextPause(double seconds) {
+    driver_.AddNext("look", [seconds](StepState& s) {
+      if (s.phase == 0) {
+        s.started = Time::TimeSinceStartExact();
+        s.phase = 1;
+      }
+      const double left = seconds - (Time::TimeSinceStartExact() - s.started);
+      if (left <= 1e-9)
+        return Result::Next;
+      if (Engine* engine = Engine::Current())
+        engine->PassTime(std::min(1.0, left));
+      return Result::Hold;
+    });
   }
   void NextWait(double s) { driver_.AddNext("wait", DayDriver::WaitStep(s)); }
   void NextUntil(const std::string& path, double s, bool hidden = false) {
     driver_.AddNext("until " + path, DayDriver::UntilStep(path, s, hidden));
+    // A new screen: a person looks at it first.
+    if (plan_.pace && !hidden)
+      NextPause(plan_.pace->menuScreen);
+  }
+  void Tally(const std::string& what, int n = 1) {
+    Send(report_, "tally", what + " " + std::to_string(n));
   }
   void NextDo(std::string name, std::function<void()> fn) {
     driver_.AddNext(std::move(name), [fn = std::move(fn)](StepState&) {
@@ -119,6 +143,26 @@ class Day {
   void OpenTab(const std::string& tab) {
     NextTap(kMenu + "/TabBar/" + tab + "TabButton");
     NextUntil(kTabs + "/" + tab + "Tab", 3);
+  }
+
+  ScriptedPlayer::Pace HumanPlayer() {
+    ScriptedPlayer::Pace pace;
+    const HumanPace human = *plan_.pace;
+    pace.search = [this, human](int onFloor, int alike) {
+      return human.Search(onFloor, alike, rng_);
+    };
+    pace.drag = [this, human] { return human.Drag(rng_); };
+    pace.passTime = true;
+    return pace;
+  }
+
+  // Tells the run when, then kills this process as a power cut would.
+  [[noreturn]] void Kill() {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", Elapsed());
+    Send(report_, "killed", at);
+    std::raise(SIGKILL);
+    std::abort();
   }
 
   void PlanMenu();
@@ -239,6 +283,7 @@ void Day::OpenPacks() {
       return;
     }
     ++*opened;
+    Tally("pack");
     NextTap(open);
     NextWait(3.5);
     NextDo("next pack", *again);
@@ -262,15 +307,16 @@ void Day::Shop() {
     // still missing) while the collection is incomplete, a few a day.
     const int owned = UnlockedCount(ProfileInMemory());
     const int total = static_cast<int>(ContentLoader::Sets().size());
-    if (*bought >= 8 || !TimeLeft(10.0))
+    if (*bought >= plan_.buysADay || !TimeLeft(10.0))
       return;
     ++*bought;
-    if (!EventSavingSystem::IsSetUnlocked(1) && EventSavingSystem::Coins >= 250)
+    if (!EventSavingSystem::IsSetUnlocked(1) && EventSavingSystem::Coins >= plan_.towerPrice)
       Buy("Sets", "tower_set");
-    else if (EventSavingSystem::Coins >= 60 &&
+    else if (EventSavingSystem::Coins >= plan_.starterPrice &&
              DayDriver::CanTap(kShop + "/PopularView/starter_pack/Buy"))
       Buy("Popular", "starter_pack");
-    else if ((owned < total || EventSavingSystem::Packs == 0) && EventSavingSystem::Coins >= 45)
+    else if ((owned < total || EventSavingSystem::Packs == 0) &&
+             EventSavingSystem::Coins >= plan_.packPrice)
       Buy("Packs", "pack_one");
     else
       return;
@@ -402,7 +448,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
         const int before = EventSavingSystem::AutoBuildPieces;
         NextTap(kHud + "/PieceRewardButton", false);
         // The card plays for five seconds; what it pays may go straight into auto-build.
-        driver_.AddNext("watch the ad", [before](StepState& st) {
+        driver_.AddNext("watch the ad", [this, before](StepState& st) {
           if (st.phase == 0) {
             st.started = Time::TimeSinceStartExact();
             st.phase = 1;
@@ -412,6 +458,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
             return Result::Hold;
           if (st.count <= 0)
             DayDriver::Report("the rewarded ad, watched to the end, paid no pieces");
+          Tally("ad");
           return Result::Next;
         });
         NextTap(kHud + "/AutoBuildButton", false);
@@ -426,7 +473,8 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
   const std::string name = set->setName;
   driver_.AddNext("build " + name, [this, quitAfter](StepState& s) {
     if (s.phase == 0) {
-      player_ = std::make_unique<ScriptedPlayer>();
+      player_ = plan_.pace ? std::make_unique<ScriptedPlayer>(HumanPlayer())
+                           : std::make_unique<ScriptedPlayer>();
       s.started = Time::TimeSinceStartExact();
       s.phase = 1;
     }
@@ -441,6 +489,8 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
   NextRelease();
   NextDo("leave the build", [this] {
     const bool done = player_ && player_->Done();
+    if (player_)
+      Tally("bricks", player_->Taps());
     player_.reset();
     if (done) {
       // The completion card: back to the menu from it.
@@ -466,6 +516,8 @@ void Day::WrapUp() {
     return;
   wrapping_ = true;
   driver_.Clear();
+  if (player_)
+    Tally("bricks", player_->Taps());
   player_.reset();
   if (SceneNow() == 1) {
     driver_.Add("release", [](StepState& s) {
@@ -519,14 +571,17 @@ int Day::Run() {
   const std::uint64_t limit = static_cast<std::uint64_t>((plan_.minutes + 3.0) * 3600.0);
   std::uint64_t frame = 0;
   while (!finished_ && frame < limit) {
-    if (plan_.killFrame && frame == *plan_.killFrame)
-      std::raise(SIGKILL);
+    // The kill falls within the day's play: at its time, or as the day ends when it ends sooner.
+    if (plan_.killAt && Elapsed() >= *plan_.killAt)
+      Kill();
     engine.RunFrame();
     Watch();
     ++frame;
     if (driver_.Idle() && !finished_)
       WrapUp();
   }
+  if (plan_.killAt)
+    Kill();
   if (!finished_)
     Send(report_, "problem", "the day did not end within its time");
   engine.Shutdown();

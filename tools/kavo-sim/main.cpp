@@ -3,7 +3,7 @@
 //   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]
 //       builds one set (see set_mode.cpp)
 //   kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]
-//            [--kill-rate P] [--report DIR]
+//            [--kill-rate P] [--pace human|instant] [--report DIR] [--check-balance]
 //       plays N days of the whole game, checking the profile after each (see soak_run.h)
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]\n"
     "       kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]\n"
-    "                [--kill-rate P] [--report DIR]";
+    "                [--kill-rate P] [--pace human|instant] [--report DIR] [--check-balance]";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "kavo-sim: %s\n%s\n", message.c_str(), kUsage);
@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
       options.clockJumps = true;
       continue;
     }
+    if (flag == "--check-balance") {
+      options.checkBalance = true;
+      continue;
+    }
     if (i + 1 >= argc)
       return Usage("missing value after " + flag);
     const std::string value = argv[++i];
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
       if (!ParseNumber(value, 0, 1, v))
         return Usage("--kill-rate takes a chance from 0 to 1");
       options.killRate = v;
+    } else if (flag == "--pace") {
+      if (value != "human" && value != "instant")
+        return Usage("--pace takes human or instant");
+      options.humanPace = value == "human";
     } else if (flag == "--report") {
       options.reportDir = value;
     } else {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "balance_goals.h"
 #include "content/content_loader.h"
 #include "day_player.h"
 #include "day_record.h"
@@ -40,6 +41,21 @@ std::vector<Promo> PromoCodes() {
   return out;
 }
 
+// The coin price of a shop bundle, as the shop table says, or `fallback`.
+int BundlePrice(const std::string& id, int fallback) {
+  nlohmann::json table;
+  if (!ContentLoader::ReadJson("tables/shop.json", table) || !table.is_object())
+    return fallback;
+  for (const auto& [section, bundles] : table.items()) {
+    if (!bundles.is_array())
+      continue;
+    for (const auto& b : bundles)
+      if (b.is_object() && b.value("id", "") == id && b.contains("price") && b["price"].is_number())
+        return static_cast<int>(b["price"].get<double>());
+  }
+  return fallback;
+}
+
 // What a child reported, taken apart.
 struct Report {
   std::vector<Saving> states;
@@ -47,6 +63,9 @@ struct Report {
   bool ended = false;
   int setsComplete = 0, setsTotal = 0;
   double minutes = 0;
+  // The game time at which the game was killed, when it was.
+  std::optional<double> killedAt;
+  int bricks = 0, packs = 0, ads = 0;
 };
 
 Report Parse(const ChildRun& run, std::vector<std::string>& problems) {
@@ -66,6 +85,22 @@ Report Parse(const ChildRun& run, std::vector<std::string>& problems) {
       r.problems.push_back(text);
     } else if (kind == "error") {
       r.errors.push_back(text);
+    } else if (kind == "tally") {
+      char what[16] = {0};
+      int n = 0;
+      if (std::sscanf(text.c_str(), "%15s %d", what, &n) == 2) {
+        const std::string w = what;
+        if (w == "bricks")
+          r.bricks += n;
+        else if (w == "pack")
+          r.packs += n;
+        else if (w == "ad")
+          r.ads += n;
+      }
+    } else if (kind == "killed") {
+      double at = 0;
+      if (std::sscanf(text.c_str(), "%lf", &at) == 1)
+        r.killedAt = at;
     } else if (kind == "end") {
       r.ended =
           std::sscanf(text.c_str(), "%d %d %lf", &r.setsComplete, &r.setsTotal, &r.minutes) == 3;
@@ -76,7 +111,11 @@ Report Parse(const ChildRun& run, std::vector<std::string>& problems) {
 
 class Soak {
  public:
-  explicit Soak(const SoakOptions& o) : o_(o), promos_(PromoCodes()) {}
+  explicit Soak(const SoakOptions& o) : o_(o), promos_(PromoCodes()) {
+    towerPrice_ = BundlePrice("tower_set", 250);
+    packPrice_ = BundlePrice("pack_one", 45);
+    starterPrice_ = BundlePrice("starter_pack", 60);
+  }
   int Run();
 
  private:
@@ -94,6 +133,8 @@ class Soak {
   int failedDays_ = 0;
   int promoDay_ = 1;
   int latestVisit_ = -1000;
+  int towerPrice_ = 250, packPrice_ = 45, starterPrice_ = 60;
+  std::optional<HumanPace> pace_;
 };
 
 DayPlan Soak::PlanFor(int day) {
@@ -127,8 +168,13 @@ DayPlan Soak::PlanFor(int day) {
   plan.openedAt = DateTime::Make(2030, 3, 4, hour, minute, 0).AddDays(offset);
   plan.utcOffsetMinutes = 120;
   plan.dateIndex = offset;
+  // The kill falls within the day's play: its minutes, or the last day's when that one ended
+  // sooner (a day with little left to do ends in seconds).
+  double playSeconds = o_.minutes * 60.0;
+  if (!records_.empty() && records_.back().minutesPlayed * 60.0 < playSeconds)
+    playSeconds = std::max(2.0, records_.back().minutesPlayed * 60.0);
   if (o_.killRate > 0 && uniform(0.0, 1.0) < o_.killRate)
-    plan.killFrame = static_cast<std::uint64_t>(uniform(30.0, o_.minutes * 3600.0));
+    plan.killAt = uniform(0.5, playSeconds);
   if (day >= promoDay_ && !promos_.empty()) {
     const Promo& p = promos_[o_.seed % promos_.size()];
     plan.promoCode = p.code;
@@ -137,6 +183,10 @@ DayPlan Soak::PlanFor(int day) {
   }
   plan.quitMidSet = 0.25;
   plan.autoBuild = 0.4;
+  plan.pace = pace_;
+  plan.towerPrice = towerPrice_;
+  plan.packPrice = packPrice_;
+  plan.starterPrice = starterPrice_;
   return plan;
 }
 
@@ -155,6 +205,7 @@ void Soak::PlayOneDay(int day) {
                  FormatRoundTrip(plan.openedAt).c_str());
   Report report;
   double minutes = 0;
+  int bricks = 0, packs = 0, ads = 0, kills = 0;
   for (int attempt = 0;; ++attempt) {
     const ChildRun run = RunInChild([&plan](int fd) { return PlayDay(plan, fd); });
     if (!run.started) {
@@ -162,6 +213,9 @@ void Soak::PlayOneDay(int day) {
       break;
     }
     report = Parse(run, problems);
+    bricks += report.bricks;
+    packs += report.packs;
+    ads += report.ads;
     // The game loaded the profile it had saved: its counters are the ledger's.
     if (!report.states.empty()) {
       if (ledger_.Last() && CountersOf(report.states.front()) != ledger_.Expected())
@@ -180,17 +234,18 @@ void Soak::PlayOneDay(int day) {
       problems.push_back("play: " + p);
     for (const std::string& e : report.errors)
       problems.push_back("log: " + e);
-    if (run.killed && attempt == 0 && plan.killFrame) {
+    if (run.killed && attempt == 0 && plan.killAt) {
       // The game restarts from the data folder where the kill left it, later the same day.
-      minutes += static_cast<double>(*plan.killFrame) / 3600.0;
+      ++kills;
+      minutes += report.killedAt.value_or(*plan.killAt) / 60.0;
       Saving afterKill;
       if (ReadProfile(savePath, afterKill, error) && ledger_.Last()) {
         const std::size_t n = report.states.size();
         const Saving& beforeLast = n >= 2 ? report.states[n - 2] : *ledger_.Last();
         Invariants::AfterKill(*ledger_.Last(), beforeLast, afterKill, problems);
         if (std::getenv("KAVO_SIM_TRACE"))
-          std::fprintf(stderr, "kavo-sim: day %d: killed at frame %llu; the profile holds %s\n",
-                       day, static_cast<unsigned long long>(*plan.killFrame),
+          std::fprintf(stderr, "kavo-sim: day %d: killed at %.2f s; the profile holds %s\n", day,
+                       report.killedAt.value_or(*plan.killAt),
                        afterKill == *ledger_.Last() ? "the last state seen"
                        : afterKill == beforeLast    ? "the state before the last one"
                                                     : "a later state");
@@ -199,7 +254,7 @@ void Soak::PlayOneDay(int day) {
       } else if (fs::exists(savePath)) {
         problems.push_back("kill: the profile does not read after the kill: " + error);
       }
-      plan.killFrame.reset();
+      plan.killAt.reset();
       plan.openedAt = plan.openedAt.AddMinutes(minutes + 1.0);
       plan.minutes = std::max(1.0, plan.minutes - minutes);
       plan.seed += 1;
@@ -247,6 +302,16 @@ void Soak::PlayOneDay(int day) {
 
   DayRecord rec;
   rec.day = day;
+  // What the day opened with, as the last one ended.
+  if (!records_.empty()) {
+    const DayRecord& last = records_.back();
+    const bool missing = last.setsUnlocked < last.setsTotal;
+    rec.inReach = last.setsUnlocked > last.setsComplete || (missing && last.coins >= packPrice_);
+  }
+  rec.bricksPlaced = bricks;
+  rec.packsOpened = packs;
+  rec.adsWatched = ads;
+  rec.kills = kills;
   rec.coins = end._Coins;
   rec.packs = end._Packs;
   rec.pieces = end._AutoBuildPieces;
@@ -260,6 +325,11 @@ void Soak::PlayOneDay(int day) {
   rec.calendarDay = end._VisitDayIndex;
   rec.problems = static_cast<int>(problems.size());
   rec.minutesPlayed = minutes;
+  if (rec.setsUnlocked < rec.setsTotal) {
+    const bool tower =
+        end._UnlockedSetList && end._UnlockedSetList->size() > 1 && (*end._UnlockedSetList)[1];
+    rec.shopThreeDays = 3LL * plan.buysADay * packPrice_ + (tower ? 0 : towerPrice_);
+  }
   records_.push_back(rec);
   std::printf(
       "day=%d coins=%lld packs=%lld pieces=%lld level=%d exp=%d sets_unlocked=%d "
@@ -292,23 +362,40 @@ int Soak::Run() {
     std::fprintf(stderr, "kavo-sim: cannot use the data folder '%s'\n", dataDir_.c_str());
     return 2;
   }
+  if (o_.humanPace) {
+    HumanPace pace;
+    std::string error;
+    if (!LoadHumanPace(pace, error)) {
+      std::fprintf(stderr, "kavo-sim: %s\n", error.c_str());
+      return 2;
+    }
+    pace_ = pace;
+  }
   std::mt19937 rng(o_.seed);
   promoDay_ = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::min(o_.days, 5)));
   for (int day = 1; day <= o_.days; ++day)
     PlayOneDay(day);
 
   int status = failedDays_ > 0 ? 1 : 0;
+  ReportOptions options;
+  options.minutesPerDay = static_cast<int>(o_.minutes);
+  options.days = o_.days;
+  std::printf("%s", SummaryTable(records_, options).c_str());
+  std::fflush(stdout);
+  if (o_.checkBalance) {
+    for (const std::string& b : BalanceBreaks(records_, GoalsFor(o_.minutes))) {
+      std::fprintf(stderr, "kavo-sim: BALANCE: %s\n", b.c_str());
+      status = 1;
+    }
+  }
   if (o_.reportDir) {
-    ReportOptions options;
-    options.minutesPerDay = static_cast<int>(o_.minutes);
-    options.days = o_.days;
     std::string error;
     if (!WriteBalanceReport(*o_.reportDir, records_, options, error)) {
       std::fprintf(stderr, "kavo-sim: the balance report was not written: %s\n", error.c_str());
       status = 1;
     }
   }
-  if (status != 0)
+  if (failedDays_ > 0)
     std::fprintf(stderr, "kavo-sim: %d of %d days broke an invariant; the data folder is %s\n",
                  failedDays_, o_.days, dataDir_.c_str());
   else if (madeFolder) {

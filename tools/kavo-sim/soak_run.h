@@ -14,11 +14,16 @@ struct SoakOptions {
   bool clockJumps = false;
   double killRate = 0.0;
   std::optional<std::string> reportDir;
+  // A person's pace (the table tables/human_pace.json), or the instant one.
+  bool humanPace = true;
+  // After the run, the balance goals of the player's minutes (see balance_goals.h): a goal
+  // that does not hold fails the run.
+  bool checkBalance = false;
 };
 
 // Plays the days, each in a child process, checks the invariants after each and prints its
-// day line. 0 when every day held, 1 otherwise (the day and invariant on standard error), 2
-// when the run could not be made.
+// day line, then a summary of the run. 0 when every day held (and the balance, if asked), 1
+// otherwise (the day and invariant on standard error), 2 when the run could not be made.
 int RunSoak(const SoakOptions& options);
 
 }  // namespace kavo::sim

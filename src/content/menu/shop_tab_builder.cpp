@@ -14,6 +14,7 @@
 #include "profile/shop_catalog.h"
 #include "profile/shop_manager.h"
 #include "profile/shop_slot.h"
+#include "shell/language_manager.h"
 #include "shell/options.h"
 #include "shell/oriented_grid.h"
 #include "shell/themed_graphic.h"
@@ -208,6 +209,8 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
       if (auto it = bundle ? bundles.names.find(bundle->bundleId) : bundles.names.end();
           it != bundles.names.end())
         titles->bundles.push_back({bundle, it->second});
+  for (int k = 0; k < LanguageManager::kCount; ++k)
+    titles->unavailable.push_back(EconomyTables::Text("shop", "shop.unavailable", k));
 
   auto slotTemplate = SlotTemplate(ctx, panel, layout);
   shop->PopularView =
