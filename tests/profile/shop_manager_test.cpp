@@ -101,9 +101,20 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   Profile::Coins = 10;
   auto real = Bundle("gems", 4.99f, {MakeReward(RewardType::Coins, 500)});
   real->isRealCurrency = true;
+  // No store on this platform: shown as unavailable, and a purchase grants nothing.
+  auto unsold = Slot(real);
+  EXPECT_EQ(unsold->PriceField->text, ShopSlot::kUnavailable);
+  EXPECT_FALSE(unsold->BuyButton->interactable);
+  shop->BuyBundle(unsold.Get());
+  EXPECT_EQ(Profile::Coins, 10);
+  EXPECT_TRUE(Log::Contains("не продаётся на этом устройстве"));
+  EXPECT_FALSE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
+  // Where a store sells it, it is granted at once, with no coins spent.
+  ShopManager::StoreAvailable = true;
   auto realSlot = Slot(real);
   EXPECT_EQ(realSlot->PriceField->text, "$4.99");
   realSlot->BuyBundle();
+  ShopManager::StoreAvailable = false;
   EXPECT_EQ(Profile::Coins, 510) << "granted at once, no coins spent";
   EXPECT_TRUE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kavo-sim/balance_goals.h"
 #include "kavo-sim/balance_plot.h"
 #include "kavo-sim/balance_report.h"
 #include "platform/files.h"
@@ -60,7 +61,8 @@ TEST(BalanceReport, TheDayTableReadsBackEveryFieldWhateverTheLocale) {
   const std::string csv = DaysCsv(days);
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "day,coins,packs,pieces,level,exp,sets_unlocked,sets_complete,sets_total,"
-            "quests_claimed,calendar_week,calendar_day,problems,minutes_played");
+            "quests_claimed,calendar_week,calendar_day,problems,minutes_played,bricks_placed,"
+            "packs_opened,ads_watched,kills,in_reach,shop_three_days");
   std::vector<SimDay> back;
   std::string error;
   ASSERT_TRUE(ParseDaysCsv(csv, back, error)) << error;
@@ -74,7 +76,7 @@ TEST(BalanceReport, TheDayTableReadsBackEveryFieldWhateverTheLocale) {
     EXPECT_EQ(DaysCsv(days), csv);
     std::setlocale(LC_ALL, before.c_str());
   }
-  EXPECT_NE(csv.find(",9.8125\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",9.8125,"), std::string::npos) << csv;
 }
 
 TEST(BalanceReport, ABrokenTableIsRefusedNamingTheLine) {
@@ -190,6 +192,57 @@ TEST(BalanceReport, NothingToReportOrNowhereToWriteIsAClearError) {
   Files::ClearFaultsForTests();
   EXPECT_EQ(error, "The day table " + (dir / "refused/days.csv") + " could not be written");
   EXPECT_FALSE(Files::Exists(dir / "refused/days.csv"));
+}
+
+// Each goal that does not hold names its figure; a run that holds them all has none.
+TEST(BalanceGoals, EachBrokenGoalNamesTheFigureThatMoved) {
+  // Eight sets, one more each day from day 1, the last built on day 40.
+  auto run = [](int days, int completeOn) {
+    std::vector<SimDay> out;
+    for (int i = 1; i <= days; ++i) {
+      SimDay d;
+      d.day = i;
+      d.setsTotal = 8;
+      d.setsUnlocked = std::min(8, i);
+      d.setsComplete = i >= completeOn ? 8 : std::min(7, i / 6);
+      d.coins = 100;
+      d.shopThreeDays = d.setsUnlocked < 8 ? 300 : 0;
+      out.push_back(d);
+    }
+    return out;
+  };
+  const BalanceGoals ten = GoalsFor(10);
+  EXPECT_TRUE(BalanceBreaks(run(60, 40), ten).empty());
+  struct Case {
+    std::vector<SimDay> days;
+    BalanceGoals goals;
+    std::string expected;
+  };
+  std::vector<SimDay> idle = run(60, 40), rich = run(60, 40);
+  idle[11].inReach = 0;
+  rich[4].coins = 301;
+  const std::vector<Case> cases = {
+      {run(60, 30), ten, "the collection completes on day 30, the goal is day 35 to 50"},
+      {run(60, 55), ten, "the collection completes on day 55, the goal is day 35 to 50"},
+      {run(60, 61), ten, "the collection is not complete by day 60, the goal is day 35 to 50"},
+      {run(20, 61), ten, "the run stops on day 20, before day 50"},
+      {run(60, 10), GoalsFor(30),
+       "the collection completes on day 10, the goal is day 14 or later"},
+      {idle, ten, "day 12 had nothing to build"},
+      {rich, ten, "day 5 ends with 301 coins, more than the 300 the shop could take in three days"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> breaks = BalanceBreaks(c.days, c.goals);
+    ASSERT_EQ(breaks.size(), 1u) << c.expected;
+    EXPECT_EQ(breaks[0].rfind(c.expected, 0), 0u) << breaks[0];
+  }
+  // The slow player: a share of the sets owned by a day.
+  std::vector<SimDay> slow = run(90, 200);
+  for (SimDay& d : slow)
+    d.setsUnlocked = std::min(8, d.day / 15);  // 6 of 8 (75 %) by day 90
+  const std::vector<std::string> breaks = BalanceBreaks(slow, GoalsFor(3));
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0], "6 of 8 sets are owned on day 90, the goal is 80 %");
 }
 
 }  // namespace

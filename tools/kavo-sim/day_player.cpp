@@ -165,6 +165,18 @@ class Day {
     std::abort();
   }
 
+  // A step that queues itself again holds itself; the day lets go of every one when it ends,
+  // also when it ends in the middle of one.
+  std::shared_ptr<std::function<void()>> Loop() {
+    loops_.push_back(std::make_shared<std::function<void()>>());
+    return loops_.back();
+  }
+  void ReleaseLoops() {
+    for (const auto& loop : loops_)
+      *loop = nullptr;
+    loops_.clear();
+  }
+
   void PlanMenu();
   void ClaimCalendar();
   void ClaimQuests();
@@ -188,6 +200,7 @@ class Day {
   bool watching_ = false;
   std::optional<Saving> lastSent_;
   std::size_t errorsSeen_ = 0;
+  std::vector<std::shared_ptr<std::function<void()>>> loops_;
 };
 
 void Day::Watch() {
@@ -274,7 +287,7 @@ void Day::OpenPacks() {
   OpenTab("Packs");
   const std::string open = kTabs + "/PacksTab/OpenButton";
   auto opened = std::make_shared<int>(0);
-  auto again = std::make_shared<std::function<void()>>();
+  auto again = Loop();
   *again = [this, open, opened, again] {
     if (EventSavingSystem::Packs <= 0 || *opened >= 40 || !TimeLeft(5.0))
       return;
@@ -301,7 +314,7 @@ void Day::Shop() {
         RedeemPromo();
     });
   auto bought = std::make_shared<int>(0);
-  auto again = std::make_shared<std::function<void()>>();
+  auto again = Loop();
   *again = [this, bought, again] {
     // What the player lacks and can afford: the tower set, then packs (which hold the sets
     // still missing) while the collection is incomplete, a few a day.
@@ -433,7 +446,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
   if (Chance(plan_.autoBuild)) {
     // Auto-build a few times in a row; once the pieces run out, the rewarded ad pays more.
     auto presses = std::make_shared<int>(0);
-    auto again = std::make_shared<std::function<void()>>();
+    auto again = Loop();
     *again = [this, presses, again] {
       if (*presses >= 12 || !TimeLeft(10.0))
         return;
@@ -582,6 +595,7 @@ int Day::Run() {
   }
   if (plan_.killAt)
     Kill();
+  ReleaseLoops();
   if (!finished_)
     Send(report_, "problem", "the day did not end within its time");
   engine.Shutdown();

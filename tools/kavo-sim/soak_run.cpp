@@ -302,12 +302,12 @@ void Soak::PlayOneDay(int day) {
 
   DayRecord rec;
   rec.day = day;
-  // What the day opened with, as the last one ended.
-  if (!records_.empty()) {
-    const DayRecord& last = records_.back();
-    const bool missing = last.setsUnlocked < last.setsTotal;
-    rec.inReach = last.setsUnlocked > last.setsComplete || (missing && last.coins >= packPrice_);
-  }
+  // A day had something in reach when its play built on a set: bricks tapped in, or a set
+  // completed (auto-build too). A day after the collection was complete always counts.
+  const int completeBefore = records_.empty() ? 0 : records_.back().setsComplete;
+  const bool doneBefore = !records_.empty() && records_.back().setsTotal > 0 &&
+                          completeBefore >= records_.back().setsTotal;
+  rec.inReach = doneBefore || bricks > 0 || report.setsComplete > completeBefore;
   rec.bricksPlaced = bricks;
   rec.packsOpened = packs;
   rec.adsWatched = ads;
