@@ -228,7 +228,7 @@ TEST(BalanceGoals, EachBrokenGoalNamesTheFigureThatMoved) {
       {run(20, 61), ten, "the run stops on day 20, before day 50"},
       {run(60, 10), GoalsFor(30),
        "the collection completes on day 10, the goal is day 14 or later"},
-      {idle, ten, "day 12 had nothing to build"},
+      {idle, ten, "day 12 opens with nothing in reach"},
       {rich, ten, "day 5 ends with 301 coins, more than the 300 the shop could take in three days"},
   };
   for (const Case& c : cases) {

@@ -63,7 +63,7 @@ std::vector<std::string> BalanceBreaks(const std::vector<SimDay>& days, const Ba
       break;
     if (goals.noIdleDay && d.inReach == 0)
       breaks.push_back("day " + std::to_string(d.day) +
-                       " had nothing to build: no brick placed, no set completed");
+                       " opens with nothing in reach: no owned set to build, no coins for a set");
     if (goals.coinsWithinShop && d.shopThreeDays > 0 && d.coins > d.shopThreeDays)
       breaks.push_back("day " + std::to_string(d.day) + " ends with " + std::to_string(d.coins) +
                        " coins, more than the " + std::to_string(d.shopThreeDays) +

@@ -17,7 +17,7 @@ struct BalanceGoals {
   // At least `share` of the sets are owned by `shareBy`.
   std::optional<int> shareBy;
   double share = 0;
-  // Every day before the collection completes builds on a set (something was in reach).
+  // Every day before the collection completes opens with an unbuilt set in reach.
   bool noIdleDay = true;
   // While sets are missing, coins never exceed what the shop could take in three days.
   bool coinsWithinShop = true;

@@ -19,8 +19,8 @@ struct SimDay {
   // What the day's play did: bricks tapped into place, packs opened, rewarded ads watched to
   // the end, kills of the game.
   int bricksPlaced = 0, packsOpened = 0, adsWatched = 0, kills = 0;
-  // 1 when the day had an unbuilt set in reach: its play tapped bricks in or completed a set
-  // (always 1 once the collection is complete).
+  // 1 when the day opened with an unbuilt set in reach: owned and not built yet, or coins for
+  // a set the shop sells or for a pack while the packs hold a missing set.
   int inReach = 1;
   // The coins the shop could take in the next three days, at the simulated player's purchases
   // a day, while sets are missing (0 once every set is owned).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "human_pace.h"
 #include "platform/date_time.h"
@@ -34,8 +35,16 @@ struct DayPlan {
   // rewarded ad when there are no pieces).
   double quitMidSet = 0.25;
   double autoBuild = 0.4;
-  // What the shop asks for what the player buys (coins), as the shop table says.
-  int towerPrice = 250, packPrice = 45, starterPrice = 60;
+  // What the shop asks for what the player buys (coins), as the shop table says: the sets it
+  // sells on their own, a pack, the starter bundle.
+  struct SetOffer {
+    std::string id;
+    int set = 0, price = 0;
+  };
+  std::vector<SetOffer> setOffers;
+  // The sets a pack can hold: packs are bought while one of them is missing.
+  std::vector<int> packSets;
+  int packPrice = 45, starterPrice = 60;
   // Purchases a day at most.
   int buysADay = 8;
 };

@@ -177,6 +177,13 @@ class Day {
     loops_.clear();
   }
 
+  bool PackSetMissing() const {
+    for (int set : plan_.packSets)
+      if (!EventSavingSystem::IsSetUnlocked(set))
+        return true;
+    return false;
+  }
+
   void PlanMenu();
   void ClaimCalendar();
   void ClaimQuests();
@@ -318,18 +325,22 @@ void Day::Shop() {
   *again = [this, bought, again] {
     // What the player lacks and can afford: the tower set, then packs (which hold the sets
     // still missing) while the collection is incomplete, a few a day.
-    const int owned = UnlockedCount(ProfileInMemory());
-    const int total = static_cast<int>(ContentLoader::Sets().size());
     if (*bought >= plan_.buysADay || !TimeLeft(10.0))
       return;
     ++*bought;
-    if (!EventSavingSystem::IsSetUnlocked(1) && EventSavingSystem::Coins >= plan_.towerPrice)
-      Buy("Sets", "tower_set");
-    else if (EventSavingSystem::Coins >= plan_.starterPrice &&
+    // The cheapest set the shop sells that the player lacks: bought when affordable, saved
+    // for while there is something to build; packs fill the days with nothing to build.
+    const DayPlan::SetOffer* offer = nullptr;
+    for (const DayPlan::SetOffer& o : plan_.setOffers)
+      if (!EventSavingSystem::IsSetUnlocked(o.set) && (!offer || o.price < offer->price))
+        offer = &o;
+    const int coins = EventSavingSystem::Coins;
+    if (offer && coins >= offer->price)
+      Buy("Sets", offer->id);
+    else if (coins >= plan_.starterPrice &&
              DayDriver::CanTap(kShop + "/PopularView/starter_pack/Buy"))
       Buy("Popular", "starter_pack");
-    else if ((owned < total || EventSavingSystem::Packs == 0) &&
-             EventSavingSystem::Coins >= plan_.packPrice)
+    else if (coins >= plan_.packPrice && PackSetMissing())
       Buy("Packs", "pack_one");
     else
       return;

@@ -41,11 +41,15 @@ std::vector<Promo> PromoCodes() {
   return out;
 }
 
-// The coin price of a shop bundle, as the shop table says, or `fallback`.
-int BundlePrice(const std::string& id, int fallback) {
+nlohmann::json ShopTable() {
   nlohmann::json table;
   if (!ContentLoader::ReadJson("tables/shop.json", table) || !table.is_object())
-    return fallback;
+    return nlohmann::json::object();
+  return table;
+}
+
+// The coin price of a shop bundle, as the shop table says, or `fallback`.
+int BundlePrice(const nlohmann::json& table, const std::string& id, int fallback) {
   for (const auto& [section, bundles] : table.items()) {
     if (!bundles.is_array())
       continue;
@@ -54,6 +58,42 @@ int BundlePrice(const std::string& id, int fallback) {
         return static_cast<int>(b["price"].get<double>());
   }
   return fallback;
+}
+
+// The coin bundles of the Sets section that hold one set each.
+std::vector<DayPlan::SetOffer> SetOffers(const nlohmann::json& table) {
+  std::vector<DayPlan::SetOffer> out;
+  for (const auto& b : table.value("Sets", nlohmann::json::array())) {
+    if (!b.is_object() || b.value("realCurrency", false) || b.value("forReward", false))
+      continue;
+    const auto contents = b.value("contents", nlohmann::json::array());
+    if (contents.size() != 1 || !contents[0].is_object() ||
+        contents[0].value("type", "") != "Set" || !b.contains("price") || !b["price"].is_number())
+      continue;
+    out.push_back({b.value("id", ""), contents[0].value("set", 0),
+                   static_cast<int>(b["price"].get<double>())});
+  }
+  return out;
+}
+
+// The sets the pack table can give.
+std::vector<int> PackSets() {
+  std::vector<int> out;
+  nlohmann::json table;
+  if (!ContentLoader::ReadJson("tables/packs.json", table) || !table.is_object())
+    return out;
+  for (const char* quality : {"Common", "Rare", "Epic", "Legendary"})
+    for (const auto& r : table.value(quality, nlohmann::json::array()))
+      if (r.is_object() && r.value("type", "") == "Set" && r.contains("set") &&
+          r["set"].is_number_integer())
+        out.push_back(r["set"].get<int>());
+  return out;
+}
+
+bool Owns(const Saving& profile, int set) {
+  return profile._UnlockedSetList && set >= 0 &&
+         set < static_cast<int>(profile._UnlockedSetList->size()) &&
+         (*profile._UnlockedSetList)[static_cast<std::size_t>(set)];
 }
 
 // What a child reported, taken apart.
@@ -112,9 +152,11 @@ Report Parse(const ChildRun& run, std::vector<std::string>& problems) {
 class Soak {
  public:
   explicit Soak(const SoakOptions& o) : o_(o), promos_(PromoCodes()) {
-    towerPrice_ = BundlePrice("tower_set", 250);
-    packPrice_ = BundlePrice("pack_one", 45);
-    starterPrice_ = BundlePrice("starter_pack", 60);
+    const nlohmann::json shop = ShopTable();
+    setOffers_ = SetOffers(shop);
+    packSets_ = PackSets();
+    packPrice_ = BundlePrice(shop, "pack_one", 45);
+    starterPrice_ = BundlePrice(shop, "starter_pack", 60);
   }
   int Run();
 
@@ -133,7 +175,11 @@ class Soak {
   int failedDays_ = 0;
   int promoDay_ = 1;
   int latestVisit_ = -1000;
-  int towerPrice_ = 250, packPrice_ = 45, starterPrice_ = 60;
+  std::vector<DayPlan::SetOffer> setOffers_;
+  std::vector<int> packSets_;
+  // The profile as the last day left it.
+  std::optional<Saving> lastEnd_;
+  int packPrice_ = 45, starterPrice_ = 60;
   std::optional<HumanPace> pace_;
 };
 
@@ -184,7 +230,8 @@ DayPlan Soak::PlanFor(int day) {
   plan.quitMidSet = 0.25;
   plan.autoBuild = 0.4;
   plan.pace = pace_;
-  plan.towerPrice = towerPrice_;
+  plan.setOffers = setOffers_;
+  plan.packSets = packSets_;
   plan.packPrice = packPrice_;
   plan.starterPrice = starterPrice_;
   return plan;
@@ -302,12 +349,17 @@ void Soak::PlayOneDay(int day) {
 
   DayRecord rec;
   rec.day = day;
-  // A day had something in reach when its play built on a set: bricks tapped in, or a set
-  // completed (auto-build too). A day after the collection was complete always counts.
-  const int completeBefore = records_.empty() ? 0 : records_.back().setsComplete;
-  const bool doneBefore = !records_.empty() && records_.back().setsTotal > 0 &&
-                          completeBefore >= records_.back().setsTotal;
-  rec.inReach = doneBefore || bricks > 0 || report.setsComplete > completeBefore;
+  // The day opened with something in reach: an owned set not built yet, or coins for a set
+  // the shop sells or for a pack while the packs still hold a missing set.
+  if (!records_.empty() && lastEnd_) {
+    const DayRecord& last = records_.back();
+    bool reach = last.setsUnlocked > last.setsComplete;
+    for (const DayPlan::SetOffer& o : setOffers_)
+      reach = reach || (!Owns(*lastEnd_, o.set) && lastEnd_->_Coins >= o.price);
+    for (int set : packSets_)
+      reach = reach || (!Owns(*lastEnd_, set) && lastEnd_->_Coins >= packPrice_);
+    rec.inReach = reach ? 1 : 0;
+  }
   rec.bricksPlaced = bricks;
   rec.packsOpened = packs;
   rec.adsWatched = ads;
@@ -326,11 +378,15 @@ void Soak::PlayOneDay(int day) {
   rec.problems = static_cast<int>(problems.size());
   rec.minutesPlayed = minutes;
   if (rec.setsUnlocked < rec.setsTotal) {
-    const bool tower =
-        end._UnlockedSetList && end._UnlockedSetList->size() > 1 && (*end._UnlockedSetList)[1];
-    rec.shopThreeDays = 3LL * plan.buysADay * packPrice_ + (tower ? 0 : towerPrice_);
+    // Three days of packs, and every set the shop sells that the player lacks.
+    rec.shopThreeDays = 3LL * plan.buysADay * packPrice_;
+    for (const DayPlan::SetOffer& o : setOffers_) {
+      if (!Owns(end, o.set))
+        rec.shopThreeDays += o.price;
+    }
   }
   records_.push_back(rec);
+  lastEnd_ = end;
   std::printf(
       "day=%d coins=%lld packs=%lld pieces=%lld level=%d exp=%d sets_unlocked=%d "
       "sets_complete=%d quests_claimed=%d calendar_week=%d calendar_day=%d problems=%d\n",
