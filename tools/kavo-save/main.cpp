@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: kavo-save dump FILE | kavo-save write JSON FILE  (JSON may be - for standard input)\n"
-    "       kavo-save --version | --help";
+    "usage: kavo-save dump FILE | kavo-save write JSON FILE | kavo-save --version  (JSON may be - "
+    "for standard input)";
 
 int Fail(const std::string& message) {
   std::cerr << "kavo-save: " << message << "\n";
