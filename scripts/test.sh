@@ -12,6 +12,10 @@ ctest --preset ci -j "$(nproc)"
 # The Debian package, made from the optimised game and tools (scripts/build-release.sh, a step
 # other checks can reuse), unpacked and started as installed; the web bundle of a stand-in.
 scripts/check-package.sh
+# The economy's balance: the 10-minute player's 60 days at a person's pace on the optimised
+# kavo-sim built above (build/release), against tests/balance/ten_minutes.txt (about a minute
+# on two cores).
+tests/balance/check.sh build/release/kavo-sim
 # Every reader of outside data, fuzzed for a short while under the sanitizers (clang build in
 # build/fuzz); KAVO_FUZZ_SECONDS=0 leaves this out.
 if [ "${KAVO_FUZZ_SECONDS:-20}" != 0 ]; then

@@ -151,10 +151,10 @@ TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
        "images/logo.png: $: is not a PNG picture"},
       {"chances off 100",
        [this] { EditJson("tables/packs.json", [](json& t) { t["chances"]["Epic"] = 5; }); },
-       "tables/packs.json: chances: the chances add up to 95, not 100"},
+       "tables/packs.json: chances: the chances add up to 88, not 100"},
       {"chance on an empty list",
        [this] { EditJson("tables/packs.json", [](json& t) { t["Legendary"] = json::array(); }); },
-       "tables/packs.json: Legendary: the 5 percent chance points at an empty list"},
+       "tables/packs.json: Legendary: the 8 percent chance points at an empty list"},
       {"reward of a missing set",
        [this] {
          EditJson("tables/gamepass.json", [](json& t) {

@@ -126,7 +126,7 @@ TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   RunFrames(2);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 60);
   EXPECT_EQ(player.StartIndex(), 0);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 120);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 60);
 
   auto progress = nlohmann::json::parse(ReadText(ProgressFile(1)), nullptr, false);
   ASSERT_TRUE(progress.is_object()) << ReadText(ProgressFile(1));
@@ -141,7 +141,7 @@ TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   SceneManager::LoadScene(1);
   RunFrames(30);
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 120);
+  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 60);
 }
 
 // Content read from a folder of the test's own.

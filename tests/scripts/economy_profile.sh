@@ -22,7 +22,7 @@ check() {
   fi
 }
 coins="$(number _Coins)" packs="$(number _Packs)" pieces="$(number _AutoBuildPieces)"
-check "coins 210 or more" "$([ "${coins:-0}" -ge 210 ] && echo y)"
+check "coins 205 or more" "$([ "${coins:-0}" -ge 205 ] && echo y)"
 check "one pack or more" "$([ "${packs:-0}" -ge 1 ] && echo y)"
 check "25 pieces or more" "$([ "${pieces:-0}" -ge 25 ] && echo y)"
 check "the promo code claimed" "$(grep -q '"_PromoClaimed":true' <<<"$profile" && echo y)"
