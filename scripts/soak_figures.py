@@ -5,7 +5,8 @@ usage: soak_figures.py BUILD_DIR OUT.json [--days N]
 
 Each run uses a fresh temporary data folder, never a real profile.
   sim/soak_60_days_per_second   simulated days per wall second of `kavo-sim --days 60
-                                --minutes 10 --seed 1` (--days changes the 60)
+                                --minutes 10 --seed 1` at a person's pace, the default
+                                (--days changes the 60)
   sim/soak_14_days_peak_rss     peak resident memory of `kavo-sim --days 14` (the largest of
                                 its processes: each day runs in a child of its own)
 """
