@@ -10,6 +10,7 @@
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/toast.h"
 
 namespace kavo {
 
@@ -35,6 +36,7 @@ bool ShopManager::ChargeCoins(const StoreBundle& bundle) {
   }
   if (!EventSavingSystem::UpdateCoins(-static_cast<std::int32_t>(whole))) {
     Log::Warning("❌ Недостаточно монет для покупки");
+    Toast::Show("coins_short");
     return false;
   }
   return true;
