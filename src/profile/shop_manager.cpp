@@ -10,6 +10,7 @@
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/sound_ids.h"
 #include "shell/toast.h"
 
 namespace kavo {
@@ -65,7 +66,7 @@ void ShopManager::BuyBundle(ShopSlot* slot) {
   } else if (!ChargeCoins(*bundle)) {
     return;
   }
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kPurchase);
   for (const std::shared_ptr<Reward>& reward : bundle->contents)
     GiveReward(reward);
   if (onceOnly)

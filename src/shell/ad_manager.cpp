@@ -6,6 +6,7 @@
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
 #include "shell/header_padding.h"
+#include "shell/sound_ids.h"
 #include "shell/toast.h"
 
 namespace kavo {
@@ -91,7 +92,7 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
 void AdManager::RewardForRewardedOrInterstitial(Rewards rewards) {
   if (AdRewardsNext.empty())
     return;
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kClaim);
   for (const std::shared_ptr<Reward>& reward : rewards)
     RewardManager::GiveReward(reward);
   AdRewardsNext.clear();
