@@ -9,6 +9,7 @@
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/content_dir.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/particles/particle_system.h"
@@ -23,19 +24,10 @@
 #include "shell/save_notice.h"
 #include "shell/toast.h"
 
-#ifndef KAVO_SOURCE_ASSETS_DIR
-#define KAVO_SOURCE_ASSETS_DIR "assets"
-#endif
-
 namespace kavo {
 namespace {
 
 using nlohmann::json;
-
-std::optional<std::string>& AssetsOverride() {
-  static std::optional<std::string> dir;
-  return dir;
-}
 
 // What was loaded, for the world it was loaded in.
 struct Cache {
@@ -168,15 +160,11 @@ Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& fil
 }  // namespace
 
 std::string ContentLoader::AssetsDir() {
-  if (AssetsOverride())
-    return *AssetsOverride();
-  if (const char* env = std::getenv("KAVO_ASSETS_DIR"); env && *env)
-    return env;
-  return KAVO_SOURCE_ASSETS_DIR;
+  return ContentDir::Path();
 }
 
 void ContentLoader::SetAssetsDirForTests(std::optional<std::string> dir) {
-  AssetsOverride() = std::move(dir);
+  ContentDir::SetForTests(std::move(dir));
   ResetCache();
 }
 

@@ -23,7 +23,7 @@ namespace kavo {
 // could not be read is left out and the rest still loads.
 class ContentLoader {
  public:
-  // The assets folder: $KAVO_ASSETS_DIR when set, else the source tree's assets/.
+  // The assets folder, as ContentDir finds it.
   static std::string AssetsDir();
   static void SetAssetsDirForTests(std::optional<std::string> dir);
   static std::string AssetPath(const std::string& relative);
