@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/content_dir.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -24,11 +25,9 @@ std::string ResolveFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec))
     return path;
-#ifdef KAVO_SOURCE_ASSETS_DIR
-  std::string inAssets = std::string(KAVO_SOURCE_ASSETS_DIR) + "/" + path;
+  std::string inAssets = ContentDir::Resolve(path);
   if (std::filesystem::is_regular_file(inAssets, ec))
     return inAssets;
-#endif
   return path;
 }
 }  // namespace
