@@ -22,6 +22,7 @@
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 #include "shell/save_notice.h"
+#include "shell/toast.h"
 
 namespace kavo {
 namespace {
@@ -490,8 +491,22 @@ void ContentLoader::CreateSaveNotice() {
   SaveNotice::Create(failed, memoryOnly);
 }
 
+void ContentLoader::CreateToast() {
+  std::map<std::string, Toast::Texts> messages;
+  json texts;
+  const std::string file = "texts/toasts.json";
+  if (ReadJson(file, texts) && texts.is_object())
+    for (const auto& [key, value] : texts.items()) {
+      Toast::Texts six{key};  // a text that cannot be read shows its key rather than nothing
+      ReadTexts(texts, key.c_str(), six, file);
+      messages[key] = six;
+    }
+  Toast::Create(std::move(messages));
+}
+
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
+  CreateToast();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())
