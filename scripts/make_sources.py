@@ -732,6 +732,110 @@ def great_oak():
     return m
 
 
+# ---------------------------------------------------------------- The large builds
+
+
+@model
+def lighthouse():
+    m = Model("Lighthouse", 28, 28, seed=31)
+    # A rocky island in the sea, a keeper's cottage, and a striped tower with its lantern.
+    m.layer("plate", lambda x, z: "C" if m.r(x, z) <= 13.8 else None)
+    m.layer("plate", lambda x, z: ("Q" if m.r(x, z) > 11.5 else m.pick("SSD"))
+            if m.r(x, z) <= 13.3 else None)
+    for h in range(3):
+        m.layer("brick", lambda x, z, h=h: m.pick("SSDDT")
+                if m.r(x, z) <= 10.5 - h * 1.5 else None)
+    cottage = lambda x, z: 15 <= x <= 21 and 5 <= z <= 10
+    for h in range(22):
+        radius = 4.6 - h * 0.07
+        def tower(x, z, h=h, r=radius):
+            d = m.r(x, z)
+            if d <= r:
+                if d > r - 1.3:
+                    window = h in (6, 12, 18) and abs(x - m.cx) < 0.6 and z > m.cz
+                    return "K" if window else ("R" if (h // 3) % 2 == 0 else "W")
+                return "S" if h < 3 else None
+            if h < 4 and cottage(x, z):
+                door = h < 2 and x == 18 and z == 10
+                return None if door else ("W" if h < 3 else "A")
+            return None
+        m.layer("brick", tower)
+    # The gallery, the lantern and its roof.
+    # The gallery stands out round the top of the hollow tower.
+    m.layer("plate", lambda x, z: "D" if m.r(x, z) <= 5.4 else None, floating=True)
+    m.layer("brick", lambda x, z: ("D" if m.r(x, z) > 4.4 else "S")
+            if m.r(x, z) <= 5.4 else None)
+    for h in range(3):
+        m.layer("brick", lambda x, z: ("Y" if m.r(x, z) <= 1.6 else
+                                       ("C" if m.r(x, z) > 2.4 else None))
+                if m.r(x, z) <= 3.2 else None)
+    for radius in (3.4, 2.6, 1.8, 1.0):
+        m.layer("brick", lambda x, z, r=radius: "A" if m.r(x, z) <= r else None)
+    return m
+
+
+@model
+def blue_whale():
+    m = Model("Blue Whale", 46, 22, seed=37)
+    # A long body lying on the sea, its belly pale, a tail fluke at the back and a spout.
+    m.layer("plate", lambda x, z: "C" if abs(z - m.cz) <= 7.5 else None)
+    def body(x, z, h):
+        t = x / 45.0
+        half = 9.5 * math.sin(math.pi * min(1.0, t * 1.15)) if t < 0.87 else 0
+        height = 12.0 * math.sin(math.pi * min(1.0, t * 1.15)) if t < 0.87 else 0
+        return abs(z - m.cz) <= half and h < height
+    for h in range(13):
+        def f(x, z, h=h):
+            if body(x, z, h):
+                if h < 3:
+                    return "F" if h > 0 else "S"
+                eye = h == 6 and 34 <= x <= 35 and abs(abs(z - m.cz) - 6.5) < 1
+                return "K" if eye else m.pick("BBBQ")
+            # The fluke: wide and flat at the very back.
+            if h in (3, 4) and x >= 39 and abs(z - m.cz) <= (x - 37) * 1.2:
+                return "Q"
+            return None
+        m.layer("brick", f, floating=h in (3, 4))
+    for h in range(4):
+        m.layer("brick", lambda x, z, h=h: "C" if 19 <= x <= 20 and abs(z - m.cz) <= 1.0 + h * 0.5
+                else None, floating=True)
+    return m
+
+
+@model
+def windmill():
+    m = Model("Windmill", 26, 26, seed=41)
+    # A field of tulips round a tall stone mill with a thatched cap and four sails.
+    m.layer("plate", lambda x, z: ("E" if (x * 5 + z) % 7 == 0 else "G")
+            if m.r(x, z) <= 12.8 else None)
+    m.layer("plate", lambda x, z: (m.pick("RYPGGGG") if m.r(x, z) > 7.5 else "T")
+            if m.r(x, z) <= 12.2 else None)
+    for h in range(20):
+        radius = 6.8 - h * 0.16
+        def tower(x, z, h=h, r=radius):
+            d = m.r(x, z)
+            if d > r:
+                return None
+            if d <= r - 1.4:
+                return "T" if h < 2 else None
+            door = h < 3 and abs(x - m.cx) < 1 and z > m.cz
+            window = h in (8, 14) and abs(x - m.cx) < 0.6 and z > m.cz
+            if door or window:
+                return "V" if door and h == 2 else ("K" if window else None)
+            return m.pick("SSSW") if h < 12 else m.pick("FFFW")
+        m.layer("brick", tower)
+    # The cap closes the hollow tower.
+    for i, radius in enumerate((4.6, 3.8, 3.0, 2.2, 1.4, 0.7)):
+        m.layer("brick", lambda x, z, r=radius: m.pick("NNV") if m.r(x, z) <= r else None,
+                floating=i == 0)
+    # The sails: a cross of frames over the cap.
+    sails = lambda x, z: (abs(x - m.cx) < 0.6 or abs(z - m.cz) < 0.6) and m.r(x, z) <= 11.5
+    for h in range(2):
+        m.layer("plate", lambda x, z, h=h: ("W" if m.r(x, z) > 2 else "V") if sails(x, z) else None,
+                floating=True)
+    return m
+
+
 def main():
     names = sys.argv[1:] or list(MODELS)
     os.makedirs(OUT, exist_ok=True)
