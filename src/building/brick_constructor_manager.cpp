@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "building/brick_set_array.h"
 #include "building/color_pattern_decal.h"
@@ -546,15 +547,17 @@ void BrickConstructorManager::ShowOverlay() {
   }
   HideBanner();
   for (const auto& o : ObjectsToDisableOverlay)
-    if (GameObject* object = o.Get())
+    if (GameObject* object = o.Get(); object && object->ActiveSelf()) {
       object->SetActive(false);
+      hiddenByOverlay.push_back(o);
+    }
   for (const auto& o : ObjectsToEnableOverlay)
     if (GameObject* object = o.Get())
       object->SetActive(true);
 }
 
 void BrickConstructorManager::HideOverlay() {
-  for (const auto& o : ObjectsToDisableOverlay)
+  for (const auto& o : std::exchange(hiddenByOverlay, {}))
     if (GameObject* object = o.Get())
       object->SetActive(true);
   for (const auto& o : ObjectsToEnableOverlay)

@@ -76,7 +76,19 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   // "62:05" for 3725 seconds.
   static std::string TimeText(std::int32_t seconds);
 
-  static void ResetStaticState() { ShowBox = true; }
+  // The tab the next menu opens at instead of the collection (a finished set's next step: the
+  // packs or the shop), once.
+  static inline std::string TabOnNextLoad;
+  static std::string TakeTabOnLoad() {
+    std::string tab = TabOnNextLoad.empty() ? "Collection" : TabOnNextLoad;
+    TabOnNextLoad.clear();
+    return tab;
+  }
+
+  static void ResetStaticState() {
+    ShowBox = true;
+    TabOnNextLoad.clear();
+  }
 
  private:
   void ApplyUnlockedSets();
