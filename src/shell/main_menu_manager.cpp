@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/ui/button.h"
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -161,6 +162,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
     AudioSystem::_CallSound(2);
   }
   RenderTexts();
+  RenderBrowseButtons();
   if (GameObject* build = BuildButton.Get())
     build->SetActive(!complete);
   if (GameObject* reset = ResetButton.Get())
@@ -236,6 +238,17 @@ void MainMenuManager::PreviousCollectionSet() {
       return;
     }
   }
+}
+
+void MainMenuManager::RenderBrowseButtons() {
+  bool elsewhere = false;
+  if (catalog)
+    for (std::size_t i = 0; i < catalog->allSets.size() && !elsewhere; ++i)
+      elsewhere =
+          static_cast<std::int32_t>(i) != catalog->SelectedSetId && IsUnlocked(catalog->allSets[i]);
+  for (Button* button : {PreviousButton.Get(), NextButton.Get()})
+    if (button)
+      button->interactable = elsewhere;
 }
 
 void MainMenuManager::SwapChangeBoxInterface(bool boxLast) {

@@ -21,6 +21,8 @@
 
 namespace kavo {
 
+class Button;
+
 // The menu scene's controller. Owns the collection browser: one set at a time, as its closed
 // box or its assembled model, with its name, progress, build time, quality icon and the Build
 // or Reset button; next and previous skip the sets that are still locked. It also draws the
@@ -37,6 +39,9 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   Handle<CountTextField> SetPiecesField;
   Handle<CountTextField> TimerTextField;
   Handle<GameObject> BuildButton;
+  // < and >: pressable only while another unlocked set is there to go to.
+  Handle<Button> PreviousButton;
+  Handle<Button> NextButton;
   Handle<GameObject> ResetButton;
   float startRotation = -38.0f;
   Handle<GameObject> LightThemeObject;
@@ -62,6 +67,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void NextCollectionSet();
   void PreviousCollectionSet();
   void SwapChangeBoxInterface(bool boxLast);
+  // Dims < and > when no other set is unlocked.
+  void RenderBrowseButtons();
   void ResetSet();
   void GoBuildThisSet();
   void RenderTheme();

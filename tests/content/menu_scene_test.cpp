@@ -110,8 +110,8 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
 }
 
 TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheModel) {
-  ASSERT_TRUE(Press("NextButton"));
-  EXPECT_EQ(TextOf("SetName"), "Red Cottage") << "only the first set is unlocked";
+  EXPECT_FALSE(Press("NextButton")) << "only the first set is unlocked: nowhere to go";
+  EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   ASSERT_TRUE(Press("BuildButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 1);
   RunFrames(2);
@@ -339,6 +339,52 @@ TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
   EXPECT_EQ(TextOf("SearchButton Text"), "Trouver");
   EXPECT_EQ(TextOf("ResetButton Text"), "Recommencer");
   EXPECT_EQ(TextOf("MenuButton Text"), "Menu");
+}
+
+TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedFor) {
+  auto button = [](const char* name) {
+    auto object = GameObject::Find(name);
+    return object ? object->GetComponent<Button>().Get() : nullptr;
+  };
+  ASSERT_TRUE(button("NextButton") && button("PreviousButton"));
+  EXPECT_FALSE(button("NextButton")->IsInteractable()) << "one unlocked set: nowhere to go";
+  EXPECT_FALSE(button("PreviousButton")->IsInteractable());
+  EventSavingSystem::SetSetUnlocked(3, true);
+  EventSavingSystem::SaveAll();
+  SceneManager::LoadScene(0);  // the menu reads the unlocked sets as it opens
+  RunFrames(3);
+  Menu().NextCollectionSet();
+  EXPECT_EQ(TextOf("SetName"), ContentLoader::SetById(3)->DisplayName(0));
+  EXPECT_TRUE(button("NextButton")->IsInteractable());
+  EXPECT_TRUE(button("PreviousButton")->IsInteractable());
+
+  // The badges: a new game holds one pack and today's calendar day waits.
+  auto badge = [](const char* tab) -> std::string {
+    auto object = GameObject::Find(tab);
+    GameObject* dot = object ? object->FindChild("Badge") : nullptr;
+    if (!dot || !dot->ActiveInHierarchy())
+      return "hidden";
+    GameObject* count = dot->FindChild("Count");
+    return count ? count->GetComponent<Text>()->text : "?";
+  };
+  EXPECT_EQ(badge("PacksTabButton"), std::to_string(EventSavingSystem::Packs));
+  EXPECT_EQ(badge("RewardsTabButton"), "1");
+  EXPECT_EQ(badge("ShopTabButton"), "hidden");
+  EventSavingSystem::UpdatePacks(-EventSavingSystem::Packs);
+  EventSavingSystem::UpdatePacks(12);
+  RunFrames(1);
+  EXPECT_EQ(badge("PacksTabButton"), "9+");
+  EventSavingSystem::UpdatePacks(-12);
+  RunFrames(1);
+  EXPECT_EQ(badge("PacksTabButton"), "hidden");
+
+  // A finished set's next step opens the menu at that tab.
+  MainMenuManager::TabOnNextLoad = "Shop";
+  SceneManager::LoadScene(0);
+  RunFrames(3);
+  EXPECT_TRUE(GameObject::Find("ShopTab"));
+  EXPECT_FALSE(GameObject::Find("CollectionTab"));
+  EXPECT_TRUE(MainMenuManager::TabOnNextLoad.empty()) << "once";
 }
 
 }  // namespace
