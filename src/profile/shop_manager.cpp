@@ -11,6 +11,7 @@
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/sound_ids.h"
+#include "shell/toast.h"
 
 namespace kavo {
 
@@ -36,6 +37,7 @@ bool ShopManager::ChargeCoins(const StoreBundle& bundle) {
   }
   if (!EventSavingSystem::UpdateCoins(-static_cast<std::int32_t>(whole))) {
     Log::Warning("❌ Недостаточно монет для покупки");
+    Toast::Show("coins_short");
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "shell/audio_system.h"
 #include "shell/header_padding.h"
 #include "shell/sound_ids.h"
+#include "shell/toast.h"
 
 namespace kavo {
 
@@ -62,6 +63,7 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
   AdService* service = AdService::Current();
   if (!service) {
     // No advertising in this run: nothing can be shown, the player is paid at once.
+    Toast::Show("ad_not_ready");
     RewardForRewardedOrInterstitial(rewards);
     return;
   }
@@ -80,7 +82,10 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
     service->Show(AdService::kShowRewardedVideo, placement);
     return;
   }
-  service->Show(AdService::kShowInterstitial, placement);
+  // No video to watch: the player is paid whether or not an interstitial appears, and told why
+  // no video came.
+  if (!service->Show(AdService::kShowInterstitial, placement))
+    Toast::Show("ad_not_ready");
   RewardForRewardedOrInterstitial(rewards);
 }
 
