@@ -73,6 +73,7 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->isUnique = quest.unique;
   slot->reward = quest.reward;
   slot->uniqueTag = quest.uniqueTag;
+  slot->doneText = texts.Get("done");
   slot->uniqueObjIndex = quest.uniqueObject;
   slot->background = root->AddComponent<Image>();
   slot->background->sprite = MenuWidgets::Rounded({width, height}, 30.0f);

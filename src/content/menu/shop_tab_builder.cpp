@@ -221,6 +221,8 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
         titles->bundles.push_back({bundle, it->second});
 
   auto slotTemplate = SlotTemplate(ctx, panel, layout);
+  slotTemplate->freeText = texts.Get("free");
+  slotTemplate->ownedText = texts.Get("owned");
   shop->PopularView =
       Shelf(ctx, panel, "PopularView", layout, *slotTemplate, bundles.popular, *titles);
   shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets, *titles);
