@@ -17,6 +17,7 @@
 #include "building/completion_card_layout.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
+#include "building/floor_tap_assist.h"
 #include "building/hint_marker.h"
 #include "building/next_color_name.h"
 #include "building/next_color_pattern.h"
@@ -289,7 +290,7 @@ void BuildSceneBuilder::Build() {
   const json floorSpec = Section(scene, "floor");
   const glm::vec3 floorSize = V3(floorSpec, "size", {9, 0.2f, 12});
   const glm::vec3 floorCenter = V3(floorSpec, "center", {0, -0.1f, 1.5f});
-  StaticBox("Floor", floorCenter, floorSize);
+  StaticBox("Floor", floorCenter, floorSize)->AddComponent<FloorTapAssist>();
   const glm::vec4 lightColor = ThemePalette::Get().light.background;
   const glm::vec4 darkColor = ThemePalette::Get().dark.background;
   auto lightFloor = GameObject::Create("LightTheme");
