@@ -19,6 +19,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/world.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 #include "shell/save_notice.h"
@@ -504,9 +505,23 @@ void ContentLoader::CreateToast() {
   Toast::Create(std::move(messages));
 }
 
+void ContentLoader::LoadAdCardTexts() {
+  json texts;
+  const std::string file = "texts/ads.json";
+  if (!ReadJson(file, texts) || !texts.is_object())
+    return;
+  for (const auto& [key, value] : texts.items()) {
+    AdManager::Texts six;
+    ReadTexts(texts, key.c_str(), six, file);
+    if (!six[0].empty())
+      AdManager::cardTexts[key] = six;
+  }
+}
+
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
+  LoadAdCardTexts();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())
