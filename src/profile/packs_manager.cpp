@@ -18,8 +18,8 @@ std::int32_t PacksManager::GetPackCount() {
   return EventSavingSystem::Packs;
 }
 
-void PacksManager::AddPacks(std::int32_t count) {
-  EventSavingSystem::UpdatePacks(count);
+bool PacksManager::AddPacks(std::int32_t count) {
+  return EventSavingSystem::UpdatePacks(count);
 }
 
 void PacksManager::UpdatePacksButton() {
@@ -126,7 +126,11 @@ std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
   // Spent in memory first, so that the grant's own save writes the spent pack together with
   // what it granted; the save below covers a grant that writes nothing.
   --EventSavingSystem::Packs;
-  Grant(reward);
+  if (!Grant(reward)) {
+    // Refused (a counter at its limit): the pack stays unopened.
+    ++EventSavingSystem::Packs;
+    return nullptr;
+  }
   EventSavingSystem::SaveAll();
   EventSavingSystem::OnPacksUpdate.Raise();
   Log::Info("Packs Update:" + std::to_string(EventSavingSystem::Packs));
@@ -149,15 +153,17 @@ void PacksManager::Celebrate(const Reward& reward) {
   }
 }
 
-void PacksManager::Grant(const std::shared_ptr<Reward>& reward) {
+bool PacksManager::Grant(const std::shared_ptr<Reward>& reward) {
   // Its sound comes with the reveal (Celebrate), not with the grant.
-  RewardManager::GiveReward(reward, false);
+  if (!RewardManager::GiveReward(reward, false))
+    return false;
   if (DailyQuestManager* quests = DailyQuestManager::Instance())
     quests->UpdatePacks();
   OnPackOpened.Raise(reward);
   Log::Info("🎁 Пак открыт. Выдана награда: " + RewardTypeName(reward->type));
   RewardBoxFront = reward->RewardBoxFront;
   RewardBoxBack = reward->RewardBoxBack;
+  return true;
 }
 
 bool PacksManager::OpenPack() {
@@ -165,8 +171,7 @@ bool PacksManager::OpenPack() {
   if (!reward)
     return false;
   Celebrate(*reward);
-  Grant(reward);
-  return true;
+  return Grant(reward);
 }
 
 }  // namespace kavo

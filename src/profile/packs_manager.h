@@ -54,7 +54,8 @@ class PacksManager : public ComponentT<PacksManager> {
   Routine UnpackBox();
   static bool CanOpenPack();
   static std::int32_t GetPackCount();
-  static void AddPacks(std::int32_t count);
+  // True when the profile took the change (false: it would go below 0 or past the limit).
+  static bool AddPacks(std::int32_t count);
   void UpdatePacksButton();
 
   void OnFirstFrame() override;
@@ -69,8 +70,9 @@ class PacksManager : public ComponentT<PacksManager> {
   // Draws, spends one pack and grants what came out, saved together; null (nothing spent) when
   // nothing was drawn.
   std::shared_ptr<Reward> SpendAndGrant();
-  // Grants a drawn reward, without a sound, and tells the quests and the listeners.
-  void Grant(const std::shared_ptr<Reward>& reward);
+  // Grants a drawn reward, without a sound, and tells the quests and the listeners; false when
+  // the profile refused it.
+  bool Grant(const std::shared_ptr<Reward>& reward);
   // The sound, the effect and the quality icon of what came out.
   void Celebrate(const Reward& reward);
   void ShowQualityIcon(bool shown);

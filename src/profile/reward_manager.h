@@ -25,8 +25,10 @@ class RewardManager : public ComponentT<RewardManager> {
   Handle<GameObject> DailyQuestsView;
 
   // Grants one reward (the claim sound first, for every kind, unless the caller plays its own).
-  // A null reward is ignored.
-  static void GiveReward(const std::shared_ptr<Reward>& reward, bool withSound = true);
+  // A null reward is ignored. True when the reward reached the profile; false when it was
+  // refused (a counter at its limit, no set, no packs manager), so that a caller can keep what
+  // was to pay for it.
+  static bool GiveReward(const std::shared_ptr<Reward>& reward, bool withSound = true);
   // Shows one of the tab's three panels and hides the other two.
   void ShowRewardsTabView(GameObject* view);
 
