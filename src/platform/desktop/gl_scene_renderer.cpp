@@ -296,6 +296,10 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
   }
   kept_ = false;
   DrawAndResolve(world, lists, drawableWidth, drawableHeight, !alone);
+  RenderStats published = stats_.passes;
+  published.interface = RenderStats::Last().interface;
+  published.frame = framesDrawn_;
+  RenderStats::Publish(published);
   // A scene that showed the same in two frames running has come to rest: its picture stays for
   // the frames in which only the interface changes.
   if (cacheable && target_.Usable() && haveLast_ && digest == lastDigest_) {
@@ -400,7 +404,8 @@ void GlSceneRenderer::ApplyMaterial(const Material& material) {
   glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
 }
 
-void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials) {
+void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials,
+                                  RenderStats::Pass& pass) {
   for (const Batch& b : batches) {
     if (withMaterials) {
       ApplyMaterial(*b.material);
@@ -439,6 +444,8 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
         static_cast<GLsizei>(b.models.size()));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.models.size());
+    pass.Add(static_cast<std::int64_t>(b.mesh->indexCount[sub] / 3) *
+             static_cast<std::int64_t>(b.models.size()));
   }
 }
 
@@ -459,7 +466,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  DrawBatches(batches, false);
+  DrawBatches(batches, false, stats_.passes.shadow);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
@@ -476,8 +483,8 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   // while the model turns and the camera zooms.
   std::vector<Bounds> opaqueBounds;
   for (const auto& item : list.meshes)
-    if (item.queue <= kTransparentQueue && item.renderer)
-      opaqueBounds.push_back(item.renderer->WorldBounds());
+    if (item.queue <= kTransparentQueue)
+      opaqueBounds.push_back(item.worldBounds);
   std::optional<ShadowView> shadowView;
   if (shadowFbo_ && !opaqueBounds.empty()) {
     const auto previous = shadowViews_.find(&camera);
@@ -541,7 +548,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true), true);
+  DrawBatches(MakeBatches(opaque, true), true, stats_.passes.opaque);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {
@@ -552,7 +559,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
     return da > db;
   });
   for (const MeshDrawItem* item : transparent)
-    DrawBatches(MakeBatches({item}, false), true);
+    DrawBatches(MakeBatches({item}, false), true, stats_.passes.transparent);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
@@ -618,7 +625,7 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     mask_.Use();
     glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    DrawBatches(MakeBatches(items, true), false);
+    DrawBatches(MakeBatches(items, true), false, stats_.passes.outline);
     // 2. Grow it by the width, across then up.
     const int radius = std::clamp(static_cast<int>(std::lround(outline->OutlineWidth())), 1, 10);
     glBindVertexArray(emptyVao_);
@@ -635,6 +642,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
+    stats_.passes.outline.Add(1);
+    stats_.passes.outline.Add(1);
     // 3. The ring between the grown silhouette and the silhouette goes into the scene.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
@@ -651,6 +660,7 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glBindTexture(GL_TEXTURE_2D, outlineTex_[0]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    stats_.passes.outline.Add(1);
   }
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -695,6 +705,7 @@ void GlSceneRenderer::DrawSprites(const RenderList& list, const glm::mat4& viewP
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
+    stats_.passes.effects.Add(static_cast<std::int64_t>(v.size() / 3));
   }
   glDepthMask(GL_TRUE);
 }
@@ -733,6 +744,7 @@ void GlSceneRenderer::DrawParticles(World& world, const Camera& camera,
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
   ++stats_.drawCalls;
+  stats_.passes.effects.Add(static_cast<std::int64_t>(v.size() / 3));
   glDepthMask(GL_TRUE);
 }
 

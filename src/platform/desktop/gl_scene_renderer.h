@@ -14,6 +14,7 @@
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/shadow_fit.h"
 
 namespace kavo {
@@ -33,6 +34,8 @@ class GlSceneRenderer : public DesktopPass {
     // The scene showed what it showed in the frame before: its last picture was resolved into
     // the window again, without drawing.
     bool fromCache = false;
+    // Draws and triangles of each pass.
+    RenderStats passes;
   };
 
   bool Start(SDL_Window* window) override;
@@ -70,7 +73,7 @@ class GlSceneRenderer : public DesktopPass {
   static std::vector<CameraList> ListsOf();
   void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
-  void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
+  void DrawBatches(const std::vector<Batch>& batches, bool withMaterials, RenderStats::Pass& pass);
   void ApplyMaterial(const Material& material);
   void DrawOutlines(const RenderList& list, const glm::mat4& viewProjection, const Rect& pixels);
   void DrawSprites(const RenderList& list, const glm::mat4& viewProjection);
