@@ -92,6 +92,10 @@ class GlSceneRenderer : public DesktopPass {
   // in sight (tray and turntable, about 12 x 9 units): texels a little finer than those of the
   // 2048 map that covered the whole floor, at a little over half its memory.
   int shadowSize_ = 1536;
+  // The shadow map holds what the casters of this digest cast (any camera's), so a frame with the
+  // same casters and light view draws no new one.
+  bool shadowKept_ = false;
+  std::uint64_t shadowDigest_ = 0;
   // Each camera's light view of the frame before, kept while it still fits.
   std::unordered_map<const Camera*, ShadowView> shadowViews_;
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};
