@@ -11,6 +11,7 @@
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
+#include "content/content_loader.h"
 #include "content/debug_window_builder.h"
 #include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
@@ -24,6 +25,7 @@
 #include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
+#include "platform/version.h"
 #include "shell/logo_appearance.h"
 #include "startup_checks.h"
 
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(LaunchUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", Version::Line("kavo").c_str());
     return 0;
   }
   Script script;
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
   if (!PendingSaves::MemoryOnly() &&
       !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
     Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
+  Log::Info("Kavo Bricks " + std::string(Version::Number()) + " starts, content from '" +
+            ContentLoader::AssetsDir() + "'");
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);

@@ -9,6 +9,7 @@
 #include "content/table_checker.h"
 #include "platform/files.h"
 #include "platform/ui/font_coverage.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 namespace {
@@ -273,11 +274,17 @@ void ContentChecker::CheckServices() {
         if (!list[i].is_string())
           Report(file, Index(std::string("audio.") + key, i), "a sound file");
   }
-  // Sounds 0 to 4 are played by number.
+  // Sounds and music are played by number: every number the game plays must be in the list.
   const json sounds = audio.is_object() ? audio.value("sounds", json()) : json();
-  if (sounds.is_array() && !sounds.empty() && sounds.size() < 5)
+  if (sounds.is_array() && !sounds.empty() && sounds.size() < std::size_t(Sounds::kCount))
     Report(file, "audio.sounds",
-           "sounds 0 to 4 are played by number; the list has " + std::to_string(sounds.size()));
+           "sounds 0 to " + std::to_string(Sounds::kCount - 1) +
+               " are played by number; the list has " + std::to_string(sounds.size()));
+  const json music = audio.is_object() ? audio.value("music", json()) : json();
+  if (music.is_array() && !music.empty() && music.size() < std::size_t(MusicTracks::kCount))
+    Report(file, "audio.music",
+           "music 0 to " + std::to_string(MusicTracks::kCount - 1) +
+               " is played by number; the list has " + std::to_string(music.size()));
   const json particles = services.is_object() ? services.value("particles", json()) : json();
   std::set<std::string> keys;
   if (particles.is_array())

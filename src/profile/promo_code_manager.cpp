@@ -4,6 +4,7 @@
 #include "platform/text/unicode_text.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
+#include "shell/toast.h"
 
 namespace kavo {
 namespace {
@@ -31,6 +32,7 @@ std::string Escaped(const std::string& text) {
 void PromoCodeManager::CheckPromo(InputField* inputField) {
   if (EventSavingSystem::PromoClaimed) {
     Log::Info("Промокод уже был активирован ранее.");
+    Toast::Show("promo_claimed");
     RefreshUI();
     return;
   }
@@ -47,6 +49,7 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
     return;
   }
   Log::Info("Неверный промокод.");
+  Toast::Show("promo_wrong");
 }
 
 void PromoCodeManager::RefreshUI() {

@@ -7,6 +7,7 @@
 #include "profile/event_saving_system.h"
 #include "profile/packs_manager.h"
 #include "shell/audio_system.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 
@@ -40,7 +41,7 @@ void RewardManager::GiveExperience(std::int32_t amount) {
 void RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
   if (!reward)
     return;
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kClaim);
   switch (reward->type) {
     case RewardType::Coins:
       EventSavingSystem::UpdateCoins(reward->amount);

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/clock.h"
+#include "platform/content_dir.h"
 #include "platform/desktop/gl_shaders.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
@@ -78,11 +79,9 @@ std::optional<std::string> ResolveFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec))
     return path;
-#ifdef KAVO_SOURCE_ASSETS_DIR
-  std::string inAssets = std::string(KAVO_SOURCE_ASSETS_DIR) + "/" + path;
+  std::string inAssets = ContentDir::Resolve(path);
   if (std::filesystem::is_regular_file(inAssets, ec))
     return inAssets;
-#endif
   return std::nullopt;
 }
 

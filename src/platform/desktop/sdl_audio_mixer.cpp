@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/content_dir.h"
 #include "platform/log.h"
 
 namespace kavo {
@@ -21,11 +22,9 @@ std::string ResolveFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec))
     return path;
-#ifdef KAVO_SOURCE_ASSETS_DIR
-  std::string inAssets = std::string(KAVO_SOURCE_ASSETS_DIR) + "/" + path;
+  std::string inAssets = ContentDir::Resolve(path);
   if (std::filesystem::is_regular_file(inAssets, ec))
     return inAssets;
-#endif
   return path;
 }
 }  // namespace
