@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
+#include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -57,21 +58,17 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
-  // A data folder that cannot be written is said once; the game then plays on in memory.
-  std::string unwritable;
-  if (!Application::SetPersistentDataPath(dataDir) ||
-      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
-    if (unwritable.empty())
-      unwritable = "it cannot be created";
-    Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
-               "' cannot be written (" + unwritable + "); progress is kept in memory only");
-    PendingSaves::SetMemoryOnly(true, unwritable);
-  }
+  // A data folder that cannot be written at all is said once; the game then plays on in memory.
+  // A full one only fails its saves, which are tried again until there is room.
+  Application::SetPersistentDataPath(dataDir);
+  DataFolderCheck::Run(Application::PersistentDataPath());
   // The full log goes to the data folder; the terminal shows what needs attention.
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
-  if (!PendingSaves::MemoryOnly() &&
-      !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
-    Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
+  const std::string logPath = Files::Combine(Application::PersistentDataPath(), "log.txt");
+  std::string logProblem;
+  if (!PendingSaves::MemoryOnly() && !Log::OpenFile(logPath, logProblem))
+    Log::Warning("Kavo Bricks: the log file '" + logPath + "' cannot be written (" + logProblem +
+                 "); the log goes to the terminal only");
   Log::Info("Kavo Bricks " + std::string(Version::Number()) + " starts, content from '" +
             ContentLoader::AssetsDir() + "'");
   PreferenceStore::Open(Application::PersistentDataPath());

@@ -47,6 +47,22 @@ std::vector<std::string> JsonFiles(const std::string& dir, const std::string& fo
   return out;
 }
 
+// How deep a value nests (a number or text is 1, an empty list 1, a list of numbers 2), walked
+// with a list of its own instead of the call stack, so any depth can be measured.
+std::size_t Depth(const json& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const json*, std::size_t>> open{{&root, 1}};
+  while (!open.empty()) {
+    auto [value, depth] = open.back();
+    open.pop_back();
+    deepest = std::max(deepest, depth);
+    if (value->is_structured())
+      for (const json& child : *value)
+        open.emplace_back(&child, depth + 1);
+  }
+  return deepest;
+}
+
 }  // namespace
 
 ContentChecker::ContentChecker(std::string assetsDir, GlyphTest canDraw)
@@ -66,6 +82,15 @@ bool ContentChecker::Load(const std::string& file, json& out) {
   out = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (out.is_discarded()) {
     Report(file, "$", "is not valid JSON");
+    return false;
+  }
+  // The checks walk the values they are given; a file nested deeper than any content needs is
+  // reported and not walked.
+  if (const std::size_t depth = Depth(out); depth > kMaxDepth) {
+    Report(file, "$",
+           "nests " + std::to_string(depth) + " levels deep (at most " + std::to_string(kMaxDepth) +
+               ")");
+    out = json();
     return false;
   }
   return true;

@@ -18,8 +18,8 @@ std::int32_t PacksManager::GetPackCount() {
   return EventSavingSystem::Packs;
 }
 
-void PacksManager::AddPacks(std::int32_t count) {
-  EventSavingSystem::UpdatePacks(count);
+bool PacksManager::AddPacks(std::int32_t count) {
+  return EventSavingSystem::UpdatePacks(count);
 }
 
 void PacksManager::UpdatePacksButton() {

@@ -42,7 +42,11 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
     // A blank entry is no code at all: it must never match an empty box.
     if (code.empty() || code != entered)
       continue;
-    RewardManager::GiveReward(entry.reward);
+    // A reward the profile refuses (a counter at its limit) leaves the code unused.
+    if (!RewardManager::GiveReward(entry.reward)) {
+      Log::Warning("Промокод " + Escaped(entered) + ": награда не выдана, код не использован");
+      return;
+    }
     ClaimPromo();
     Log::Info("Промокод " + Escaped(entered) + " активирован. Награда выдана!");
     RefreshUI();

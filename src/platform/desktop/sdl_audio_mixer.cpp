@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "platform/content_dir.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace kavo {
@@ -85,7 +88,12 @@ std::shared_ptr<const PcmBuffer> SdlAudioMixer::Decode(const AudioClip& clip) {
     return it->second;
   if (failed_.count(key))
     return nullptr;
-  Mix_Chunk* chunk = clip.Path().empty() ? nullptr : Mix_LoadWAV(ResolveFile(clip.Path()).c_str());
+  // Read through the engine's file reader, which refuses anything but a regular file.
+  std::vector<std::uint8_t> bytes;
+  Mix_Chunk* chunk = nullptr;
+  if (!clip.Path().empty() && Files::ReadAllBytes(ResolveFile(clip.Path()), bytes) &&
+      !bytes.empty() && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) {
     failed_[key] = true;
     Log::Warning(
