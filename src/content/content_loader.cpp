@@ -15,6 +15,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/bounds.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_merge_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
@@ -326,6 +327,8 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
                                                                : std::string("Model"));
   auto array = root->AddComponent<BrickSetArray>();
   array->currentSet = set;
+  // The placed bricks are drawn merged, as what can be seen of them.
+  root->AddComponent<MeshMergeGroup>();
   const std::vector<Handle<GameObject>> made = AddBricks(model, *root, file);
   // A big model is shown smaller, so that the whole of it stays in view on the turntable and
   // in the collection: its widest side, or its height, fits in kMaxModelSpan.

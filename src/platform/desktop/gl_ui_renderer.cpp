@@ -1,5 +1,7 @@
 #include "platform/desktop/gl_ui_renderer.h"
 
+#include "platform/render/render_stats.h"
+
 #include <SDL.h>
 #include <stb_image.h>
 
@@ -406,6 +408,10 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   glDisable(GL_BLEND);
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
+  RenderStats stats = RenderStats::Last();
+  stats.interface.drawCalls = drawCalls_;
+  stats.interface.triangles = 2 * static_cast<std::int64_t>(quads_);
+  RenderStats::Publish(stats);
   CollectTextures();
 }
 
