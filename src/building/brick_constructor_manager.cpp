@@ -27,6 +27,7 @@
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/game_cover.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
@@ -102,12 +103,9 @@ std::string TwoDigits(std::int32_t value) {
 
 void BrickConstructorManager::OnCreate() {
   originalMaterial.reset();
-  _highlightMaterial.reset();
   _instance = Handle<BrickConstructorManager>(this);
   if (!MainMenuMode)
     SpawnRotateSet();
-  _ColorPiece = ColorPiece;
-  _highlightMaterial = highlightMaterial;
   Handle<BrickConstructorManager> self(this);
   readySubscription_ = BrickSetArray::SubscribeOnBrickArrayReady([self] {
     if (BrickConstructorManager* controller = self.Get())
@@ -396,15 +394,16 @@ void BrickConstructorManager::HighlightPiece(GameObject* piece) {
     return;
   Handle<Renderer> renderer = piece->GetComponent<Renderer>();
   piece->AddComponent<Outline>();
+  BrickConstructorManager* controller = _instance.Get();
   if (renderer) {
-    if (Image* image = _ColorPiece.Get()) {
+    if (Image* image = controller ? controller->ColorPiece.Get() : nullptr) {
       // A material without a main colour leaves the colour image as it was.
       if (const auto& material = renderer->SharedMaterial())
         if (auto color = material->FindColor("_Color"))
           image->color = *color;
     }
     originalMaterial = renderer->SharedMaterial();
-    renderer->SetSharedMaterial(_highlightMaterial);
+    renderer->SetSharedMaterial(controller ? controller->highlightMaterial : nullptr);
   }
   piece->SetActive(true);
 }
@@ -489,15 +488,16 @@ void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {
 // ---------------------------------------------------------------- heads-up display
 
 void BrickConstructorManager::RenderTheme() {
-  // Drawn step by step; a missing object or camera ends the drawing there.
+  // Drawn step by step; a missing theme object ends the drawing there. A camera the scene
+  // does not have is passed over.
   try {
     const bool dark = Options::DarkTheme;
     const glm::vec4 color = dark ? Options::DarkThemeColor : Options::LightThemeColor;
     (dark ? DarkThemeObject : LightThemeObject)->SetActive(true);
     (dark ? LightThemeObject : DarkThemeObject)->SetActive(false);
-    camera1->SetBackgroundColor(color);
-    camera2->SetBackgroundColor(color);
-    camera3->SetBackgroundColor(color);
+    for (const Handle<Camera>* camera : {&camera1, &camera2, &camera3})
+      if (Camera* present = camera->Get())
+        present->SetBackgroundColor(color);
   } catch (const MissingObjectError&) {
   }
 }
@@ -568,7 +568,8 @@ void BrickConstructorManager::HideOverlay() {
 Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
   std::int32_t totalSeconds = startTime;
   for (;;) {
-    co_await WaitSeconds{1.0f};
+    // The clock holds still while a question or an ad covers the game.
+    co_await GameCover::WaitUncoveredSeconds(1.0f);
     if (totalSeconds < std::numeric_limits<std::int32_t>::max())
       ++totalSeconds;
     if (SelectedSet)
@@ -590,11 +591,8 @@ void BrickConstructorManager::SearchHint() {
 }
 
 void BrickConstructorManager::ResetStaticState() {
-  _highlightMaterial.reset();
   originalMaterial.reset();
-  _ColorPiece = {};
   SelectedSet.reset();
-  previousPiece = {};
   _instance = {};
 }
 
