@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "building/brick_set_array.h"
 #include "building/color_pattern_decal.h"
@@ -26,6 +27,7 @@
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/game_cover.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
@@ -101,12 +103,9 @@ std::string TwoDigits(std::int32_t value) {
 
 void BrickConstructorManager::OnCreate() {
   originalMaterial.reset();
-  _highlightMaterial.reset();
   _instance = Handle<BrickConstructorManager>(this);
   if (!MainMenuMode)
     SpawnRotateSet();
-  _ColorPiece = ColorPiece;
-  _highlightMaterial = highlightMaterial;
   Handle<BrickConstructorManager> self(this);
   readySubscription_ = BrickSetArray::SubscribeOnBrickArrayReady([self] {
     if (BrickConstructorManager* controller = self.Get())
@@ -395,15 +394,16 @@ void BrickConstructorManager::HighlightPiece(GameObject* piece) {
     return;
   Handle<Renderer> renderer = piece->GetComponent<Renderer>();
   piece->AddComponent<Outline>();
+  BrickConstructorManager* controller = _instance.Get();
   if (renderer) {
-    if (Image* image = _ColorPiece.Get()) {
+    if (Image* image = controller ? controller->ColorPiece.Get() : nullptr) {
       // A material without a main colour leaves the colour image as it was.
       if (const auto& material = renderer->SharedMaterial())
         if (auto color = material->FindColor("_Color"))
           image->color = *color;
     }
     originalMaterial = renderer->SharedMaterial();
-    renderer->SetSharedMaterial(_highlightMaterial);
+    renderer->SetSharedMaterial(controller ? controller->highlightMaterial : nullptr);
   }
   piece->SetActive(true);
 }
@@ -488,15 +488,16 @@ void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {
 // ---------------------------------------------------------------- heads-up display
 
 void BrickConstructorManager::RenderTheme() {
-  // Drawn step by step; a missing object or camera ends the drawing there.
+  // Drawn step by step; a missing theme object ends the drawing there. A camera the scene
+  // does not have is passed over.
   try {
     const bool dark = Options::DarkTheme;
     const glm::vec4 color = dark ? Options::DarkThemeColor : Options::LightThemeColor;
     (dark ? DarkThemeObject : LightThemeObject)->SetActive(true);
     (dark ? LightThemeObject : DarkThemeObject)->SetActive(false);
-    camera1->SetBackgroundColor(color);
-    camera2->SetBackgroundColor(color);
-    camera3->SetBackgroundColor(color);
+    for (const Handle<Camera>* camera : {&camera1, &camera2, &camera3})
+      if (Camera* present = camera->Get())
+        present->SetBackgroundColor(color);
   } catch (const MissingObjectError&) {
   }
 }
@@ -546,15 +547,17 @@ void BrickConstructorManager::ShowOverlay() {
   }
   HideBanner();
   for (const auto& o : ObjectsToDisableOverlay)
-    if (GameObject* object = o.Get())
+    if (GameObject* object = o.Get(); object && object->ActiveSelf()) {
       object->SetActive(false);
+      hiddenByOverlay.push_back(o);
+    }
   for (const auto& o : ObjectsToEnableOverlay)
     if (GameObject* object = o.Get())
       object->SetActive(true);
 }
 
 void BrickConstructorManager::HideOverlay() {
-  for (const auto& o : ObjectsToDisableOverlay)
+  for (const auto& o : std::exchange(hiddenByOverlay, {}))
     if (GameObject* object = o.Get())
       object->SetActive(true);
   for (const auto& o : ObjectsToEnableOverlay)
@@ -565,7 +568,8 @@ void BrickConstructorManager::HideOverlay() {
 Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
   std::int32_t totalSeconds = startTime;
   for (;;) {
-    co_await WaitSeconds{1.0f};
+    // The clock holds still while a question or an ad covers the game.
+    co_await GameCover::WaitUncoveredSeconds(1.0f);
     if (totalSeconds < std::numeric_limits<std::int32_t>::max())
       ++totalSeconds;
     if (SelectedSet)
@@ -587,11 +591,8 @@ void BrickConstructorManager::SearchHint() {
 }
 
 void BrickConstructorManager::ResetStaticState() {
-  _highlightMaterial.reset();
   originalMaterial.reset();
-  _ColorPiece = {};
   SelectedSet.reset();
-  previousPiece = {};
   _instance = {};
 }
 

@@ -16,10 +16,12 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/bounds.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_merge_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/world.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 #include "shell/save_notice.h"
@@ -339,6 +341,8 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
                                                                : std::string("Model"));
   auto array = root->AddComponent<BrickSetArray>();
   array->currentSet = set;
+  // The placed bricks are drawn merged, as what can be seen of them.
+  root->AddComponent<MeshMergeGroup>();
   const std::vector<Handle<GameObject>> made = AddBricks(model, *root, file);
   // A big model is shown smaller, so that the whole of it stays in view on the turntable and
   // in the collection: its widest side, or its height, fits in kMaxModelSpan.
@@ -523,9 +527,23 @@ void ContentLoader::CreateToast() {
   Toast::Create(std::move(messages));
 }
 
+void ContentLoader::LoadAdCardTexts() {
+  json texts;
+  const std::string file = "texts/ads.json";
+  if (!ReadJson(file, texts) || !texts.is_object())
+    return;
+  for (const auto& [key, value] : texts.items()) {
+    AdManager::Texts six;
+    ReadTexts(texts, key.c_str(), six, file);
+    if (!six[0].empty())
+      AdManager::cardTexts[key] = six;
+  }
+}
+
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
+  LoadAdCardTexts();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())
