@@ -26,6 +26,11 @@
 #include "platform/random.h"
 #include "shell/logo_appearance.h"
 #include "startup_checks.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_storage.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace kavo;
@@ -53,8 +58,19 @@ int main(int argc, char** argv) {
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
   // A data folder that cannot be written is said once; the game then plays on in memory.
   std::string unwritable;
-  if (!Application::SetPersistentDataPath(dataDir) ||
-      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder is always writable (it lives in memory); what counts is whether the
+  // browser keeps it.
+  unwritable = WebStorage::Problem();
+  if (!unwritable.empty()) {
+    (void)Application::SetPersistentDataPath(dataDir);
+    Log::Error("Kavo Bricks: the browser keeps no data for this page (" + unwritable +
+               "); progress is kept in memory only");
+    PendingSaves::SetMemoryOnly(true, unwritable);
+  } else
+#endif
+      if (!Application::SetPersistentDataPath(dataDir) ||
+          !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
     if (unwritable.empty())
       unwritable = "it cannot be created";
     Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
@@ -69,7 +85,13 @@ int main(int argc, char** argv) {
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
+#ifdef __EMSCRIPTEN__
+  // The developer's debug panel is not part of a browser build.
+  DebugWindowBuilder::SetEnabled(false);
+  WebPage::Install();
+#else
   DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
+#endif
 
   auto backend = MakeBackend(options);
   if (!backend) {
@@ -81,7 +103,8 @@ int main(int argc, char** argv) {
   std::uint64_t frames = options.frames.value_or(options.headless && !options.script ? 3 : 0);
   if (options.screenshot && frames == 0)
     frames = 60;
-  Engine engine(std::move(backend));
+  auto ownedEngine = std::make_unique<Engine>(std::move(backend));
+  Engine& engine = *ownedEngine;
   // A window played until it is closed rests while nothing changes; a run of a set number of
   // frames (smoke tests, screenshots) runs them back to back.
   engine.SetSleepWhenIdle(!options.headless && frames == 0 && !options.autoplay && !options.script);
@@ -111,6 +134,10 @@ int main(int argc, char** argv) {
     LogoAppearance::HasBeenShown = true;
     SceneManager::LoadScene(1);
   }
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames from here on, one per animation frame; main() does not return.
+  BrowserLoop::Run(std::move(ownedEngine), std::move(runner));
+#endif
   std::uint64_t ran = 0;
   if (frames > 1)
     ran = engine.Run(frames - 1);

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 const char* const kCategories[] = {"Food", "Tech", "Pop", "Animals", "Plants"};
 const char* const kQualities[] = {"Common", "Rare", "Epic", "Legendary"};
-const char* const kLanguages[] = {"EN", "RU", "ES", "PT", "FR", "DE"};
 
 std::string Join(const std::string& path, const std::string& key) {
   return path.empty() || path == "$" ? key : path + "." + key;
