@@ -14,6 +14,11 @@ if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.
   packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev)
 fi
+if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
+  # The web build (emscripten; SDL2 and Bullet from their source packages) and its browser tests.
+  packages+=(emscripten node-acorn dpkg-dev python3 chromium libsdl2-dev libbullet-dev libglm-dev
+             nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-symbola fonts-unifont)
+fi
 if [ "${KAVO_CONTENT_DEPS:-0}" = 1 ]; then
   # Remaking the content: voxel sources, pictures (rendered under a virtual display) and sounds.
   packages+=(python3 python3-numpy python3-matplotlib xvfb xauth libgl1-mesa-dri)

@@ -6,7 +6,7 @@
 # Prints the prefix folder (include/ and lib/ of both libraries) on its last line.
 set -euo pipefail
 
-CACHE="${KAVO_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kavo-bricks/web-deps}"
+CACHE="${KAVO_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kavo-bricks/web-deps}"
 JOBS="${KAVO_WEB_JOBS:-$(nproc)}"
 [ "$JOBS" -gt 4 ] && JOBS=4
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"

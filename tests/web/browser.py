@@ -64,6 +64,8 @@ class Browser:
             self.send(domain + ".enable", session=True)
         self.send("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
+        # Touch events reach the page as on a phone.
+        self.send("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=5)
 
     # --- protocol ---
     def _read_message(self, timeout):
@@ -124,8 +126,11 @@ class Browser:
     def goto(self, url):
         self.send("Page.navigate", session=True, url=url)
 
-    def reload(self):
+    def reload(self, timeout=30):
+        """Reloads the page and returns once the new one has replaced the old one."""
+        self.eval("window.__kavoOldPage = true")
         self.send("Page.reload", session=True, ignoreCache=False)
+        self.wait_for("document.readyState !== 'loading' && !window.__kavoOldPage", timeout, "the reload")
 
     def eval(self, expression):
         r = self.send("Runtime.evaluate", session=True, expression=expression, returnByValue=True,

@@ -85,10 +85,8 @@ void DesktopBackend::CaptureNextFrame() {
 bool DesktopBackend::Start() {
 #ifdef __EMSCRIPTEN__
   // Keys reach the game only while the canvas has the focus, so the page's text field gets
-  // its own; touches come as touches alone, not also as a mouse.
+  // its own.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Log::Error(std::string("The window system could not start: ") + SDL_GetError() +

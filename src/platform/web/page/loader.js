@@ -246,17 +246,21 @@
   });
 
   // One tab plays: a second one would write over the first one's saves.
-  if (navigator.locks && navigator.locks.request) {
+  // Where the browser gives no locks (storage blocked for the site), it keeps no saves either:
+  // nothing can be overwritten, and the game plays in memory.
+  let started = false;
+  const startOnce = () => { if (!started) { started = true; start(); } };
+  try {
     navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
       if (!lock) {
-        kavo.phase = "second-tab";
         fail("Kavo Bricks is already open in another tab or window of this browser. Play there, or close it and reload this page.");
+        kavo.phase = "second-tab";
         return;
       }
-      start();
+      startOnce();
       return new Promise(() => {});  // held while this page lives
-    });
-  } else {
-    start();
+    }).catch(startOnce);
+  } catch (e) {
+    startOnce();
   }
 })();
