@@ -9,6 +9,14 @@ cmake --build --preset ci
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset ci -j "$(nproc)"
+# The web build (warnings as errors; SDL2 and Bullet for the web cached outside the clone) and
+# its browser tests in headless Chromium; KAVO_WEB_TESTS=0 leaves this out.
+if [ "${KAVO_WEB_TESTS:-1}" != 0 ]; then
+  echo "== web build"
+  scripts/web/build.sh
+  echo "== web tests (headless Chromium)"
+  python3 tests/web/run_web_tests.py --build build/web --desktop build/ci/kavo
+fi
 # Every reader of outside data, fuzzed for a short while under the sanitizers (clang build in
 # build/fuzz); KAVO_FUZZ_SECONDS=0 leaves this out.
 if [ "${KAVO_FUZZ_SECONDS:-20}" != 0 ]; then
