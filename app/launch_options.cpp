@@ -18,6 +18,7 @@ std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
          "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
          "            [--no-vsync] [--autoplay] [--debug]\n"
+         "       kavo --version | --help\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
@@ -31,6 +32,7 @@ std::string LaunchUsage() {
          "  --no-vsync         do not wait for the display (frames stay at its rate)\n"
          "  --autoplay         build the set to the end by itself, then quit\n"
          "  --debug            show the developer's debug panel (also KAVO_DEBUG=1)\n"
+         "  --version          print the game's version and exit\n"
          "The full log is written to log.txt in the data folder.\n";
 }
 
@@ -49,6 +51,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
     std::string v;
     if (flag == "--help" || flag == "-h") {
       out.help = true;
+    } else if (flag == "--version") {
+      out.version = true;
     } else if (flag == "--headless") {
       out.headless = true;
     } else if (flag == "--no-vsync") {

@@ -19,6 +19,10 @@ if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
   packages+=(emscripten node-acorn dpkg-dev python3 chromium libsdl2-dev libbullet-dev libglm-dev
              nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-symbola fonts-unifont)
 fi
+if [ "${KAVO_PACKAGE_DEPS:-0}" = 1 ] || [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
+  # Making the Debian package and the web bundle, and checking them (CI makes both).
+  packages+=(python3 dpkg-dev zip unzip lintian desktop-file-utils)
+fi
 if [ "${KAVO_CONTENT_DEPS:-0}" = 1 ]; then
   # Remaking the content: voxel sources, pictures (rendered under a virtual display) and sounds.
   packages+=(python3 python3-numpy python3-matplotlib xvfb xauth libgl1-mesa-dri)

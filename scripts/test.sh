@@ -9,6 +9,9 @@ cmake --build --preset ci
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset ci -j "$(nproc)"
+# The Debian package, made from the optimised game and tools (scripts/build-release.sh, a step
+# other checks can reuse), unpacked and started as installed; the web bundle of a stand-in.
+scripts/check-package.sh
 # The web build (warnings as errors; SDL2 and Bullet for the web cached outside the clone) and
 # its browser tests in headless Chromium; KAVO_WEB_TESTS=0 leaves this out.
 if [ "${KAVO_WEB_TESTS:-1}" != 0 ]; then

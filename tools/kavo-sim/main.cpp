@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/version.h"
 #include "set_mode.h"
 #include "soak_run.h"
 
@@ -18,7 +19,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]\n"
     "       kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]\n"
-    "                [--kill-rate P] [--report DIR]";
+    "                [--kill-rate P] [--report DIR]\n"
+    "       kavo-sim --version | --help";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "kavo-sim: %s\n%s\n", message.c_str(), kUsage);
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       std::printf("%s\n", kUsage);
+      return 0;
+    }
+    if (flag == "--version") {
+      std::printf("%s\n", kavo::Version::Line("kavo-sim").c_str());
       return 0;
     }
     days = days || flag == "--days";

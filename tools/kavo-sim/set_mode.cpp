@@ -28,6 +28,7 @@
 #include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/application.h"
+#include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/file_flusher.h"
 #include "platform/files.h"
@@ -113,9 +114,7 @@ int RunOneSet(int argc, char** argv) {
     std::fprintf(stderr, "kavo-sim: cannot use the data folder '%s'\n", dataDir->c_str());
     return 2;
   }
-  std::string unwritable;
-  if (!Files::CanWriteIn(Application::PersistentDataPath(), unwritable))
-    PendingSaves::SetMemoryOnly(true, unwritable);
+  DataFolderCheck::Run(Application::PersistentDataPath());
   PreferenceStore::Open(Application::PersistentDataPath());
   Random::Seed(static_cast<std::uint32_t>(seed));
 
