@@ -199,6 +199,20 @@ def main():
             wait_text(b, "MenuCanvas/Tabs/ShopTab/PromoBox/PromoInput", "Claimed")
             wait_text(b, "MenuCanvas/Header/coinsCounter/coinsValue", str(coins + 250))
         run.test("a promo code typed in the page", promo_code)
+
+        def follows_the_page():
+            # Turned on its side, at twice the pixel density: the canvas fills the page in device
+            # pixels and the menu is laid out and tappable again.
+            b.send("Emulation.setDeviceMetricsOverride", session=True, width=960, height=540,
+                   deviceScaleFactor=2, mobile=False)
+            b.wait_for("document.getElementById('canvas').width === 1920 && "
+                       "document.getElementById('canvas').height === 1080", 10, "the canvas at 1920x1080")
+            touch(b, "MenuCanvas/TabBar/CollectionTabButton")
+            b.wait_for("!kavo.locate('%s/BuildButton').error" % COLLECTION, 10, "the collection on its side")
+            where = locate(b, COLLECTION + "/BuildButton")
+            check(0 < where[0] < 960 and 0 < where[1] < 540, "the Build button lies at %s, off the page" % (where,))
+            b.screenshot(os.path.join(args.out, "web-landscape.png"))
+        run.test("the canvas follows the page", follows_the_page)
         run.figures["heap_bytes"] = b.eval("kavo.heapBytes")
     finally:
         b.close()

@@ -164,7 +164,7 @@
     },
     kavoFirstFrame: () => {
       kavo.phase = "running";
-      kavo.firstFrameMs = performance.now() - kavo.started;
+      kavo.firstFrameMs = performance.now();  // since the page was asked for
       progress(1);
       loading.classList.add("gone");
       canvas.focus({preventScroll: true});
