@@ -9,6 +9,9 @@ KAVO_WEB_PACKAGES=1 scripts/install-deps.sh
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 prefix="$(scripts/web/deps.sh | tail -1)"
 export KAVO_WEB_DEPS="$prefix"
+# Objects kept by ccache are found again from another clone: paths inside the clone are hashed
+# relative to it.
+export CCACHE_BASEDIR="$(pwd)"
 jobs="${KAVO_WEB_JOBS:-$(nproc)}"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
