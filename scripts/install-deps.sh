@@ -11,8 +11,10 @@ packages=(
   libicu-dev fonts-symbola fonts-unifont
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
-  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.
-  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev)
+  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime,
+  # and a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools.
+  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev
+    locales-all)
 fi
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
   # The web build (emscripten; SDL2 and Bullet from their source packages) and its browser tests.
