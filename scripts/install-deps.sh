@@ -11,8 +11,15 @@ packages=(
   libicu-dev fonts-symbola fonts-unifont
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
-  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.
-  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev)
+  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime,
+  # and a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools.
+  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev
+    locales-all)
+fi
+if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
+  # The web build (emscripten; SDL2 and Bullet from their source packages) and its browser tests.
+  packages+=(emscripten node-acorn dpkg-dev python3 chromium ccache libsdl2-dev libbullet-dev libglm-dev
+             nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-symbola fonts-unifont)
 fi
 if [ "${KAVO_PACKAGE_DEPS:-0}" = 1 ] || [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Making the Debian package and the web bundle, and checking them (CI makes both).

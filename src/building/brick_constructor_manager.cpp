@@ -27,6 +27,7 @@
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/game_cover.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
@@ -567,7 +568,8 @@ void BrickConstructorManager::HideOverlay() {
 Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
   std::int32_t totalSeconds = startTime;
   for (;;) {
-    co_await WaitSeconds{1.0f};
+    // The clock holds still while a question or an ad covers the game.
+    co_await GameCover::WaitUncoveredSeconds(1.0f);
     if (totalSeconds < std::numeric_limits<std::int32_t>::max())
       ++totalSeconds;
     if (SelectedSet)

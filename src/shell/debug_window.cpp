@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/render/render_stats.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
 #include "profile/shop_manager.h"
@@ -80,6 +81,9 @@ void DebugWindow::OnGui() {
 
 void DebugWindow::DrawContent() {
   const Styles s = MakeStyles();
+  // What the last frame cost the renderer, pass by pass (zero without a window).
+  GuiLayout::Label("🎞️ Кадр", s.heading);
+  GuiLayout::Label(RenderStats::Last().Describe());
   // The results of the updates are not shown: a refused change simply has no effect.
   GuiLayout::Label("📦 Ресурсы", s.heading);
   if (GuiLayout::Button(Counted("+ {0} монет", coinsToAdd), s.button))

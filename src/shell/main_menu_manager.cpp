@@ -82,6 +82,13 @@ void MainMenuManager::EnsureSelectionInCatalog() {
   BrickCatalog::SelectedId = first;
 }
 
+void MainMenuManager::LogShownSet() const {
+  if (currentSet)
+    Log::Info("[MainMenuManager] set " + std::to_string(currentSet->id) + " '" +
+              currentSet->setName + "': " + std::to_string(currentSet->currentPieces) + " of " +
+              std::to_string(currentSet->totalPieces) + " bricks placed");
+}
+
 void MainMenuManager::Place(const GameObject& prefab) {
   GameObject* point = CollectionRotationPoint.Get();
   const glm::vec3 position = prefab.transform().Position();
@@ -150,7 +157,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
                                           static_cast<std::size_t>(quality) < QualityIcons.size())
     icon->sprite = QualityIcons[static_cast<std::size_t>(quality)];
   BrickProgressManager::LoadLite(currentSet);
-  Log::Info(std::to_string(currentSet->currentPieces));
+  LogShownSet();
   const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
   if (currentSet->modelPrefab && complete) {
     ShowBox = false;
@@ -178,7 +185,7 @@ void MainMenuManager::ShowCurrentCollectionSetOrBox() {
   if (!currentSet)
     return;
   BrickProgressManager::LoadLite(currentSet);
-  Log::Info(std::to_string(currentSet->currentPieces));
+  LogShownSet();
   if (ShowBox && currentSet->modelPrefab) {
     ShowBox = false;
     Place(*currentSet->modelPrefab);

@@ -105,6 +105,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   std::shared_ptr<KavoSet> SetAt(std::int32_t position) const;
   static bool IsUnlocked(const std::shared_ptr<KavoSet>& set);
   void Place(const GameObject& prefab);
+  // The shown set's progress as the log says it.
+  void LogShownSet() const;
   void RenderTexts();
   void Select(std::int32_t position);
   // The number of sets and where browsing starts; false when there is nowhere to go.

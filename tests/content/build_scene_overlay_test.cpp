@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,50 @@ TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
       EXPECT_EQ(ads->Shown().back().second, AutoBuildManager::kAdPlacement);
     }
   }
+  AdManager::ResetStaticState();
+}
+
+// Under the Restart question and under a full-screen ad the set's clock and auto-build hold
+// still, and go on once the game shows again.
+TEST_F(BuildSceneOverlayTest, AQuestionOrAnAdOverTheGameHoldsTheTimerAndAutoBuild) {
+  SimulatedAdService::Settings settings;
+  settings.autoClose = false;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("test-key", AdService::kInterstitial | AdService::kRewardedVideo);
+  EventSavingSystem::AutoBuildPieces = 25;
+  EventSavingSystem::SaveAll();
+  auto set = Open(1, 2);
+  ASSERT_TRUE(set);
+  RunFrames(120);  // the first batch has landed
+  auto manager = GameObject::Find("AutoBuildManager")->GetComponent<AutoBuildManager>();
+  ASSERT_TRUE(manager);
+  manager->StartAutoBuild();
+  RunFrames(40);
+  ASSERT_TRUE(manager->isAutoBuildActive);
+  const std::function<void()> covers[] = {
+      [] { ASSERT_TRUE(Press("ResetButton")); },
+      [&] { ASSERT_TRUE(ads->Show(AdService::kShowRewardedVideo, "piece_reward")); },
+  };
+  const std::function<void()> uncovers[] = {
+      [] { ASSERT_TRUE(Press("RestartQuestion No")); },
+      [&] { ads->CloseCard(); },
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "the Restart question" : "the ad card");
+    covers[i]();
+    const int bricks = BrickSetArray::currentPieceIndex;
+    const int seconds = set->currentTime;
+    RunFrames(120);  // two seconds under it
+    EXPECT_EQ(BrickSetArray::currentPieceIndex, bricks) << "no brick placed under it";
+    EXPECT_EQ(set->currentTime, seconds) << "the clock held still";
+    EXPECT_TRUE(manager->isAutoBuildActive) << "the run waits, it does not end";
+    uncovers[i]();
+    RunFrames(75);
+    EXPECT_GT(BrickSetArray::currentPieceIndex, bricks) << "auto-build goes on after it";
+    EXPECT_GT(set->currentTime, seconds) << "the clock goes on after it";
+  }
+  manager->StartAutoBuild();  // stops the run
   AdManager::ResetStaticState();
 }
 

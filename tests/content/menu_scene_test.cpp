@@ -331,6 +331,21 @@ TEST_F(MenuSceneTest, TheShopsOffersAreNamedInTheLanguageChosenBeforeAndAfterThe
   EXPECT_EQ(title(), "Starterpaket");
 }
 
+TEST_F(MenuSceneTest, TheShopOpensOnItsFirstShelfAlone) {
+  auto button = GameObject::Find("ShopTabButton");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->GetComponent<Button>()->Click());
+  // The frame of the press draws the shop: one shelf, before any hook of the shop has run.
+  EXPECT_TRUE(GameObject::Find("PopularView"));
+  for (const char* shelf : {"SetsView", "PacksView", "CoinsView"})
+    EXPECT_FALSE(GameObject::Find(shelf)) << shelf << " is hidden from the first frame";
+  EXPECT_TRUE(GameObject::Find("starter_pack"));
+  RunFrames(2);
+  ASSERT_TRUE(Press("PacksButton"));
+  EXPECT_TRUE(GameObject::Find("PacksView"));
+  EXPECT_FALSE(GameObject::Find("PopularView"));
+}
+
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
   ASSERT_TRUE(Press("OptionsTabButton"));
   GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(4);

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/gui/gui_layout.h"
 #include "platform/preference_store.h"
+#include "platform/render/render_stats.h"
 #include "profile/economy_fixture.h"
 #include "shell/debug_window.h"
 
@@ -75,6 +76,16 @@ TEST_F(DebugWindowTest, StartsCollapsedToItsTitleBarAndExpandsOnTheToggle) {
   EXPECT_EQ(coins->style.fixedHeight, 160);
   EXPECT_NE(GuiLayout::Find("+ 50 опыта"), nullptr);
   EXPECT_NE(GuiLayout::Find("+ 1 паков"), nullptr);
+  // The last frame's draws and triangles, pass by pass.
+  RenderStats frame;
+  frame.shadow.drawCalls = 3;
+  frame.shadow.triangles = 1200;
+  RenderStats::Publish(frame);
+  RunFrames(1);
+  const GuiElement* counters = GuiLayout::Find(frame.Describe());
+  ASSERT_NE(counters, nullptr);
+  EXPECT_NE(counters->text.find("shadow: 3 draws, 1200 triangles"), std::string::npos);
+  RenderStats::Publish(RenderStats{});
   Press("▲ Свернуть");
   EXPECT_TRUE(window->isCollapsed);
 }

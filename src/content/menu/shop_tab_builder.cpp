@@ -228,6 +228,9 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
   shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets, *titles);
   shop->PacksView = Shelf(ctx, panel, "PacksView", layout, *slotTemplate, bundles.packs, *titles);
   shop->CoinsView = Shelf(ctx, panel, "CoinsView", layout, *slotTemplate, bundles.coins, *titles);
+  // Only the first section shows from the start: the frame that opens the shop must not draw the
+  // four shelves over one another, where a press would land on another section's offer.
+  shop->ShowShopTabView(shop->PopularView.Get());
 
   // The section buttons, in a row.
   auto row = MenuWidgets::Element(
