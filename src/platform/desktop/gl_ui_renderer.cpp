@@ -33,6 +33,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/label_fit.h"
 #include "platform/ui/nine_slice.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
@@ -54,13 +55,6 @@ constexpr float kItalicShear = 0.2f;
 constexpr glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr glm::vec4 kFillColor{0.22f, 0.58f, 0.95f, 1.0f};
 constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-bool IsBold(FontStyle s) {
-  return s == FontStyle::Bold || s == FontStyle::BoldItalic;
-}
-bool IsItalic(FontStyle s) {
-  return s == FontStyle::Italic || s == FontStyle::BoldItalic;
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -503,33 +497,15 @@ void GlUiRenderer::DrawObject(GameObject& object, const glm::vec4& inheritedTint
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
       DrawImage(*image, model, rect, own);
     } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      TextLayout::Settings s = BaseSettings(IsBold(text->fontStyle));
-      s.fontSize = text->fontSize;
-      s.color = text->color;
-      s.italic = IsItalic(text->fontStyle);
-      s.bold = IsBold(text->fontStyle);
-      s.alignment = text->alignment;
-      s.lineSpacing = text->lineSpacing;
-      s.wrap = true;
+      const TextLayout::Settings s =
+          LabelFit::SettingsOf(*text, BaseSettings(IsBold(text->fontStyle)));
       DrawText(text->text, model, rect, s, own, 0.0f, {});
     } else if (auto* styled = dynamic_cast<const StyledText*>(c.get())) {
-      TextLayout::Settings s = BaseSettings(IsBold(styled->fontStyle));
-      s.fontSize = styled->fontSize;
-      s.color = styled->color;
-      s.italic = IsItalic(styled->fontStyle);
-      s.bold = IsBold(styled->fontStyle);
-      s.alignment = styled->alignment;
-      s.richText = styled->richText;
-      s.wrap = styled->wordWrapping;
-      s.characterSpacing = styled->characterSpacing;
-      if (styled->autoSize) {
-        const FontAtlas& font = Font(s.bold);
-        auto measure = [&](std::string_view t, float size, bool bold) {
-          return (bold ? Font(true) : font).MeasureLine(t, size);
-        };
-        s.fontSize = TextLayout::FitSize(styled->text, rect, s, measure, styled->fontSizeMin,
-                                         styled->fontSizeMax);
-      }
+      auto measure = [&](std::string_view t, float size, bool bold) {
+        return Font(bold).MeasureLine(t, size);
+      };
+      const TextLayout::Settings s =
+          LabelFit::SettingsOf(*styled, rect, BaseSettings(IsBold(styled->fontStyle)), measure);
       DrawText(styled->text, model, rect, s, own, styled->outlineWidth, styled->outlineColor);
     }
   }
@@ -889,8 +865,8 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
     const float bh = std::round(56.0f * unit);
     ScreenRect({0, 0, w, bh}, {0.12f, 0.13f, 0.16f, 0.96f});
     ScreenRect({0, bh - std::max(1.0f, unit), w, std::max(1.0f, unit)}, {1, 1, 1, 0.15f});
-    ScreenText("Advertisement", {12 * unit, 0, w - 24 * unit, bh}, 20 * unit, {1, 1, 1, 0.85f},
-               TextAnchor::MiddleCenter);
+    ScreenText(ads->GetCardTexts().advertisement, {12 * unit, 0, w - 24 * unit, bh}, 20 * unit,
+               {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
     ScreenText("Ad", {8 * unit, 0, w, bh}, 14 * unit, {1.0f, 0.8f, 0.2f, 1.0f},
                TextAnchor::MiddleLeft, true);
   }
@@ -902,20 +878,25 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
   ScreenRect({0, 0, w, h}, {0.05f, 0.06f, 0.09f, 0.97f});
   const Rect panel{w * 0.08f, h * 0.3f, w * 0.84f, h * 0.4f};
   ScreenRect(panel, {0.2f, 0.24f, 0.34f, 1.0f});
-  ScreenText(rewarded ? "Rewarded video" : "Advertisement",
+  const AdService::CardTexts& texts = ads->GetCardTexts();
+  ScreenText(rewarded ? texts.rewardedVideo : texts.advertisement,
              {panel.x, panel.y + panel.height * 0.55f, panel.width, panel.height * 0.3f}, 34 * unit,
              {1, 1, 1, 1}, TextAnchor::MiddleCenter, true);
   std::string line;
   const int seconds = static_cast<int>(std::ceil(std::max(0.0f, card->remaining)));
-  if (seconds > 0)
-    line = (rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds) + " s";
-  else
-    line = rewarded ? "Reward earned: close to collect" : "You may close the ad";
+  if (seconds > 0) {
+    line = rewarded ? texts.rewardIn : texts.closesIn;
+    if (const std::size_t at = line.find("{0}"); at != std::string::npos)
+      line.replace(at, 3, std::to_string(seconds));
+  } else {
+    line = rewarded ? texts.rewardEarned : texts.mayClose;
+  }
   ScreenText(line, {panel.x, panel.y + panel.height * 0.2f, panel.width, panel.height * 0.3f},
              24 * unit, {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
-  if (!card->placement.empty())
-    ScreenText(card->placement, {panel.x, panel.y, panel.width, panel.height * 0.2f}, 16 * unit,
-               {1, 1, 1, 0.5f}, TextAnchor::MiddleCenter);
+  // What the ad is for, in the player's words; the placement's own name is no text for them.
+  if (!texts.offer.empty())
+    ScreenText(texts.offer, {panel.x, panel.y, panel.width, panel.height * 0.2f}, 18 * unit,
+               {1, 1, 1, 0.7f}, TextAnchor::MiddleCenter);
   // The close button in the upper-right corner.
   const float s = 64.0f * unit;
   closeButton_ = {w - s - 16 * unit, h - s - 16 * unit, s, s};
