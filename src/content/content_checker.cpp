@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 const char* const kCategories[] = {"Food", "Tech", "Pop", "Animals", "Plants"};
 const char* const kQualities[] = {"Common", "Rare", "Epic", "Legendary"};
-const char* const kLanguages[] = {"EN", "RU", "ES", "PT", "FR", "DE"};
 
 // The scene files the game builds its scenes from.
 const char* const kSceneFiles[] = {
