@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
+  // The game's clock starts at the time asked for before anything reads it.
+  if (options.clock)
+    Clock::StartAt(*options.clock, options.clockOffsetMinutes);
   Script script;
   if (options.script && !Script::Load(*options.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
