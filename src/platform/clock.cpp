@@ -138,8 +138,9 @@ void Clock::FramePassed(double seconds) {
   ClockState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.fixed && state.running)
-    state.fixedUtcTicks =
-        DateTime(state.fixedUtcTicks, DateTimeKind::Utc).Add(TimeSpan::FromSeconds(seconds)).Ticks();
+    state.fixedUtcTicks = DateTime(state.fixedUtcTicks, DateTimeKind::Utc)
+                              .Add(TimeSpan::FromSeconds(seconds))
+                              .Ticks();
 }
 
 bool Clock::IsRunningWithFrames() {

@@ -15,8 +15,7 @@ class TimeZoneScope {
  public:
   explicit TimeZoneScope(const std::string& name) {
     ok_ = Clock::UseTimeZoneForTests(name);
-    EXPECT_TRUE(ok_) << "the system has no time zone data for " << name
-                     << " (the tzdata package)";
+    EXPECT_TRUE(ok_) << "the system has no time zone data for " << name << " (the tzdata package)";
   }
   ~TimeZoneScope() { Clock::UseTimeZoneForTests(""); }
   TimeZoneScope(const TimeZoneScope&) = delete;

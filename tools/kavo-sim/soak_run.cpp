@@ -126,8 +126,8 @@ DayPlan Soak::PlanFor(int day) {
   const int minute = static_cast<int>(uniform(0.0, 60.0));
   if (o_.clock) {
     // The first day opens at the time asked for; the others at the seed's times of day.
-    plan.openedAt = day == 1 ? *o_.clock
-                             : o_.clock->Date().AddHours(hour).AddMinutes(minute).AddDays(offset);
+    plan.openedAt =
+        day == 1 ? *o_.clock : o_.clock->Date().AddHours(hour).AddMinutes(minute).AddDays(offset);
     plan.utcOffsetMinutes = o_.clockOffsetMinutes;
   } else {
     plan.openedAt = DateTime::Make(2030, 3, 4, hour, minute, 0).AddDays(offset);

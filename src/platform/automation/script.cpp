@@ -363,11 +363,20 @@ struct KeyName {
 const std::vector<KeyName>& KeyTable() {
   static const std::vector<KeyName> table = [] {
     std::vector<KeyName> t = {
-        {"backspace", std::nullopt}, {"delete", std::nullopt},  {"home", std::nullopt},
-        {"end", std::nullopt},       {"enter", Key::Enter},     {"return", Key::Enter},
-        {"esc", Key::Escape},        {"escape", Key::Escape},   {"space", Key::Space},
-        {"f11", Key::F11},           {"left", Key::Left},       {"right", Key::Right},
-        {"up", Key::Up},             {"down", Key::Down},
+        {"backspace", std::nullopt},
+        {"delete", std::nullopt},
+        {"home", std::nullopt},
+        {"end", std::nullopt},
+        {"enter", Key::Enter},
+        {"return", Key::Enter},
+        {"esc", Key::Escape},
+        {"escape", Key::Escape},
+        {"space", Key::Space},
+        {"f11", Key::F11},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
     };
     static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                     "j", "k", "l", "m", "n", "o", "p", "q", "r",

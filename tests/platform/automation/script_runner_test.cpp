@@ -140,9 +140,9 @@ TEST_F(ScriptRunnerTest, KeysGoToTheFocusedFieldOrElseToTheGame) {
       "expect-text Canvas/Name ac\nkey enter\n");
   EXPECT_EQ(r.GetStatus(), ScriptRunner::Status::Passed) << r.Failure();
   // The field took its caret keys and Enter; the Enter after it went to the game.
-  const std::vector<Key> expected = {Key::F,    Key::A,     Key::R,  Key::T,    Key::Escape,
-                                     Key::F11,  Key::Left,  Key::Right, Key::Up, Key::Down,
-                                     Key::Enter};
+  const std::vector<Key> expected = {Key::F,      Key::A,    Key::R,    Key::T,
+                                     Key::Escape, Key::F11,  Key::Left, Key::Right,
+                                     Key::Up,     Key::Down, Key::Enter};
   EXPECT_EQ(recorder->seen, expected);
   // A field's own key without a focused field fails.
   Play("key backspace\n");
