@@ -30,6 +30,7 @@
 #include "content/effect_icons.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
+#include "engagement/day_change_watcher.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/box_collider.h"
@@ -526,6 +527,8 @@ void BuildSceneBuilder::Build() {
   // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
   AutoBuildBuilder::Build(hudGroup->gameObject());
   DebugWindowBuilder::Build();
+  // A new day while the scene is open renews the quests and the calendar.
+  GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
 

@@ -26,6 +26,10 @@ void WeeklyRewardManager::OnFirstFrame() {
   rewardList = _rewardList;
   Log::Info("📅 Неделя: " + std::to_string(EventSavingSystem::WeeklyRewardIndex + 1) +
             ", День награды: " + std::to_string(EventSavingSystem::VisitDayIndex + 1));
+  CountVisit();
+}
+
+void WeeklyRewardManager::CountVisit() {
   EventSavingSystem::UpdateLastVisitDate();
   InitWeeklyRewardSlots();
 }

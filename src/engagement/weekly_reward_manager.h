@@ -29,6 +29,9 @@ class WeeklyRewardManager : public ComponentT<WeeklyRewardManager> {
   void OnDestroy() override { OnDisable(); }
   void OnFirstFrame() override;
 
+  // Counts today's visit (a new day moves the calendar on) and redraws the cells; the first
+  // frame does it, and so does a new day while the calendar is open.
+  void CountVisit();
   // Draws every cell from the current week and the profile's day index.
   void InitWeeklyRewardSlots();
   // A cell's claim button: only the cell of the current day index claims.

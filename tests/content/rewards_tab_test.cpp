@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "content/content_loader.h"
@@ -7,6 +8,7 @@
 #include "engagement/notification_manager.h"
 #include "engagement/weekly_reward_manager.h"
 #include "platform/clock.h"
+#include "platform/preference_store.h"
 #include "platform/services/recording_notification_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -152,6 +154,41 @@ TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
   EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
   EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
   EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);  // the week is already scheduled
+}
+
+// The menu open at 23:59:50 and left alone for 15 seconds: at midnight the day renews as a new
+// visit would renew it, without the menu being loaded again.
+TEST_F(RewardsTabTest, MidnightWithTheMenuOpenRenewsTheDay) {
+  Clock::StartAt(DateTime::Make(2026, 5, 1, 23, 59, 50, DateTimeKind::Utc), 0);
+  OpenMenu();
+  ASSERT_TRUE(Press("ClaimDay1"));
+  EXPECT_FALSE(Press("ClaimDay2"));
+  const auto countdown = [](const char* name) {
+    auto object = GameObject::Find(name);
+    Text* text = object ? object->GetComponent<Text>().Get() : nullptr;
+    return text ? text->text : std::string("(none)");
+  };
+  EXPECT_EQ(countdown("NextDayCountdown").substr(0, 6), "00:00:");
+  // A drawn quest (the last of the list) with yesterday's count.
+  const std::string drawn = EventSavingSystem::ActiveDailyQuestIds.back();
+  PreferenceStore::SetInt(drawn, 3);
+
+  RunFrames(15 * 60);
+  ASSERT_EQ(FormatDate(Clock::Now()), "2026-05-02");
+  EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
+  EXPECT_EQ(EventSavingSystem::LastVisitDate, "2026-05-02");
+  EXPECT_EQ(countdown("NextDayCountdown").substr(0, 5), "23:59");
+  // The next cell can be claimed now; the drawn quests start again from 0.
+  ASSERT_TRUE(Press("ClaimDay2"));
+  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
+  ASSERT_TRUE(Press("QuestsButton"));
+  EXPECT_EQ(countdown("NewQuestsCountdown").substr(0, 5), "23:59");
+  EXPECT_EQ(Rows().size(), EventSavingSystem::ActiveDailyQuestIds.size());
+  const auto& today = EventSavingSystem::ActiveDailyQuestIds;
+  if (std::find(today.begin(), today.end(), drawn) != today.end()) {
+    EXPECT_EQ(PreferenceStore::GetInt(drawn, -1), 0);
+  }
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "content/menu/rewards_tab_builder.h"
 #include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
+#include "engagement/day_change_watcher.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
@@ -245,6 +246,8 @@ void MenuSceneBuilder::Build() {
   // leave an empty band above it.
   AdFrontBuilder::Build();
   DebugWindowBuilder::Build();  // only in a debugging run
+  // A new day while the scene is open renews the quests and the calendar.
+  GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 
   MenuContext barCtx = ctx;
   barCtx.panel =
