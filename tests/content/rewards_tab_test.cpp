@@ -156,6 +156,45 @@ TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
   EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);  // the week is already scheduled
 }
 
+// A claim on 10 May, then the clock back to 2 May: no day can be claimed (no day is paid twice),
+// and the calendar says when the next one can, in the interface language.
+TEST_F(RewardsTabTest, AfterTheClockWentBackTheCalendarSaysWhenToComeBack) {
+  auto comeBack = []() -> StyledText* {
+    auto object = GameObject::Find("ComeBackText");  // active objects only
+    return object ? object->GetComponent<StyledText>().Get() : nullptr;
+  };
+  EXPECT_EQ(comeBack(), nullptr);
+  Clock::SetForTests(DateTime::Make(2026, 5, 10, 10, 0, 0, DateTimeKind::Utc), 0);
+  OpenMenu();
+  ASSERT_TRUE(Press("ClaimDay1"));
+  EXPECT_EQ(comeBack(), nullptr);  // claimed today: the countdown says enough
+
+  Clock::SetForTests(DateTime::Make(2026, 5, 2, 10, 0, 0, DateTimeKind::Utc), 0);
+  RunFrames(2);  // the new date redraws the calendar at once
+  EXPECT_FALSE(Press("ClaimDay2"));
+  ASSERT_NE(comeBack(), nullptr);
+  EXPECT_EQ(comeBack()->text, "Come back on 11 May 2026");
+  const struct {
+    int language;
+    const char* text;
+  } languages[] = {{1, "Возвращайтесь 11 мая 2026"},
+                   {2, "Vuelve el 11 de mayo de 2026"},
+                   {3, "Volte em 11 de maio de 2026"},
+                   {4, "Revenez le 11 mai 2026"},
+                   {5, "Komm am 11. Mai 2026 wieder"}};
+  for (const auto& l : languages) {
+    LanguageManager::SetLanguage(l.language);
+    RunFrames(1);
+    ASSERT_NE(comeBack(), nullptr);
+    EXPECT_EQ(comeBack()->text, l.text);
+  }
+  // The day after the claim: the message goes and the next day can be claimed.
+  Clock::SetForTests(DateTime::Make(2026, 5, 11, 10, 0, 0, DateTimeKind::Utc), 0);
+  RunFrames(2);
+  EXPECT_EQ(comeBack(), nullptr);
+  EXPECT_TRUE(Press("ClaimDay2"));
+}
+
 // The menu open at 23:59:50 and left alone for 15 seconds: at midnight the day renews as a new
 // visit would renew it, without the menu being loaded again.
 TEST_F(RewardsTabTest, MidnightWithTheMenuOpenRenewsTheDay) {
