@@ -526,7 +526,7 @@ void BuildSceneBuilder::Build() {
   });
   // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
   AutoBuildBuilder::Build(hudGroup->gameObject());
-  DebugWindowBuilder::Build();
+  DebugWindowBuilder::Build("MenuButton");
   // A new day while the scene is open renews the quests and the calendar.
   GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 

@@ -245,7 +245,7 @@ void MenuSceneBuilder::Build() {
   // top: no HeaderPadding here, which would move it down for a banner loaded but not shown and
   // leave an empty band above it.
   AdFrontBuilder::Build();
-  DebugWindowBuilder::Build();  // only in a debugging run
+  DebugWindowBuilder::Build("PreviousButton");  // only in a debugging run
   // A new day while the scene is open renews the quests and the calendar.
   GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 
