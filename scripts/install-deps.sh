@@ -12,7 +12,8 @@ packages=(
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.
-  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev)
+  # tzdata: the countdown and clock tests read the rules of Europe/Berlin.
+  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev tzdata)
 fi
 if [ "${KAVO_CONTENT_DEPS:-0}" = 1 ]; then
   # Remaking the content: voxel sources, pictures (rendered under a virtual display) and sounds.
