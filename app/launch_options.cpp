@@ -20,6 +20,7 @@ std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
          "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
          "            [--no-vsync] [--autoplay] [--debug] [--clock TIME]\n"
+         "       kavo --version | --help\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
          "  --frames N         stop after N frames\n"
@@ -36,6 +37,7 @@ std::string LaunchUsage() {
          "  --clock TIME       start the game's clock at a local time (2026-05-01T10:00:00, in\n"
          "                     the time zone's rules, or with Z or +03:00 after it); it runs on\n"
          "                     with the frames\n"
+         "  --version          print the game's version and exit\n"
          "The full log is written to log.txt in the data folder.\n";
 }
 
@@ -54,6 +56,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
     std::string v;
     if (flag == "--help" || flag == "-h") {
       out.help = true;
+    } else if (flag == "--version") {
+      out.version = true;
     } else if (flag == "--headless") {
       out.headless = true;
     } else if (flag == "--no-vsync") {

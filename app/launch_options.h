@@ -29,6 +29,7 @@ struct LaunchOptions {
   bool vsync = true;
   bool autoplay = false;
   bool help = false;
+  bool version = false;
   // Information lines on the terminal too (warnings and errors always go there).
   bool verbose = false;
   // The developer's debug panel in both scenes (also KAVO_DEBUG=1).

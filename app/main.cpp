@@ -11,6 +11,7 @@
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "content/build_scene_builder.h"
+#include "content/content_loader.h"
 #include "content/debug_window_builder.h"
 #include "content/menu/menu_scene_builder.h"
 #include "game_services.h"
@@ -19,12 +20,14 @@
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
 #include "platform/clock.h"
+#include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
+#include "platform/version.h"
 #include "shell/logo_appearance.h"
 #include "startup_checks.h"
 
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("%s\n", Version::Line("kavo").c_str());
+    return 0;
+  }
   // The game's clock starts at the time asked for before anything reads it.
   if (options.clock)
     Clock::StartAt(*options.clock, options.clockOffsetMinutes);
@@ -55,21 +62,19 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = Application::ResolveDataDir(options.dataDir);
-  // A data folder that cannot be written is said once; the game then plays on in memory.
-  std::string unwritable;
-  if (!Application::SetPersistentDataPath(dataDir) ||
-      !Files::CanWriteIn(Application::PersistentDataPath(), unwritable)) {
-    if (unwritable.empty())
-      unwritable = "it cannot be created";
-    Log::Error("Kavo Bricks: the data folder '" + Application::PersistentDataPath() +
-               "' cannot be written (" + unwritable + "); progress is kept in memory only");
-    PendingSaves::SetMemoryOnly(true, unwritable);
-  }
+  // A data folder that cannot be written at all is said once; the game then plays on in memory.
+  // A full one only fails its saves, which are tried again until there is room.
+  Application::SetPersistentDataPath(dataDir);
+  DataFolderCheck::Run(Application::PersistentDataPath());
   // The full log goes to the data folder; the terminal shows what needs attention.
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
-  if (!PendingSaves::MemoryOnly() &&
-      !Log::OpenFile(Files::Combine(Application::PersistentDataPath(), "log.txt")))
-    Log::Warning("Kavo Bricks: the log file cannot be written; the log goes to the terminal only");
+  const std::string logPath = Files::Combine(Application::PersistentDataPath(), "log.txt");
+  std::string logProblem;
+  if (!PendingSaves::MemoryOnly() && !Log::OpenFile(logPath, logProblem))
+    Log::Warning("Kavo Bricks: the log file '" + logPath + "' cannot be written (" + logProblem +
+                 "); the log goes to the terminal only");
+  Log::Info("Kavo Bricks " + std::string(Version::Number()) + " starts, content from '" +
+            ContentLoader::AssetsDir() + "'");
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content_loader.h"
+#include "platform/content_dir.h"
 #include "platform/files.h"
 
 namespace kavo {
@@ -10,8 +11,8 @@ namespace kavo {
 std::string ContentProblem() {
   const std::string dir = ContentLoader::AssetsDir();
   if (!Files::DirectoryExists(dir))
-    return "the content folder '" + dir + "' does not exist (set KAVO_ASSETS_DIR to the " +
-           "game's assets folder)";
+    return "no content folder was found (looked in " + ContentDir::Describe() +
+           "; set KAVO_ASSETS_DIR to the game's assets folder)";
   const std::string catalog = ContentLoader::AssetPath("sets/catalog.json");
   std::string text;
   if (!Files::Exists(catalog) || !Files::ReadAllText(catalog, text))

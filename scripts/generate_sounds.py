@@ -150,6 +150,59 @@ def no():
                                          (0.13, sweep(262, 230, 0.16), 0.25)]), -13))
 
 
+def fanfare():
+    # A finished set: a rising brass-like triad on marimba and bells, then a held major chord
+    # with a little sparkle on top. The longest and loudest of the effects.
+    parts = []
+    for i, n in enumerate(["G4", "C5", "E5", "G5"]):
+        parts.append((i * 0.11, marimba(note(n), 0.5), 0.9))
+        parts.append((i * 0.11, pluck(note(n), 0.35), 0.25))
+    for n in ("C5", "E5", "G5", "C6"):
+        parts.append((0.46, bell(note(n), 1.3), 0.55))
+        parts.append((0.46, marimba(note(n), 0.9), 0.45))
+    for i, n in enumerate(["E6", "G6", "C7", "G6", "C7"]):
+        parts.append((0.62 + i * 0.07, bell(note(n), 0.35), 0.18))
+    return fade_out(normalise(mix(1.9, parts), -5), 0.15)
+
+
+def claim():
+    # A reward claimed: two quick bright bells a fourth apart, then a coin-like shimmer.
+    parts = [(0, bell(note("E6"), 0.5), 0.8), (0.07, bell(note("A6"), 0.6), 0.8),
+             (0.07, sweep(2400, 3600, 0.25), 0.12)]
+    return fade_out(normalise(mix(0.7, parts), -6))
+
+
+def pack():
+    # A pack opening, 2.3 s: a rattle that speeds up while the box shakes (build-up), a rising
+    # sweep as it spins, then the reveal chord when the reward appears (at 2.0 s, when the
+    # opening shows what came out).
+    parts = []
+    t, gap = 0.0, 0.16
+    while t < 1.55:
+        parts.append((t, click(0.03, 0.5), 0.5 + 0.3 * t / 1.55))
+        parts.append((t, marimba(note("C4") * (1 + 0.4 * t / 1.55), 0.1), 0.25))
+        t += gap
+        gap = max(0.045, gap * 0.88)
+    parts.append((1.45, sweep(300, 1800, 0.55), 0.45))
+    for n in ("C5", "G5", "C6", "E6"):
+        parts.append((2.0, bell(note(n), 0.9), 0.5))
+    parts.append((2.0, marimba(note("C5"), 0.5), 0.7))
+    return fade_out(normalise(mix(2.9, parts), -6), 0.1)
+
+
+def purchase():
+    # A purchase: a cash-register-like "cha-ching": a clack, then two high bells.
+    parts = [(0, click(0.04, 0.9), 0.8), (0.03, marimba(note("G5"), 0.2), 0.5),
+             (0.1, bell(note("B6"), 0.45), 0.6), (0.16, bell(note("E7"), 0.4), 0.45)]
+    return fade_out(normalise(mix(0.6, parts), -7))
+
+
+def button():
+    # A button press: a short, soft wooden tick, quieter than the effects it leads into.
+    return fade_out(normalise(mix(0.08, [(0, marimba(note("A5"), 0.06), 0.6),
+                                         (0, click(0.015, 0.4), 0.5)]), -14), 0.01)
+
+
 def music():
     """A 16-bar loop at 120 beats a minute: C - G - Am - F, marimba melody over plucked chords,
     bass and light percussion. Note tails wrap round, so the loop is seamless."""
@@ -196,6 +249,40 @@ def music():
     return normalise(out, -8)
 
 
+def build_music():
+    """The build scene's loop: 16 bars at 92 beats a minute, calmer than the menu's — soft
+    plucked chords and a sparse bell melody over C - Am - F - G, no percussion beyond a quiet
+    tick, so that it stays behind the bricks' clicks. Note tails wrap round: a seamless loop."""
+    bpm = 92.0
+    beat = 60.0 / bpm
+    bars = 16
+    length = bars * 4 * beat
+    out = np.zeros(int(RATE * length))
+
+    def add(start, samples, gain):
+        i = int(RATE * start) % out.size
+        idx = (np.arange(samples.size) + i) % out.size
+        np.add.at(out, idx, gain * samples)
+
+    chords = [("C3", ["E4", "G4", "C5"]), ("A2", ["E4", "A4", "C5"]), ("F2", ["F4", "A4", "C5"]),
+              ("G2", ["D4", "G4", "B4"])]
+    tune = ["E5", "C5", "A4", "B4", "G5", "E5", "F5", "D5", "C5", "E5", "A5", "G5", "E5", "C5",
+            "D5", "G4"]
+    for bar in range(bars):
+        bass, chord = chords[bar % 4]
+        start = bar * 4 * beat
+        add(start, pluck(note(bass), 1.2), 0.5)
+        add(start + 2 * beat, pluck(note(bass), 1.0), 0.35)
+        for b in range(4):  # gentle broken chord
+            add(start + b * beat, pluck(note(chord[b % 3]), 0.6), 0.18)
+            add(start + (b + 0.5) * beat, click(0.015, 0.9), 0.05)
+        if bar % 2 == 0:  # a bell note every other bar, an answer in between
+            add(start + 0.5 * beat, bell(note(tune[bar]), 1.6), 0.3)
+        else:
+            add(start + 1.5 * beat, marimba(note(tune[bar]), 1.0), 0.35)
+    return normalise(out, -11)
+
+
 write("sound0_logo.wav", logo())
 write("sound1_pick.wav", pick())
 write("sound2_box.wav", box())
@@ -203,3 +290,9 @@ write("sound3_spawn.wav", spawn())
 write("sound4_place.wav", place())
 write("sound5_no.wav", no())
 write("music0_menu.wav", music())
+write("sound6_fanfare.wav", fanfare())
+write("sound7_claim.wav", claim())
+write("sound8_pack.wav", pack())
+write("sound9_purchase.wav", purchase())
+write("sound10_button.wav", button())
+write("music1_build.wav", build_music())

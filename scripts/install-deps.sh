@@ -15,6 +15,10 @@ if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # tzdata: the countdown and clock tests read the rules of Europe/Berlin.
   packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev tzdata)
 fi
+if [ "${KAVO_PACKAGE_DEPS:-0}" = 1 ] || [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
+  # Making the Debian package and the web bundle, and checking them (CI makes both).
+  packages+=(python3 dpkg-dev zip unzip lintian desktop-file-utils)
+fi
 if [ "${KAVO_CONTENT_DEPS:-0}" = 1 ]; then
   # Remaking the content: voxel sources, pictures (rendered under a virtual display) and sounds.
   packages+=(python3 python3-numpy python3-matplotlib xvfb xauth libgl1-mesa-dri)

@@ -6,7 +6,8 @@
 - boxes/NAME.png: the front of each set's closed box: the set's finished model rendered by
   `kavo-model render` (under a virtual display when there is none), its name and its quality;
 - quality/*.png (4), category/*.png (5), icons/*.png (coins, pack, pieces, experience, set:
-  one for each reward type), flags/*.png (the six interface languages), logo.png;
+  one for each reward type), flags/*.png (the six interface languages), logo.png,
+  app_icon/kavo-bricks-{48,128,256}.png (the desktop's icon of the installed game);
 - docs/collection.png: every box front on one sheet.
 
 Everything is drawn from shapes with matplotlib, so any picture can be remade.
@@ -289,6 +290,33 @@ def logo():
     save(fig, os.path.join(IMAGES, "logo.png"))
 
 
+def app_icons():
+    """The desktop's icon for the game, drawn at each size from the logo's parts: its wall of
+    bricks and the name's coloured letters on the white tile."""
+    colors = [(0.85, 0.15, 0.12), (0.98, 0.78, 0.1), (0.15, 0.55, 0.9), (0.25, 0.7, 0.3)]
+    for size in (48, 128, 256):
+        k = size / 256.0
+        fig, ax = canvas(size, size)
+        ax.set_xlim(0, 256)
+        ax.set_ylim(0, 256)
+        for row in range(3):
+            for i in range(-1, 3):
+                x = 8 + i * 120 + (60 if row % 2 else 0)
+                lo, hi = max(x, 8), min(x + 116, 248)
+                if hi - lo < 40:
+                    continue
+                brick(ax, lo, 10 + row * 52, hi - lo, 40, colors[(i + row + 1) % 4],
+                      2 if hi - lo < 100 else 3, z=1)
+        rounded(ax, 14, 150, 228, 96, 22, "white", edge=(0.15, 0.2, 0.3), lw=max(1.5, 5 * k),
+                z=5)
+        for i, ch in enumerate("KAVO"):
+            t = ax.text(48 + i * 53, 197, ch, fontsize=52 * k, color=colors[i], ha="center",
+                        va="center", fontweight="bold", family="DejaVu Sans", zorder=10)
+            t.set_path_effects([effects.withStroke(linewidth=max(1.0, 8 * k),
+                                                   foreground=(0.1, 0.1, 0.15))])
+        save(fig, os.path.join(IMAGES, "app_icon", "kavo-bricks-%d.png" % size))
+
+
 # ---------------------------------------------------------------- box art
 
 
@@ -373,6 +401,7 @@ def main():
         reward_icons()
         flags()
         logo()
+        app_icons()
     if args.only != "icons":
         boxes(find_tool(args.tool))
 

@@ -9,6 +9,9 @@ cmake --build --preset ci
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset ci -j "$(nproc)"
+# The Debian package, made from the optimised game and tools (scripts/build-release.sh, a step
+# other checks can reuse), unpacked and started as installed; the web bundle of a stand-in.
+scripts/check-package.sh
 # Every reader of outside data, fuzzed for a short while under the sanitizers (clang build in
 # build/fuzz); KAVO_FUZZ_SECONDS=0 leaves this out.
 if [ "${KAVO_FUZZ_SECONDS:-20}" != 0 ]; then

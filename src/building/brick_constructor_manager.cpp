@@ -29,12 +29,13 @@
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 namespace {
 
-constexpr int kSpawnSound = 3;
-constexpr int kCompletionSound = 4;
+constexpr int kSpawnSound = Sounds::kSpawn;
+constexpr int kCompletionSound = Sounds::kFanfare;
 
 // Element `index` of a list of objects, or null when the index is outside it or the slot is empty.
 GameObject* At(const std::vector<Handle<GameObject>>& list, std::int32_t index) {
@@ -114,8 +115,11 @@ void BrickConstructorManager::OnCreate() {
 }
 
 void BrickConstructorManager::OnFirstFrame() {
-  if (!MainMenuMode)
+  if (!MainMenuMode) {
     RepeatEvery(kKeepInPlayInterval, kKeepInPlayInterval, [this] { KeepPiecesInPlay(); });
+    // The build scene has a calmer loop of its own; the menu puts its own back.
+    AudioSystem::_CallMusic(MusicTracks::kBuild, Options::MusicVolume, 0.0f, 1.0f);
+  }
   RenderTheme();
   RenderTextFields();
   RenderTimer();

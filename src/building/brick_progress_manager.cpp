@@ -7,10 +7,10 @@
 #include "building/brick_catalog.h"
 #include "building/brick_set_array.h"
 #include "platform/application.h"
+#include "platform/damaged_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
-#include "profile/damaged_file.h"
 #include "profile/event_saving_system.h"
 
 namespace kavo {
@@ -40,9 +40,14 @@ std::optional<BrickSetSaveData> BrickProgressManager::ReadFile(const std::string
   if (!Files::Exists(path))
     return std::nullopt;
   std::string text;
-  std::string problem = "the file cannot be read";
+  std::string problem;
+  if (!Files::ReadAllText(path, text, problem)) {
+    // Not read is not damaged: the file stays, and the set plays from memory.
+    DamagedFile::KeepUnread(path, problem);
+    return std::nullopt;
+  }
   BrickSetSaveData data;  // a missing "id" stays empty and matches no set
-  if (Files::ReadAllText(path, text) && BrickSetSaveData::FromJson(text, data, problem))
+  if (BrickSetSaveData::FromJson(text, data, problem))
     return data;
   Log::Error("❌ Файл прогресса повреждён (" + problem + "): " + path);
   DamagedFile::KeepAside(

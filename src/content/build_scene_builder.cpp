@@ -28,6 +28,7 @@
 #include "content/content_loader.h"
 #include "content/debug_window_builder.h"
 #include "content/effect_icons.h"
+#include "content/interface_install.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
 #include "engagement/day_change_watcher.h"
@@ -253,7 +254,7 @@ void BuildSceneBuilder::Build() {
     Log::Error("[Content] the build scene cannot be built without " + kFile);
     return;
   }
-  UiSystem::Install(World::Current());
+  InstallInterface();
 
   // Floor, its two looks (light and dark theme) and the walls around the scatter area.
   const json floorSpec = Section(scene, "floor");

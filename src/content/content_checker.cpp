@@ -9,6 +9,7 @@
 #include "content/table_checker.h"
 #include "platform/files.h"
 #include "platform/ui/font_coverage.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 namespace {
@@ -46,6 +47,22 @@ std::vector<std::string> JsonFiles(const std::string& dir, const std::string& fo
   return out;
 }
 
+// How deep a value nests (a number or text is 1, an empty list 1, a list of numbers 2), walked
+// with a list of its own instead of the call stack, so any depth can be measured.
+std::size_t Depth(const json& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const json*, std::size_t>> open{{&root, 1}};
+  while (!open.empty()) {
+    auto [value, depth] = open.back();
+    open.pop_back();
+    deepest = std::max(deepest, depth);
+    if (value->is_structured())
+      for (const json& child : *value)
+        open.emplace_back(&child, depth + 1);
+  }
+  return deepest;
+}
+
 }  // namespace
 
 ContentChecker::ContentChecker(std::string assetsDir, GlyphTest canDraw)
@@ -65,6 +82,15 @@ bool ContentChecker::Load(const std::string& file, json& out) {
   out = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (out.is_discarded()) {
     Report(file, "$", "is not valid JSON");
+    return false;
+  }
+  // The checks walk the values they are given; a file nested deeper than any content needs is
+  // reported and not walked.
+  if (const std::size_t depth = Depth(out); depth > kMaxDepth) {
+    Report(file, "$",
+           "nests " + std::to_string(depth) + " levels deep (at most " + std::to_string(kMaxDepth) +
+               ")");
+    out = json();
     return false;
   }
   return true;
@@ -273,11 +299,17 @@ void ContentChecker::CheckServices() {
         if (!list[i].is_string())
           Report(file, Index(std::string("audio.") + key, i), "a sound file");
   }
-  // Sounds 0 to 4 are played by number.
+  // Sounds and music are played by number: every number the game plays must be in the list.
   const json sounds = audio.is_object() ? audio.value("sounds", json()) : json();
-  if (sounds.is_array() && !sounds.empty() && sounds.size() < 5)
+  if (sounds.is_array() && !sounds.empty() && sounds.size() < std::size_t(Sounds::kCount))
     Report(file, "audio.sounds",
-           "sounds 0 to 4 are played by number; the list has " + std::to_string(sounds.size()));
+           "sounds 0 to " + std::to_string(Sounds::kCount - 1) +
+               " are played by number; the list has " + std::to_string(sounds.size()));
+  const json music = audio.is_object() ? audio.value("music", json()) : json();
+  if (music.is_array() && !music.empty() && music.size() < std::size_t(MusicTracks::kCount))
+    Report(file, "audio.music",
+           "music 0 to " + std::to_string(MusicTracks::kCount - 1) +
+               " is played by number; the list has " + std::to_string(music.size()));
   const json particles = services.is_object() ? services.value("particles", json()) : json();
   std::set<std::string> keys;
   if (particles.is_array())

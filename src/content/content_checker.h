@@ -19,6 +19,9 @@ class ContentChecker {
   // are known to carry are taken (FontCoverage).
   using GlyphTest = std::function<bool(char32_t)>;
 
+  // The deepest nesting of lists and objects a content file may have.
+  static constexpr std::size_t kMaxDepth = 64;
+
   explicit ContentChecker(std::string assetsDir, GlyphTest canDraw = {});
   std::vector<std::string> Check();
 

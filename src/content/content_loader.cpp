@@ -9,6 +9,7 @@
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/content_dir.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/particles/particle_system.h"
@@ -21,20 +22,12 @@
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 #include "shell/save_notice.h"
-
-#ifndef KAVO_SOURCE_ASSETS_DIR
-#define KAVO_SOURCE_ASSETS_DIR "assets"
-#endif
+#include "shell/toast.h"
 
 namespace kavo {
 namespace {
 
 using nlohmann::json;
-
-std::optional<std::string>& AssetsOverride() {
-  static std::optional<std::string> dir;
-  return dir;
-}
 
 // What was loaded, for the world it was loaded in.
 struct Cache {
@@ -167,15 +160,11 @@ Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& fil
 }  // namespace
 
 std::string ContentLoader::AssetsDir() {
-  if (AssetsOverride())
-    return *AssetsOverride();
-  if (const char* env = std::getenv("KAVO_ASSETS_DIR"); env && *env)
-    return env;
-  return KAVO_SOURCE_ASSETS_DIR;
+  return ContentDir::Path();
 }
 
 void ContentLoader::SetAssetsDirForTests(std::optional<std::string> dir) {
-  AssetsOverride() = std::move(dir);
+  ContentDir::SetForTests(std::move(dir));
   ResetCache();
 }
 
@@ -502,8 +491,22 @@ void ContentLoader::CreateSaveNotice() {
   SaveNotice::Create(failed, memoryOnly);
 }
 
+void ContentLoader::CreateToast() {
+  std::map<std::string, Toast::Texts> messages;
+  json texts;
+  const std::string file = "texts/toasts.json";
+  if (ReadJson(file, texts) && texts.is_object())
+    for (const auto& [key, value] : texts.items()) {
+      Toast::Texts six{key};  // a text that cannot be read shows its key rather than nothing
+      ReadTexts(texts, key.c_str(), six, file);
+      messages[key] = six;
+    }
+  Toast::Create(std::move(messages));
+}
+
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
+  CreateToast();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())

@@ -23,7 +23,7 @@ namespace kavo {
 // could not be read is left out and the rest still loads.
 class ContentLoader {
  public:
-  // The assets folder: $KAVO_ASSETS_DIR when set, else the source tree's assets/.
+  // The assets folder, as ContentDir finds it.
   static std::string AssetsDir();
   static void SetAssetsDirForTests(std::optional<std::string> dir);
   static std::string AssetPath(const std::string& relative);
@@ -62,6 +62,8 @@ class ContentLoader {
   // The audio system (clips for music 0 and sounds 0 to 4) and the particle pool, as the
   // first scene of a run needs them; a later scene's copies remove themselves.
   static void CreatePersistentServices();
+  // The scene's toast, with the messages of texts/toasts.json.
+  static void CreateToast();
   // The notice that progress could not be saved, with its texts from assets/texts/saves.json
   // (part of the services of every scene).
   static void CreateSaveNotice();

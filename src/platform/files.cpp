@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -44,8 +45,8 @@ struct StepFault {
   int error = 0;
 };
 
-std::array<StepFault, 3>& StepFaults() {
-  static std::array<StepFault, 3> faults;
+std::array<StepFault, 5>& StepFaults() {
+  static std::array<StepFault, 5> faults;
   return faults;
 }
 
@@ -79,27 +80,34 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadWhole(const std::string& path, std::string_view what, std::string& out) {
+bool ReadWhole(const std::string& path, std::string_view what, std::string& out,
+               std::string& problem) {
+  auto fail = [&](int fd, std::string reason) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    LogFailure(what, path, reason);
+    problem = std::move(reason);
+    return false;
+  };
   if (path.empty()) {
-    LogFailure(what, path, "empty path");
-    return false;
+    return fail(-1, "empty path");
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe or a device in place of the file cannot block the
+  // game; anything but a regular file is refused before a byte is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    LogFailure(what, path, ErrnoText(errno));
-    return false;
+    return fail(-1, ErrnoText(errno));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    LogFailure(what, path, ErrnoText(error));
-    return false;
+    return fail(fd, ErrnoText(errno));
   }
   if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    LogFailure(what, path, "not a regular file");
-    return false;
+    return fail(fd, S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+  }
+  if (const int injected = Files::TakeFaultForTests(FileStep::Read); injected != 0) {
+    return fail(fd, ErrnoText(injected));
   }
   std::string content;
   if (info.st_size > 0) {
@@ -112,10 +120,7 @@ bool ReadWhole(const std::string& path, std::string_view what, std::string& out)
       if (errno == EINTR) {
         continue;
       }
-      int error = errno;
-      ::close(fd);
-      LogFailure(what, path, ErrnoText(error));
-      return false;
+      return fail(fd, ErrnoText(errno));
     }
     if (got == 0) {
       break;
@@ -143,11 +148,32 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size, int& error) 
   return true;
 }
 
-bool AtomicWrite(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool AtomicWrite(const std::string& given, std::span<const std::uint8_t> bytes) {
   constexpr std::string_view what = "write";
-  if (path.empty() || path.back() == '/') {
-    LogFailure(what, path, "not a file path");
+  if (given.empty() || given.back() == '/') {
+    LogFailure(what, given, "not a file path");
     return false;
+  }
+  // A link in place of the file is written through: the file it points to gets the new
+  // content, and the link stays. A link to nothing, or to what is not a regular file, is
+  // refused rather than replaced.
+  std::string path = given;
+  struct stat link {};
+  if (::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(given.c_str(), nullptr);
+    if (!resolved) {
+      LogFailure(what, given,
+                 "it is a link to nothing that can be written (" + ErrnoText(errno) +
+                     "); the link is left as it is");
+      return false;
+    }
+    path = resolved;
+    std::free(resolved);
+    struct stat pointed {};
+    if (::stat(path.c_str(), &pointed) != 0 || !S_ISREG(pointed.st_mode)) {
+      LogFailure(what, given, "it is a link to '" + path + "', which is not a regular file");
+      return false;
+    }
   }
   struct stat target {};
   bool targetExists = ::stat(path.c_str(), &target) == 0;
@@ -249,12 +275,23 @@ bool Files::CreateDirectory(const std::string& path) {
 }
 
 bool Files::ReadAllText(const std::string& path, std::string& out) {
-  return ReadWhole(path, "read", out);
+  std::string problem;
+  return ReadWhole(path, "read", out, problem);
+}
+
+bool Files::ReadAllText(const std::string& path, std::string& out, std::string& problem) {
+  return ReadWhole(path, "read", out, problem);
 }
 
 bool Files::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::string problem;
+  return ReadAllBytes(path, out, problem);
+}
+
+bool Files::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                         std::string& problem) {
   std::string content;
-  if (!ReadWhole(path, "read", content)) {
+  if (!ReadWhole(path, "read", content, problem)) {
     return false;
   }
   out.assign(content.begin(), content.end());
@@ -315,22 +352,52 @@ bool Files::CanWriteIn(const std::string& folder, std::string& reason) {
     reason = "the folder does not exist";
     return false;
   }
+  return ProbeFolder(folder, reason) == FolderState::Writable;
+}
+
+bool Files::IsPassingWriteError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EIO;
+}
+
+Files::FolderState Files::ProbeFolder(const std::string& folder, std::string& reason) {
+  auto failed = [&reason](int error) {
+    reason = ErrnoText(error);
+    return IsPassingWriteError(error) ? FolderState::Failing : FolderState::Unwritable;
+  };
+  if (folder.empty()) {
+    reason = "no folder given";
+    return FolderState::Unwritable;
+  }
+  if (!DirectoryExists(folder)) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder), ec);
+    if (!DirectoryExists(folder)) {
+      if (ec)
+        return failed(ec.value());
+      reason = "a file is in the way";
+      return FolderState::Unwritable;
+    }
+  }
   const std::string probe = Combine(folder, ".kavo-write-probe-" + std::to_string(::getpid()));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    reason = ErrnoText(errno);
-    return false;
+    return failed(errno);
   }
   const char byte = 'k';
-  const bool written = ::write(fd, &byte, 1) == 1;
-  const int error = errno;
+  int error = TakeFaultForTests(FileStep::Probe);
+  if (error == 0 && FaultFor(probe)) {
+    error = ENOSPC;
+  }
+  if (error == 0 && ::write(fd, &byte, 1) != 1) {
+    error = errno != 0 ? errno : EIO;
+  }
   ::close(fd);
   ::unlink(probe.c_str());
-  if (!written) {
-    reason = ErrnoText(error);
-    return false;
+  if (error != 0) {
+    return failed(error);
   }
-  return true;
+  reason.clear();
+  return FolderState::Writable;
 }
 
 std::string Files::Combine(std::string_view a, std::string_view b) {

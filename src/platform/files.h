@@ -13,8 +13,8 @@ namespace kavo {
 // throws: every operation reports success as a boolean and logs an error naming the path and
 // the reason when it fails.
 //
-// The steps of a write that a test can make fail.
-enum class FileStep { Write, Rename, Flush };
+// The steps of a write, a read and the data folder's write probe that a test can make fail.
+enum class FileStep { Write, Rename, Flush, Read, Probe };
 
 // Writes replace the target atomically: the content goes to a temporary file in the same
 // folder and is renamed over the target before the call returns, so any later read sees the new
@@ -29,8 +29,14 @@ class Files {
   // Creates the folder and its missing parents. True when the folder exists afterwards.
   static bool CreateDirectory(const std::string& path);
 
+  // Only a regular file is read: a folder, a pipe or a device is refused without opening it
+  // for reading, so that nothing can block the game. `problem` (when given) says why a read
+  // failed.
   static bool ReadAllText(const std::string& path, std::string& out);
+  static bool ReadAllText(const std::string& path, std::string& out, std::string& problem);
   static bool ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out);
+  static bool ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                           std::string& problem);
 
   // The folder of the target must exist. On failure the old file is left untouched.
   static bool WriteAllText(const std::string& path, std::string_view text);
@@ -43,6 +49,14 @@ class Files {
   // Whether a file can be created in the folder: writes and deletes a small probe file. On
   // failure `reason` says why. Nothing is logged.
   static bool CanWriteIn(const std::string& folder, std::string& reason);
+  // The same probe, telling a failure that can pass (no space left, a quota, an I/O error:
+  // Failing) from a folder that cannot be written at all (read-only, not a folder, no access:
+  // Unwritable). A missing folder is created first. The probe's write fails as planned by
+  // FailNthForTests(FileStep::Probe, ...) or by the write fault of SetWriteFaultForTests.
+  enum class FolderState { Writable, Failing, Unwritable };
+  static FolderState ProbeFolder(const std::string& folder, std::string& reason);
+  // True for the errno values of a write that may succeed later: ENOSPC, EDQUOT, EIO.
+  static bool IsPassingWriteError(int error);
   // Joins two path parts with one '/'; an absolute second part is returned as it is.
   static std::string Combine(std::string_view a, std::string_view b);
 
@@ -52,7 +66,8 @@ class Files {
   static void SetWriteFaultForTests(std::function<bool(const std::string& path)> fault);
   // Test seam: the nth step of this kind from now on (1 = the next one) fails with the errno
   // value `error` (ENOSPC, EIO, EACCES, ...). A write fails after half of the content reached
-  // the temporary file; a flush fails in the background flusher. nth 0 clears the plan.
+  // the temporary file; a flush fails in the background flusher; a read fails once the file
+  // was opened; a probe fails its one-byte write. nth 0 clears the plan.
   static void FailNthForTests(FileStep step, int nth, int error);
   static void ClearFaultsForTests();
   // Counts one step of this kind against the plan: the errno value to fail it with, or 0.

@@ -1,6 +1,12 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -43,13 +49,44 @@ std::string Stamp() {
   return text;
 }
 
+// Opens `path` for appending when it is a regular file of its own: a link is not followed, and
+// a pipe or device is refused without waiting for a reader.
+std::FILE* OpenForAppend(const std::string& path, std::string& problem) {
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    // A link is not followed (ELOOP); a pipe without a reader is not waited for (ENXIO).
+    problem = errno == ELOOP   ? "it is a link"
+              : errno == ENXIO ? "it is not a regular file"
+                               : std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    problem = "it is not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0)
+    (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) {
+    problem = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
 // The current file becomes the previous one and a new file starts.
 void RotateLocked(LogState& state) {
   std::fclose(state.file);
   state.file = nullptr;
   const std::string previous = Log::PreviousFilePath(state.filePath);
   std::rename(state.filePath.c_str(), previous.c_str());
-  state.file = std::fopen(state.filePath.c_str(), "a");
+  std::string problem;
+  state.file = OpenForAppend(state.filePath, problem);
   state.fileBytes = 0;
 }
 
@@ -164,7 +201,12 @@ void Log::SetEchoLevel(LogLevel lowest) {
 }
 
 bool Log::OpenFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::string problem;
+  return OpenFile(path, problem);
+}
+
+bool Log::OpenFile(const std::string& path, std::string& problem) {
+  std::FILE* file = OpenForAppend(path, problem);
   if (!file)
     return false;
   LogState& state = State();

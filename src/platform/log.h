@@ -48,7 +48,10 @@ class Log {
   // the previous one) and a new file starts. False (and nothing changes) when it cannot be
   // opened. CloseFile stops writing it.
   static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+  // Only a regular file is written: a link, a pipe or a device at `path` is refused (so the log
+  // never blocks the game nor writes anywhere else), and `problem` says why.
   static bool OpenFile(const std::string& path);
+  static bool OpenFile(const std::string& path, std::string& problem);
   static void CloseFile();
   // "log.1.txt" for "log.txt".
   static std::string PreviousFilePath(const std::string& path);

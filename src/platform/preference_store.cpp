@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "platform/damaged_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
@@ -94,21 +95,6 @@ bool ParseStore(const std::string& text, std::map<std::string, Value>& values,
     }
   }
   return clean;
-}
-
-// Moves a damaged file out of the way under the first free name, so the next save cannot
-// overwrite what the player had.
-void KeepAside(const std::string& path) {
-  for (int n = 1; n < 1000; ++n) {
-    std::string aside = path + ".damaged-" + std::to_string(n);
-    if (!Files::Exists(aside) && !Files::DirectoryExists(aside)) {
-      if (Files::Move(path, aside)) {
-        Log::Warning("PreferenceStore: the damaged file was kept as '" + aside + "'");
-      }
-      return;
-    }
-  }
-  Log::Error("PreferenceStore: no free name to keep the damaged file '" + path + "' aside");
 }
 
 std::string Serialize(const std::map<std::string, Value>& values) {
@@ -197,17 +183,19 @@ bool PreferenceStore::Open(const std::string& dataDir) {
     return true;
   }
   std::string text;
-  if (!Files::ReadAllText(state.path, text)) {
-    // Unreadable for now (permissions, I/O): do not overwrite it later with an empty store.
-    Log::Error("PreferenceStore: '" + state.path + "' cannot be read; it is kept aside");
-    KeepAside(state.path);
+  std::string unread;
+  if (!Files::ReadAllText(state.path, text, unread)) {
+    // Unreadable for now (permissions, I/O): left as it is, and never overwritten by an empty
+    // store; the game plays on in memory.
+    DamagedFile::KeepUnread(state.path, unread);
     return false;
   }
   std::string problem;
   if (!ParseStore(text, state.values, problem)) {
     Log::Error("PreferenceStore: '" + state.path + "' is damaged (" + problem +
                "); what could be read is kept");
-    KeepAside(state.path);
+    DamagedFile::KeepAside(
+        state.path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     // What could be read goes into a fresh file at the next save.
     state.dirty = true;
     return false;

@@ -6,12 +6,12 @@
 #include "engagement/daily_quest_manager.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/damaged_file.h"
 #include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "profile/canvas_coin_manager.h"
-#include "profile/damaged_file.h"
 #include "profile/saving.h"
 
 namespace kavo {
@@ -70,9 +70,17 @@ void Saving::LoadAll() {
     return;
   }
   std::vector<std::uint8_t> bytes;
-  std::string problem = "the file cannot be read";
+  std::string problem;
+  if (!Files::ReadAllBytes(path, bytes, problem)) {
+    // Not read is not damaged: the file stays as it is, and nothing saved may replace it.
+    DamagedFile::KeepUnread(path, problem);
+    EventSavingSystem::ClearProfile();
+    BrickCatalog::ResetSelectedId();
+    SaveAll();  // held in memory from now on, so that later reloads keep what the run did
+    return;
+  }
   Saving loaded;
-  if (Files::ReadAllBytes(path, bytes) && Decode(bytes, loaded, problem)) {
+  if (Decode(bytes, loaded, problem)) {
     Apply(loaded);
     return;
   }

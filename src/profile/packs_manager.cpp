@@ -6,6 +6,7 @@
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 
@@ -17,8 +18,8 @@ std::int32_t PacksManager::GetPackCount() {
   return EventSavingSystem::Packs;
 }
 
-void PacksManager::AddPacks(std::int32_t count) {
-  EventSavingSystem::UpdatePacks(count);
+bool PacksManager::AddPacks(std::int32_t count) {
+  return EventSavingSystem::UpdatePacks(count);
 }
 
 void PacksManager::UpdatePacksButton() {
@@ -84,6 +85,9 @@ Routine PacksManager::UnpackBox() {
   AddPacks(-1);
   ShowFaces(MysteryBoxFront, MysteryBoxBack);
   ShowQualityIcon(false);
+  // One sound for the whole opening: a rattle while the box rises and spins, the reveal when
+  // the reward shows.
+  AudioSystem::_CallSound(Sounds::kPackOpen);
   Trigger("Up");
   co_await WaitSeconds{kRiseSeconds};
   Trigger("Spin");
@@ -111,7 +115,6 @@ bool PacksManager::OpenPack() {
         "сработал");
     return false;
   }
-  AudioSystem::_CallSound(4);
   if (reward->type == RewardType::Set || reward->amount > kBigCoinReward) {
     ParticleManager::Play("cool2", BoxPosition(), 0.0f, true);
     ShowQualityIcon(true);

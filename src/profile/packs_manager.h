@@ -53,7 +53,8 @@ class PacksManager : public ComponentT<PacksManager> {
   Routine UnpackBox();
   static bool CanOpenPack();
   static std::int32_t GetPackCount();
-  static void AddPacks(std::int32_t count);
+  // True when the profile took the change (false: it would go below 0 or past the limit).
+  static bool AddPacks(std::int32_t count);
   void UpdatePacksButton();
 
   void OnFirstFrame() override;

@@ -4,6 +4,7 @@
 #include "platform/text/unicode_text.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
+#include "shell/toast.h"
 
 namespace kavo {
 namespace {
@@ -31,6 +32,7 @@ std::string Escaped(const std::string& text) {
 void PromoCodeManager::CheckPromo(InputField* inputField) {
   if (EventSavingSystem::PromoClaimed) {
     Log::Info("Промокод уже был активирован ранее.");
+    Toast::Show("promo_claimed");
     RefreshUI();
     return;
   }
@@ -40,13 +42,18 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
     // A blank entry is no code at all: it must never match an empty box.
     if (code.empty() || code != entered)
       continue;
-    RewardManager::GiveReward(entry.reward);
+    // A reward the profile refuses (a counter at its limit) leaves the code unused.
+    if (!RewardManager::GiveReward(entry.reward)) {
+      Log::Warning("Промокод " + Escaped(entered) + ": награда не выдана, код не использован");
+      return;
+    }
     ClaimPromo();
     Log::Info("Промокод " + Escaped(entered) + " активирован. Награда выдана!");
     RefreshUI();
     return;
   }
   Log::Info("Неверный промокод.");
+  Toast::Show("promo_wrong");
 }
 
 void PromoCodeManager::RefreshUI() {

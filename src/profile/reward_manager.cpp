@@ -7,6 +7,7 @@
 #include "profile/event_saving_system.h"
 #include "profile/packs_manager.h"
 #include "shell/audio_system.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 
@@ -37,28 +38,25 @@ void RewardManager::GiveExperience(std::int32_t amount) {
   EventSavingSystem::UpdateGamePassExperience(amount);
 }
 
-void RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
+bool RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
   if (!reward)
-    return;
-  AudioSystem::_CallSound(4);
+    return false;
+  AudioSystem::_CallSound(Sounds::kClaim);
   switch (reward->type) {
     case RewardType::Coins:
-      EventSavingSystem::UpdateCoins(reward->amount);
-      break;
+      return EventSavingSystem::UpdateCoins(reward->amount);
     case RewardType::Experience:
       GiveExperience(reward->amount);
-      break;
+      return true;
     case RewardType::Set: {
       const std::shared_ptr<KavoSet>& set = reward->set;
       if (!set)
-        return;
+        return false;
       set->FindThisSet();
-      if (IsOwned(*set)) {
-        EventSavingSystem::UpdateCoins(set->duplicateBoxCoinReward);
-        return;
-      }
+      if (IsOwned(*set))
+        return EventSavingSystem::UpdateCoins(set->duplicateBoxCoinReward);
       UnlockSet(set);
-      break;
+      return true;
     }
     case RewardType::Pack: {
       World* world = World::CurrentOrNull();
@@ -66,16 +64,17 @@ void RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
       Handle<PacksManager> packs = world ? world->FindFirstComponent<PacksManager>(true) : nullptr;
       if (!packs) {
         Log::Warning("⚠️ PacksManager не найден в сцене");
-        return;
+        return false;
       }
-      packs->AddPacks(reward->amount);
+      if (!packs->AddPacks(reward->amount))
+        return false;
       Log::Info("🎁 Выдано паков: +" + std::to_string(reward->amount));
-      break;
+      return true;
     }
     case RewardType::Pieces:
-      EventSavingSystem::UpdatesAutoBuildPieces(reward->amount);
-      break;
+      return EventSavingSystem::UpdatesAutoBuildPieces(reward->amount);
   }
+  return false;
 }
 
 void RewardManager::ShowRewardsTabView(GameObject* view) {

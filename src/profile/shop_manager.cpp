@@ -10,6 +10,8 @@
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/sound_ids.h"
+#include "shell/toast.h"
 
 namespace kavo {
 
@@ -35,6 +37,7 @@ bool ShopManager::ChargeCoins(const StoreBundle& bundle) {
   }
   if (!EventSavingSystem::UpdateCoins(-static_cast<std::int32_t>(whole))) {
     Log::Warning("❌ Недостаточно монет для покупки");
+    Toast::Show("coins_short");
     return false;
   }
   return true;
@@ -63,7 +66,7 @@ void ShopManager::BuyBundle(ShopSlot* slot) {
   } else if (!ChargeCoins(*bundle)) {
     return;
   }
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kPurchase);
   for (const std::shared_ptr<Reward>& reward : bundle->contents)
     GiveReward(reward);
   if (onceOnly)

@@ -6,6 +6,8 @@
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
 #include "shell/header_padding.h"
+#include "shell/sound_ids.h"
+#include "shell/toast.h"
 
 namespace kavo {
 
@@ -61,6 +63,7 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
   AdService* service = AdService::Current();
   if (!service) {
     // No advertising in this run: nothing can be shown, the player is paid at once.
+    Toast::Show("ad_not_ready");
     RewardForRewardedOrInterstitial(rewards);
     return;
   }
@@ -79,14 +82,17 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
     service->Show(AdService::kShowRewardedVideo, placement);
     return;
   }
-  service->Show(AdService::kShowInterstitial, placement);
+  // No video to watch: the player is paid whether or not an interstitial appears, and told why
+  // no video came.
+  if (!service->Show(AdService::kShowInterstitial, placement))
+    Toast::Show("ad_not_ready");
   RewardForRewardedOrInterstitial(rewards);
 }
 
 void AdManager::RewardForRewardedOrInterstitial(Rewards rewards) {
   if (AdRewardsNext.empty())
     return;
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kClaim);
   for (const std::shared_ptr<Reward>& reward : rewards)
     RewardManager::GiveReward(reward);
   AdRewardsNext.clear();

@@ -9,11 +9,12 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "shell/ad_manager.h"
 #include "profile/event_saving_system.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/options.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 
@@ -31,7 +32,7 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnFirstFrame() {
-  AudioSystem::_CallMusic(0, Options::MusicVolume, 0.0f, 1.0f);
+  AudioSystem::_CallMusic(MusicTracks::kMenu, Options::MusicVolume, 0.0f, 1.0f);
   AdManager::HideBanner();
   RenderTheme();
 }

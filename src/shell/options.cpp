@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 
@@ -106,7 +107,7 @@ void Options::ChangeColorPatterns() {
 }
 
 void Options::testSound() {
-  AudioSystem::_CallSound(4);
+  AudioSystem::_CallSound(Sounds::kPlace);
 }
 
 void Options::OnLanguageSliderChanged(float value) {

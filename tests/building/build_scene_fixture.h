@@ -38,6 +38,7 @@
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo::testing {
 
@@ -111,7 +112,7 @@ class BuildSceneTest : public GameDataTest {
     auto object = GameObject::Create("AudioSystem");
     object->SetActive(false);
     auto mass = object->AddComponent<AudioMass>();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Sounds::kCount; ++i)
       mass->Soundmass.push_back(
           AudioClip::Create("sound" + std::to_string(i), "sounds/s.wav", 0.1f));
     object->AddComponent<AudioSystem>()->Mass = mass;

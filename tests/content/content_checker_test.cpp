@@ -184,6 +184,26 @@ TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
   });
 }
 
+// Hostile files: nested far deeper than any content (the checks walk values, and must not run
+// out of stack), in a list and in an object.
+TEST_F(ContentCheckerTest, AFileNestedFiftyThousandDeepIsReportedNotWalked) {
+  constexpr int kDeep = 50000;
+  Expect({
+      {"deep list",
+       [this] { Write("texts/deep.json", std::string(kDeep, '[') + std::string(kDeep, ']')); },
+       "texts/deep.json: $: nests 50000 levels deep (at most 64)"},
+      {"deep object",
+       [this] {
+         std::string text;
+         for (int i = 0; i < kDeep; ++i)
+           text += "{\"a\":";
+         text += "\"sounds/x.wav\"" + std::string(kDeep, '}');
+         Write("scenes/deep.json", text);
+       },
+       "scenes/deep.json: $: nests 50001 levels deep (at most 64)"},
+  });
+}
+
 TEST_F(ContentCheckerTest, TextsThatAreNoListOrNotJsonAreFound) {
   Write("texts/extra.json", "{\"a\": 7}");
   Write("texts/more.json", "{\"a\": [\"x\", \"\xC3\"]}");  // not UTF-8: not JSON either

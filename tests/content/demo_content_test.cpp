@@ -16,6 +16,7 @@
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 namespace {
@@ -99,10 +100,15 @@ TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   EXPECT_TRUE(GameObject::Find("SpawnPoint"));
 
   ASSERT_TRUE(AudioSystem::_Mass);
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i < Sounds::kCount; ++i) {
     ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Soundmass.size());
     ASSERT_TRUE(AudioSystem::_Mass->Soundmass[i]) << "sound " << i;
     EXPECT_GT(AudioSystem::_Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
+  }
+  for (int i = 0; i < MusicTracks::kCount; ++i) {
+    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Audiomass.size());
+    ASSERT_TRUE(AudioSystem::_Mass->Audiomass[i]) << "music " << i;
+    EXPECT_GT(AudioSystem::_Mass->Audiomass[i]->Length(), 1.0f) << "music " << i;
   }
   ASSERT_TRUE(ParticleManager::Instance());
   for (const char* key : {"stars2", "cool1", "cool2"})

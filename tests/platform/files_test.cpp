@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -104,6 +106,46 @@ TEST_F(FilesTest, RefusalsAreReportedNotThrown) {
   EXPECT_TRUE(Files::Delete(folder_.File("missing.json")));  // nothing to delete
   EXPECT_FALSE(Files::Delete(folder_.Path()));
   EXPECT_TRUE(Files::DirectoryExists(folder_.Path()));
+}
+
+// A pipe in place of a file is refused at once, naming it, instead of waiting for a writer.
+TEST_F(FilesTest, APipeIsRefusedWithoutWaiting) {
+  const std::string pipe = folder_.File("catalog.json");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::string text, problem;
+  EXPECT_FALSE(Files::ReadAllText(pipe, text, problem));
+  EXPECT_EQ(problem, "not a regular file");
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "catalog.json"));
+  EXPECT_FALSE(Files::Exists(pipe));
+}
+
+// A save that is a link is written through to the file it points to; a link to nothing or to
+// a pipe is refused and left as it is, never silently replaced by a file.
+TEST_F(FilesTest, ALinkedFileIsWrittenThroughOrRefused) {
+  testing::TempFolder elsewhere;
+  const std::string target = elsewhere.File("GameData1.dat");
+  ASSERT_TRUE(Files::WriteAllText(target, "old"));
+  const std::string link = folder_.File("GameData1.dat");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(Files::WriteAllText(link, "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::string text;
+  ASSERT_TRUE(Files::ReadAllText(target, text));
+  EXPECT_EQ(text, "new");
+
+  const std::string dangling = folder_.File("1.json");
+  ASSERT_EQ(::symlink(elsewhere.File("gone.json").c_str(), dangling.c_str()), 0);
+  const std::string pipe = elsewhere.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string toPipe = folder_.File("2.json");
+  ASSERT_EQ(::symlink(pipe.c_str(), toPipe.c_str()), 0);
+  for (const std::string& path : {dangling, toPipe}) {
+    Log::Clear();
+    EXPECT_FALSE(Files::WriteAllText(path, "x")) << path;
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << path;
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, path)) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.File("gone.json")));
 }
 
 TEST_F(FilesTest, FoldersDeleteMoveAndCombine) {

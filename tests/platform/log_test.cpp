@@ -1,6 +1,8 @@
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -101,6 +103,29 @@ TEST_F(LogTest, TheFileGetsEveryLineAndKeepsOnePreviousFileOnceItPassesOneMegaby
   Log::Info("after closing");
   ASSERT_TRUE(Files::ReadAllText(path, current));
   EXPECT_EQ(current.find("after closing"), std::string::npos);
+}
+
+// The log writes only a regular file of its own: a pipe in its place would block the game, and
+// a link could point anywhere outside the data folder. Both are refused, saying why.
+TEST_F(LogTest, TheFileIsRefusedWhenItIsAPipeOrALink) {
+  testing::TempFolder folder;
+  testing::TempFolder outside;
+  const std::string pipe = folder.File("log.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::string problem;
+  EXPECT_FALSE(Log::OpenFile(pipe, problem));
+  EXPECT_EQ(problem, "it is not a regular file");
+
+  const std::string target = outside.File("elsewhere.txt");
+  ASSERT_TRUE(Files::WriteAllText(target, "kept"));
+  const std::string link = folder.File("log2.txt");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(Log::OpenFile(link, problem));
+  EXPECT_EQ(problem, "it is a link");
+  Log::Info("a line that goes nowhere");
+  std::string text;
+  ASSERT_TRUE(Files::ReadAllText(target, text));
+  EXPECT_EQ(text, "kept");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/audio_system.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
+#include "shell/sound_ids.h"
 
 namespace kavo::testing {
 
@@ -77,14 +78,14 @@ class EconomyTest : public GameDataTest {
     return n;
   }
 
-  // The menu's audio object with clips for sounds 0 to 4.
+  // The menu's audio object with a clip for every sound the game plays.
   void MakeAudio() {
     world().AddSystem(std::make_shared<RecordingAudioMixer>());
     auto object = GameObject::Create("AudioSystem");
     object->SetActive(false);
     auto mass = object->AddComponent<AudioMass>();
     mass->Audiomass = {AudioClip::Create("menu", "sounds/menu.wav", 30.0f)};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < Sounds::kCount; ++i)
       mass->Soundmass.push_back(AudioClip::Create("s" + std::to_string(i), "sounds/s.wav", 0.2f));
     object->AddComponent<AudioSystem>()->Mass = mass;
     object->SetActive(true);

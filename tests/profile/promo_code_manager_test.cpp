@@ -1,5 +1,8 @@
 #include "profile/promo_code_manager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "economy_fixture.h"
 
 namespace kavo {
@@ -48,6 +51,22 @@ TEST_F(PromoTest, MixedCaseCodeRedeemsOnceForAllCodesAndSurvivesARestart) {
   Profile::ResetStaticState();
   Profile::LoadAll();
   EXPECT_TRUE(Locked(*MakeBox({}))) << "locked from the first frame after a restart";
+}
+
+// A reward the profile refuses (coins at their limit) leaves the code unused, to be redeemed
+// once there is room.
+TEST_F(PromoTest, ACodeWhoseRewardIsRefusedIsNotUsedUp) {
+  auto box = MakeBox({{"gift", MakeReward(RewardType::Coins, 100)}});
+  Profile::Coins = std::numeric_limits<std::int32_t>::max() - 50;
+  Enter(*box, "gift");
+  EXPECT_EQ(Profile::Coins, std::numeric_limits<std::int32_t>::max() - 50);
+  EXPECT_FALSE(Profile::PromoClaimed);
+  EXPECT_FALSE(Locked(*box));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "код не использован"));
+  Profile::Coins = 0;
+  Enter(*box, "gift");
+  EXPECT_EQ(Profile::Coins, 100);
+  EXPECT_TRUE(Profile::PromoClaimed);
 }
 
 TEST_F(PromoTest, FirstOfTwoLikeCodesWinsAndBlankEntriesNeverMatch) {

@@ -18,7 +18,7 @@ TEST_F(RewardManagerTest, DuplicateSetPaysItsCoinsAfterTheSoundAndUnlocksNothing
   set->FindThisSet();
   set->set->Unlocked = true;
   bool soundBeforeCoins = false;
-  Profile::OnCoinsUpdate.Subscribe([&] { soundBeforeCoins = SoundPlayed(4); });
+  Profile::OnCoinsUpdate.Subscribe([&] { soundBeforeCoins = SoundPlayed(Sounds::kClaim); });
   RewardManager::GiveReward(MakeReward(RewardType::Set, 0, set));
   EXPECT_TRUE(soundBeforeCoins);
   EXPECT_EQ(Profile::Coins, 5 + 40);

@@ -15,6 +15,7 @@
 #include "shell/audio_system.h"
 #include "shell/main_menu_manager.h"
 #include "shell/options.h"
+#include "shell/sound_ids.h"
 
 namespace kavo {
 namespace {
@@ -34,7 +35,7 @@ class MainMenuManagerTest : public testing::GameDataTest {
     auto audio = GameObject::Create("AudioSystem");
     audio->SetActive(false);
     auto mass = audio->AddComponent<AudioMass>();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < Sounds::kCount; ++i)
       mass->Soundmass.push_back(
           AudioClip::Create("sound" + std::to_string(i), "sounds/s.wav", 0.1f));
     audio->AddComponent<AudioSystem>()->Mass = mass;

@@ -13,14 +13,17 @@
 #include "content/content_checker.h"
 #include "content/content_loader.h"
 #include "game_fonts.h"
+#include "platform/version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: kavo-content check [ASSETS_DIR]\n"
+    "       kavo-content --version | --help\n"
     "\n"
     "Checks the catalog, the models, the texts (six languages), the sounds, the pictures and\n"
-    "the data tables of the assets folder (default: $KAVO_ASSETS_DIR, else the game's own) and\n"
+    "the data tables of the assets folder (default: $KAVO_ASSETS_DIR, else the game's own, next\n"
+    "to the program or in ../share/kavo-bricks from its folder) and\n"
     "prints every problem as \"FILE: path.to.value: what is wrong\".\n"
     "Status: 0 no problem, 1 problems found, 2 bad arguments. See docs/kavo-content.md.\n";
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
   for (const std::string& a : args)
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("%s\n", kavo::Version::Line("kavo-content").c_str());
       return 0;
     }
   if (args.empty())

@@ -18,6 +18,7 @@
 #include "content/voxel_source.h"
 #include "model_render.h"
 #include "platform/files.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -26,12 +27,14 @@ using namespace kavo;
 constexpr const char* kUsage =
     "usage: kavo-model build SOURCE -o MODEL.json\n"
     "       kavo-model render MODEL.json -o PICTURE.png [--size WxH] [--background R,G,B]\n"
+    "       kavo-model --version | --help\n"
     "\n"
     "build   turns a voxel source (assets/sources/*.txt) into a model file of bricks and plates\n"
     "        and prints the bricks by size and colour, the brick count and the layers\n"
     "render  draws a model with the game's renderer (needs a display; use xvfb-run -a)\n"
     "\n"
-    "Colours come from the catalog in $KAVO_ASSETS_DIR (default: the game's assets folder).\n"
+    "Colours come from the catalog of the game's content: $KAVO_ASSETS_DIR when set, else the\n"
+    "assets folder next to the program or ../share/kavo-bricks from its folder.\n"
     "Status: 0 done, 1 failed, 2 bad arguments. See docs/kavo-model.md.\n";
 
 int Usage(const std::string& message) {
@@ -99,6 +102,9 @@ int main(int argc, char** argv) {
   for (const std::string& a : args)
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("%s\n", kavo::Version::Line("kavo-model").c_str());
       return 0;
     }
   if (args.empty())

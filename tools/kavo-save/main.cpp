@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/version.h"
 #include "profile/saving.h"
 
 namespace {
@@ -22,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: kavo-save dump FILE | kavo-save write JSON FILE  (JSON may be - for standard input)";
+    "usage: kavo-save dump FILE | kavo-save write JSON FILE | kavo-save --version  (JSON may be - "
+    "for standard input)";
 
 int Fail(const std::string& message) {
   std::cerr << "kavo-save: " << message << "\n";
@@ -137,6 +139,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage << "\n";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << kavo::Version::Line("kavo-save") << "\n";
     return 0;
   }
   if (args.size() == 2 && args[0] == "dump") {

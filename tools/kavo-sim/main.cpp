@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/automation/script.h"
+#include "platform/version.h"
 #include "set_mode.h"
 #include "soak_run.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S] [--clock TIME]\n"
     "       kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]\n"
-    "                [--kill-rate P] [--report DIR] [--clock TIME]";
+    "                [--kill-rate P] [--report DIR] [--clock TIME]\n"
+    "       kavo-sim --version | --help";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "kavo-sim: %s\n%s\n", message.c_str(), kUsage);
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       std::printf("%s\n", kUsage);
+      return 0;
+    }
+    if (flag == "--version") {
+      std::printf("%s\n", kavo::Version::Line("kavo-sim").c_str());
       return 0;
     }
     days = days || flag == "--days";

@@ -30,6 +30,7 @@
 #include "platform/application.h"
 #include "platform/automation/script.h"
 #include "platform/clock.h"
+#include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/file_flusher.h"
 #include "platform/files.h"
@@ -123,9 +124,7 @@ int RunOneSet(int argc, char** argv) {
     std::fprintf(stderr, "kavo-sim: cannot use the data folder '%s'\n", dataDir->c_str());
     return 2;
   }
-  std::string unwritable;
-  if (!Files::CanWriteIn(Application::PersistentDataPath(), unwritable))
-    PendingSaves::SetMemoryOnly(true, unwritable);
+  DataFolderCheck::Run(Application::PersistentDataPath());
   PreferenceStore::Open(Application::PersistentDataPath());
   Random::Seed(static_cast<std::uint32_t>(seed));
   if (clock)

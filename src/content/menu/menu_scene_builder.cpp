@@ -21,6 +21,7 @@
 // A panel inside the header,
 // such as the resource counters, is built the same way with ctx.panel set to the header.
 // A tab appears only once its builder exists: no empty tab is shown.
+#include "content/interface_install.h"
 #include "content/menu/menu_scene_builder.h"
 
 #include <string>
@@ -127,7 +128,7 @@ Handle<GameObject> Plate(const std::string& name, GameObject* holder, const glm:
 
 void MenuSceneBuilder::Build() {
   ContentLoader::CreatePersistentServices();
-  UiSystem::Install(World::Current());
+  InstallInterface();
   const nlohmann::json scene = MenuContext::LoadPanel("scene");
   const ThemePalette& theme = ThemePalette::Get();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "platform/files.h"
 
@@ -110,11 +112,19 @@ bool ReadNumber(std::string_view& rest, const char* what, double& out, std::stri
   return true;
 }
 
-bool ReadSeconds(std::string_view& rest, double& out, std::string& error) {
-  if (!ReadNumber(rest, "SECONDS", out, error))
+// A duration of 0 to `most` seconds: no line may keep a run going for ever.
+bool ReadSeconds(std::string_view& rest, const char* what, double most, double& out,
+                 std::string& error) {
+  if (!ReadNumber(rest, what, out, error))
     return false;
   if (out < 0.0) {
-    error = "SECONDS must not be negative";
+    error = std::string(what) + " must not be negative";
+    return false;
+  }
+  if (out > most) {
+    std::ostringstream limit;
+    limit << most;
+    error = std::string(what) + " must be at most " + limit.str() + " seconds";
     return false;
   }
   return true;
@@ -242,7 +252,7 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!ReadNumber(rest, "X1", x1, error) || !ReadNumber(rest, "Y1", y1, error) ||
         !ReadNumber(rest, "X2", x2, error) || !ReadNumber(rest, "Y2", y2, error) ||
-        !ReadSeconds(rest, c.seconds, error))
+        !ReadSeconds(rest, "SECONDS", Script::kMaxDragSeconds, c.seconds, error))
       return false;
     c.point = glm::vec2(static_cast<float>(x1), static_cast<float>(y1));
     c.to = glm::vec2(static_cast<float>(x2), static_cast<float>(y2));
@@ -274,7 +284,8 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
   }
   if (word == "wait") {
     c.op = Op::Wait;
-    return ReadSeconds(rest, c.seconds, error) && AtEnd(rest, error);
+    return ReadSeconds(rest, "SECONDS", Script::kMaxWaitSeconds, c.seconds, error) &&
+           AtEnd(rest, error);
   }
   if (word == "frames") {
     c.op = Op::Frames;
@@ -302,7 +313,8 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
     }
     c.hidden = state == "hidden";
     c.seconds = Script::kDefaultUntilSeconds;
-    if (!SkipBlanks(rest).empty() && !ReadSeconds(rest, c.seconds, error))
+    if (!SkipBlanks(rest).empty() &&
+        !ReadSeconds(rest, "TIMEOUT", Script::kMaxUntilSeconds, c.seconds, error))
       return false;
     return AtEnd(rest, error);
   }
@@ -448,8 +460,9 @@ bool Script::Parse(std::string_view text, const std::string& fileName, Script& o
 
 bool Script::Load(const std::string& path, Script& out, std::string& error) {
   std::string text;
-  if (!Files::ReadAllText(path, text)) {
-    error = path + ": the script cannot be read";
+  std::string problem;
+  if (!Files::ReadAllText(path, text, problem)) {
+    error = path + ": the script cannot be read (" + problem + ")";
     return false;
   }
   return Parse(text, path, out, error);

@@ -52,6 +52,11 @@ class Script {
  public:
   // How long `until` waits when the line gives no timeout.
   static constexpr double kDefaultUntilSeconds = 10.0;
+  // The longest a single line may take, so that no script runs for ever: `wait` (game time),
+  // `until` (real time) and `drag` (real time).
+  static constexpr double kMaxWaitSeconds = 3600.0;
+  static constexpr double kMaxUntilSeconds = 600.0;
+  static constexpr double kMaxDragSeconds = 60.0;
 
   // False with "FILE:LINE: what is wrong" in `error` when a line does not parse.
   static bool Parse(std::string_view text, const std::string& fileName, Script& out,

@@ -5,8 +5,10 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/texture.h"
 #include "platform/time.h"
@@ -65,7 +67,13 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   } else if (!texture->path.empty()) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as the engine keeps them
-    unsigned char* data = stbi_load(texture->path.c_str(), &w, &h, &n, 4);
+    // Read through the engine's file reader, which refuses anything but a regular file.
+    std::vector<std::uint8_t> bytes;
+    unsigned char* data =
+        Files::ReadAllBytes(texture->path, bytes) && !bytes.empty() &&
+                bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+            ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)
+            : nullptr;
     e.fromFile = true;
     if (data) {
       if (largestSide_ > 0 && std::max(w, h) > largestSide_ && w % 2 == 0 && h % 2 == 0) {

@@ -8,12 +8,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/clock.h"
+#include "platform/content_dir.h"
 #include "platform/desktop/gl_shaders.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -78,11 +82,9 @@ std::optional<std::string> ResolveFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec))
     return path;
-#ifdef KAVO_SOURCE_ASSETS_DIR
-  std::string inAssets = std::string(KAVO_SOURCE_ASSETS_DIR) + "/" + path;
+  std::string inAssets = ContentDir::Resolve(path);
   if (std::filesystem::is_regular_file(inAssets, ec))
     return inAssets;
-#endif
   return std::nullopt;
 }
 
@@ -787,7 +789,12 @@ GLuint GlUiRenderer::TextureOf(const Sprite& sprite, glm::vec2& uvMin, glm::vec2
       if (file) {
         // Files list their top row first; the interface wants the bottom row first.
         stbi_set_flip_vertically_on_load(1);
-        pixels = stbi_load(file->c_str(), &w, &h, &n, 4);
+        // Read through the engine's file reader, which refuses anything but a regular file.
+        std::vector<std::uint8_t> bytes;
+        if (Files::ReadAllBytes(*file, bytes) && !bytes.empty() &&
+            bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+          pixels =
+              stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
         stbi_set_flip_vertically_on_load(0);
       }
       if (pixels && w > 0 && h > 0) {

@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
+#include "platform/content_dir.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace kavo {
@@ -21,11 +25,9 @@ std::string ResolveFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec))
     return path;
-#ifdef KAVO_SOURCE_ASSETS_DIR
-  std::string inAssets = std::string(KAVO_SOURCE_ASSETS_DIR) + "/" + path;
+  std::string inAssets = ContentDir::Resolve(path);
   if (std::filesystem::is_regular_file(inAssets, ec))
     return inAssets;
-#endif
   return path;
 }
 }  // namespace
@@ -86,7 +88,12 @@ std::shared_ptr<const PcmBuffer> SdlAudioMixer::Decode(const AudioClip& clip) {
     return it->second;
   if (failed_.count(key))
     return nullptr;
-  Mix_Chunk* chunk = clip.Path().empty() ? nullptr : Mix_LoadWAV(ResolveFile(clip.Path()).c_str());
+  // Read through the engine's file reader, which refuses anything but a regular file.
+  std::vector<std::uint8_t> bytes;
+  Mix_Chunk* chunk = nullptr;
+  if (!clip.Path().empty() && Files::ReadAllBytes(ResolveFile(clip.Path()), bytes) &&
+      !bytes.empty() && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) {
     failed_[key] = true;
     Log::Warning(

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/damaged_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/pending_saves.h"
@@ -12,6 +13,33 @@
 namespace kavo {
 
 using nlohmann::json;
+
+namespace {
+
+// A whole number of the file inside [low, high]. A number out of that range (a huge one, or a
+// fraction far beyond any id) is clamped with a warning instead of being converted out of range;
+// anything but a number makes the file damaged.
+int ClampedInt(const json& value, const std::string& path, const char* key, int low, int high) {
+  if (!value.is_number())
+    throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+  long double number = 0;
+  if (value.is_number_unsigned())
+    number = static_cast<long double>(value.get<std::uint64_t>());
+  else if (value.is_number_integer())
+    number = static_cast<long double>(value.get<std::int64_t>());
+  else
+    number = static_cast<long double>(value.get<double>());
+  if (number != number)  // not a number at all
+    number = low;
+  if (number >= low && number <= high)
+    return static_cast<int>(number);
+  const int clamped = number < low ? low : high;
+  Log::Warning("Notifications: \"" + std::string(key) + "\" " + value.dump() + " in " + path +
+               " is out of range; read as " + std::to_string(clamped));
+  return clamped;
+}
+
+}  // namespace
 
 FileNotificationService::FileNotificationService(std::string dataDir)
     : dataDir_(std::move(dataDir)) {
@@ -27,25 +55,32 @@ void FileNotificationService::Load() {
   if (!Files::Exists(path))
     return;
   std::string text;
-  if (!Files::ReadAllText(path, text))
+  std::string unread;
+  if (!Files::ReadAllText(path, text, unread)) {
+    DamagedFile::KeepUnread(path, unread);
     return;
+  }
   try {
     json doc = json::parse(text);
     std::map<std::string, NotificationChannel> channels;
     std::vector<ScheduledNotification> scheduled;
-    int lastId = doc.value("lastId", 0);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    int lastId =
+        doc.contains("lastId") ? ClampedInt(doc.at("lastId"), path, "lastId", kMin, kMax) : 0;
     for (auto& c : doc.at("channels")) {
       NotificationChannel ch;
       ch.id = c.at("id").get<std::string>();
       ch.name = c.value("name", "");
       ch.description = c.value("description", "");
-      int importance = std::clamp(c.value("importance", 3), 0, 4);
+      const int importance =
+          c.contains("importance") ? ClampedInt(c.at("importance"), path, "importance", 0, 4) : 3;
       ch.importance = static_cast<NotificationImportance>(importance);
       channels[ch.id] = ch;
     }
     for (auto& s : doc.at("scheduled")) {
       ScheduledNotification sn;
-      sn.id = s.at("id").get<int>();
+      sn.id = ClampedInt(s.at("id"), path, "id", kMin, kMax);
       sn.notification.title = s.value("title", "");
       sn.notification.text = s.value("text", "");
       sn.notification.channel = s.value("channel", "");
@@ -59,9 +94,10 @@ void FileNotificationService::Load() {
     scheduled_ = std::move(scheduled);
     lastId_ = lastId;
   } catch (const std::exception& e) {
-    Log::Error("Notifications: " + path + " cannot be read (" + e.what() + "); it is kept as " +
-               kFileName + ".damaged and the schedule starts empty");
-    Files::Move(path, path + ".damaged");
+    Log::Error("Notifications: " + path + " is damaged (" + e.what() +
+               "); it is kept aside and the schedule starts empty");
+    DamagedFile::KeepAside(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   }
 }
 

@@ -12,8 +12,8 @@ namespace kavo {
 
 // The desktop's notification service: no permission is needed, and the channels and the
 // schedule are kept in "notifications.json" in the data folder, written after every change, so
-// that they survive the program. A damaged file is set aside as "notifications.json.damaged"
-// and the service starts empty.
+// that they survive the program. A damaged file is set aside as "notifications.json.damaged-N"
+// (the first free N) and the service starts empty; one it may not read is left alone.
 class FileNotificationService : public NotificationService,
                                 public std::enable_shared_from_this<FileNotificationService> {
  public:

@@ -199,8 +199,11 @@ void UiSystem::Hold(glm::vec2 p) {
 void UiSystem::Release(glm::vec2 p) {
   if (!dragging_) {
     Receivers r = Resolve(HitTest(p));
-    if (Button* b = pressButton_.Get(); b && b == r.button)
+    if (Button* b = pressButton_.Get(); b && b == r.button && b->IsInteractable()) {
+      if (onButtonClicked)
+        onButtonClicked();
       b->Click();
+    }
     if (InputField* f = pressField_.Get();
         f && f == r.field && !f->IsFocused() && f->ActivateInputField())
       CaretToPointer(*f, p, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ class UiSystem : public EngineSystem {
   static std::shared_ptr<UiSystem> Install(World& world);
 
   void OnPointerEvents() override;
+
+  // Called when a press and release click an interactable button, before its own listeners
+  // (the game plays its button sound here).
+  std::function<void()> onButtonClicked;
 
   void LayoutAll();
   bool IsPointerOverUi() const;

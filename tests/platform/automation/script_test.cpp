@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/automation/script.h"
+#include "platform/log.h"
+#include "platform/temp_folder.h"
 
 namespace kavo {
 namespace {
@@ -79,6 +82,10 @@ TEST(ScriptTest, RefusesBadLinesNamingFileAndLine) {
       {"key F13", "unknown key 'F13'"},
       {"wait soon", "SECONDS must be a number"},
       {"wait nan", "SECONDS must be a number"},
+      {"wait 3600.5", "SECONDS must be at most 3600 seconds"},
+      {"wait 1e300", "SECONDS must be at most 3600 seconds"},
+      {"until Canvas/Popup visible 601", "TIMEOUT must be at most 600 seconds"},
+      {"drag 1 2 3 4 1e9", "SECONDS must be at most 60 seconds"},
       {"frames 0", "frames takes a whole number"},
       {"frames -2", "frames takes a whole number"},
       {"until Canvas/Popup", "until takes PATH visible"},
@@ -104,6 +111,24 @@ TEST(ScriptTest, RefusesBadLinesNamingFileAndLine) {
   std::string error;
   EXPECT_FALSE(Script::Load("/nonexistent/script.txt", s, error));
   EXPECT_NE(error.find("cannot be read"), std::string::npos);
+  // The longest lines that are allowed.
+  EXPECT_TRUE(
+      Script::Parse("wait 3600\nuntil A visible 600\ndrag 1 2 3 4 60\n", "ok.txt", s, error))
+      << error;
+}
+
+// A pipe in place of the script is refused at once, naming it, instead of waiting for a writer.
+TEST(ScriptTest, APipeInPlaceOfTheScriptIsRefused) {
+  Log::SetEcho(false);
+  kavo::testing::TempFolder dir;
+  const std::string path = dir.File("script.txt");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  Script s;
+  std::string error;
+  EXPECT_FALSE(Script::Load(path, s, error));
+  EXPECT_NE(error.find(path + ": the script cannot be read (not a regular file)"),
+            std::string::npos)
+      << error;
 }
 
 }  // namespace

@@ -66,28 +66,39 @@ TEST(NotificationServiceTest, DamagedDesktopFileIsKeptAsideAndTheServiceStartsEm
   ASSERT_TRUE(Files::WriteAllText(path, "{ not json"));
   FileNotificationService service(dir.Path());
   EXPECT_TRUE(service.Scheduled().empty());
-  EXPECT_TRUE(Files::Exists(path + ".damaged"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot be read"));
+  EXPECT_TRUE(Files::Exists(path + ".damaged-1"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "is damaged"));
 }
 
 TEST(NotificationServiceTest, LastIdFromTheFileNeverYieldsABadId) {
   Log::SetEcho(false);
   // The largest id, a negative one, and the largest one in use by a scheduled notification.
+  // Numbers far out of range are clamped with a warning, never converted as they are.
   const struct {
     const char* file;
     int expected;
+    bool clamped;
   } cases[] = {
-      {R"({"lastId":2147483647,"channels":[],"scheduled":[]})", 1},
-      {R"({"lastId":-5,"channels":[],"scheduled":[]})", 1},
+      {R"({"lastId":2147483647,"channels":[],"scheduled":[]})", 1, false},
+      {R"({"lastId":-5,"channels":[],"scheduled":[]})", 1, false},
       {R"({"channels":[],"scheduled":[{"id":2147483647,"fireTime":"2024-05-02T17:00:00"},
           {"id":1,"fireTime":"2024-05-02T17:00:00"}]})",
-       2},
+       2, false},
+      {R"({"lastId":41.9,"channels":[],"scheduled":[]})", 42, false},
+      {R"({"lastId":1e300,"channels":[],"scheduled":[]})", 1, true},
+      {R"({"lastId":-1e300,"channels":[],"scheduled":[]})", 1, true},
+      {R"({"lastId":18446744073709551615,"channels":[],"scheduled":[]})", 1, true},
+      {R"({"lastId":3,"channels":[],"scheduled":[{"id":9e99,"fireTime":"2024-05-02T17:00:00"}]})",
+       1, true},
   };
   for (const auto& c : cases) {
     kavo::testing::TempFolder dir;
     ASSERT_TRUE(Files::WriteAllText(Files::Combine(dir.Path(), FileNotificationService::kFileName),
                                     c.file));
+    Log::Clear();
     FileNotificationService service(dir.Path());
+    EXPECT_EQ(Log::Contains(LogLevel::Warning, "is out of range"), c.clamped) << c.file;
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "damaged")) << c.file;
     service.RegisterChannel(GameChannel());
     EXPECT_EQ(service.Schedule({"T", "", At(2024, 6, 1, 0, 0), false, "default_channel"}),
               c.expected)

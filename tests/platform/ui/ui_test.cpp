@@ -207,6 +207,8 @@ TEST_F(UiTest, ClickReachesOnlyTheTopMostInteractableButton) {
   highButton->AddListener([&] { ++high; });
   highButton->AddListener([] { throw std::runtime_error("a failing listener"); });
   highButton->AddListener([&] { ++high; });
+  int clicks = 0;  // what the game hears: one button sound per click a player makes
+  ui->onButtonClicked = [&] { ++clicks; };
 
   Tap({540 + 50, 960});  // where both overlap: the later sibling is on top
   EXPECT_EQ(high, 2) << "the listeners after a failing one still run";
@@ -238,6 +240,7 @@ TEST_F(UiTest, ClickReachesOnlyTheTopMostInteractableButton) {
   highButton->RemoveAllListeners();
   Tap({540 + 200, 960});
   EXPECT_EQ(high, 2);
+  EXPECT_EQ(clicks, 4) << "every click, none for a swallowed press or a release elsewhere";
 }
 
 TEST_F(UiTest, HitTestAgreesWithTheElementsGeometryAsItChanges) {

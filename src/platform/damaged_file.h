@@ -6,8 +6,8 @@
 
 namespace kavo {
 
-// Keeps a file the game could not read out of the way, so that the next save starts afresh
-// without overwriting what the player had.
+// Keeps a file the game read but could not understand out of the way, so that the next save starts
+// afresh without overwriting what the player had.
 class DamagedFile {
  public:
   // Renames `path` to the first free name "<path>.damaged-N" in the same folder. When the
@@ -16,6 +16,11 @@ class DamagedFile {
   // empty string (logged as an error) when it could not be kept; the file is then left where it
   // was.
   static std::string KeepAside(const std::string& path, std::span<const std::uint8_t> bytes = {});
+
+  // A file that is there but cannot be read (no permission, an I/O error, not a regular file) is
+  // not damaged: nothing is known about its content. It is left where it is, and the game plays
+  // on in memory so that no save replaces it. Said once in the log, with `problem`.
+  static void KeepUnread(const std::string& path, const std::string& problem);
 };
 
 }  // namespace kavo
