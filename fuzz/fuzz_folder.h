@@ -1,10 +1,11 @@
 // A scratch folder for the fuzz targets that read files the way the game does: made once per
-// process under the system's temporary folder and removed when the process ends.
+// process in /dev/shm (else the system's temporary folder) and removed when the process ends.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,9 +20,8 @@ namespace kavo::fuzz {
 class FuzzFolder {
  public:
   explicit FuzzFolder(std::string_view name) {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("kavo-fuzz-" + std::string(name) + "-" + std::to_string(::getpid())))
-                .string();
+    path_ =
+        (Base() / ("kavo-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(path_);
     // A fuzz run reads thousands of damaged files: keep the log in memory only.
     Log::SetEcho(false);
@@ -36,14 +36,17 @@ class FuzzFolder {
   const std::string& Path() const { return path_; }
   std::string File(const std::string& relative) const { return path_ + "/" + relative; }
 
-  // Writes the input as one file of the folder (made with its parent folders).
+  // Writes the input as one file of the folder (made with its parent folders). A plain write:
+  // the game's own safe replace waits for the disk, which a scratch file does not need and
+  // which would make every input slow.
   void Put(const std::string& relative, const std::uint8_t* data, std::size_t size) const {
     const std::filesystem::path file = File(relative);
     std::filesystem::create_directories(file.parent_path());
-    if (!Files::WriteAllText(file.string(),
-                             std::string(reinterpret_cast<const char*>(data), size))) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
       std::abort();  // the scratch folder must be writable
-    }
   }
 
   // Empties the folder between inputs, so that files set aside by one do not feed the next.
@@ -55,6 +58,15 @@ class FuzzFolder {
   }
 
  private:
+  // A folder in memory where the system has one: a fuzz run writes a file for every input.
+  static std::filesystem::path Base() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0)
+      return shm;
+    return std::filesystem::temp_directory_path();
+  }
+
   std::string path_;
 };
 

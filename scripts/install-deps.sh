@@ -11,9 +11,11 @@ packages=(
   libicu-dev fonts-symbola fonts-unifont
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
-  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime.
-  # tzdata: the countdown and clock tests read the rules of Europe/Berlin.
-  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev tzdata)
+  # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime,
+  # a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools, and the time
+  # zone data that the countdown and clock tests read the rules of Europe/Berlin from.
+  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev
+    locales-all tzdata)
 fi
 if [ "${KAVO_PACKAGE_DEPS:-0}" = 1 ] || [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Making the Debian package and the web bundle, and checking them (CI makes both).

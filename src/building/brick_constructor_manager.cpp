@@ -101,12 +101,9 @@ std::string TwoDigits(std::int32_t value) {
 
 void BrickConstructorManager::OnCreate() {
   originalMaterial.reset();
-  _highlightMaterial.reset();
   _instance = Handle<BrickConstructorManager>(this);
   if (!MainMenuMode)
     SpawnRotateSet();
-  _ColorPiece = ColorPiece;
-  _highlightMaterial = highlightMaterial;
   Handle<BrickConstructorManager> self(this);
   readySubscription_ = BrickSetArray::SubscribeOnBrickArrayReady([self] {
     if (BrickConstructorManager* controller = self.Get())
@@ -395,15 +392,16 @@ void BrickConstructorManager::HighlightPiece(GameObject* piece) {
     return;
   Handle<Renderer> renderer = piece->GetComponent<Renderer>();
   piece->AddComponent<Outline>();
+  BrickConstructorManager* controller = _instance.Get();
   if (renderer) {
-    if (Image* image = _ColorPiece.Get()) {
+    if (Image* image = controller ? controller->ColorPiece.Get() : nullptr) {
       // A material without a main colour leaves the colour image as it was.
       if (const auto& material = renderer->SharedMaterial())
         if (auto color = material->FindColor("_Color"))
           image->color = *color;
     }
     originalMaterial = renderer->SharedMaterial();
-    renderer->SetSharedMaterial(_highlightMaterial);
+    renderer->SetSharedMaterial(controller ? controller->highlightMaterial : nullptr);
   }
   piece->SetActive(true);
 }
@@ -488,15 +486,16 @@ void BrickConstructorManager::SetPieceToDefaultMaterial(GameObject* piece) {
 // ---------------------------------------------------------------- heads-up display
 
 void BrickConstructorManager::RenderTheme() {
-  // Drawn step by step; a missing object or camera ends the drawing there.
+  // Drawn step by step; a missing theme object ends the drawing there. A camera the scene
+  // does not have is passed over.
   try {
     const bool dark = Options::DarkTheme;
     const glm::vec4 color = dark ? Options::DarkThemeColor : Options::LightThemeColor;
     (dark ? DarkThemeObject : LightThemeObject)->SetActive(true);
     (dark ? LightThemeObject : DarkThemeObject)->SetActive(false);
-    camera1->SetBackgroundColor(color);
-    camera2->SetBackgroundColor(color);
-    camera3->SetBackgroundColor(color);
+    for (const Handle<Camera>* camera : {&camera1, &camera2, &camera3})
+      if (Camera* present = camera->Get())
+        present->SetBackgroundColor(color);
   } catch (const MissingObjectError&) {
   }
 }
@@ -587,11 +586,8 @@ void BrickConstructorManager::SearchHint() {
 }
 
 void BrickConstructorManager::ResetStaticState() {
-  _highlightMaterial.reset();
   originalMaterial.reset();
-  _ColorPiece = {};
   SelectedSet.reset();
-  previousPiece = {};
   _instance = {};
 }
 

@@ -43,19 +43,16 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   // it lands on the floor (cells of patternCell units). Null: plain pieces.
   std::shared_ptr<const ColorPatterns> colorPatterns;
   float patternCell = 0.2f;
-  float areaShrinkFactor = 0.5f;  // unused
   Handle<GameObject> SpawnPoint;
   // Parent of the model copy; the completion effect plays here.
   Handle<GameObject> RotationPoint;
   Handle<ObjectRotatorLocal> RotatorObject;
   float scatterRadius = 2.0f;
   float spawnYOffset = 0.5f;
-  float spawnHeight = 0.0f;  // unused
   // Where a piece may lie, in world space (x and z; y only below): a copy found outside (thrown
   // over a wall, fallen through a gap) is put back at the spawn point. A box of zero size
   // checks only for copies more than kLostBelowFloor under the spawn point.
   Bounds playArea;
-  Handle<GameObject> BrickTimerField;  // unused
   // --- heads-up display ---
   Handle<CountTextField> TimerTextField;
   Handle<CountTextField> PieceTextField;
@@ -64,15 +61,16 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   std::vector<Handle<GameObject>> ObjectsToEnableOverlay;
   Handle<GameObject> LightThemeObject;
   Handle<GameObject> DarkThemeObject;
+  // Cameras whose background follows the theme. A scene sets those it has (the build scene
+  // has one); the others stay empty and are passed over.
   Handle<Camera> camera1, camera2, camera3;
 
-  static inline std::shared_ptr<Material> _highlightMaterial;
+  // The material the last highlighted brick had before (read by the next colour's name).
   static inline std::shared_ptr<Material> originalMaterial;
-  static inline Handle<Image> _ColorPiece;
   // The set to build, written by the menu before the build scene loads.
   static inline std::shared_ptr<KavoSet> SelectedSet;
-  static inline Handle<GameObject> previousPiece;  // unused
-  // The live controller.
+  // The live controller; the static operations reach its highlight material and colour image
+  // through it.
   static inline Handle<BrickConstructorManager> _instance;
 
   // Density used for the tap test on screens that do not report theirs.

@@ -195,10 +195,7 @@ std::vector<const GameObject*> BrickSetArray::BuildOrder() {
       for (const glm::vec3& p : firstPositions)
         distance = std::min(distance, glm::distance(position, p));
     }
-    // GetHighestY, from the position already at hand.
-    float highest = position.y;
-    HighestYBelow(*child, highest);
-    entries.push_back({child, highest, distance});
+    entries.push_back({child, GetHighestY(child->transform()), distance});
   }
 
   std::stable_sort(entries.begin(), entries.end(),
@@ -480,33 +477,6 @@ bool BrickSetArray::BoundsWithinPercent(const Bounds& a, const Bounds& b, float 
       return false;
   }
   return true;
-}
-
-bool BrickSetArray::AreMeshesAliases(const MeshFilter* reference, const GameObject* candidate,
-                                     const glm::vec3& /*unused*/) {
-  if (!reference || !candidate)
-    return false;
-  Handle<MeshFilter> filter = candidate->GetComponentInChildren<MeshFilter>(false);
-  if (!filter || !filter->SharedMesh() || !reference->SharedMesh())
-    return false;
-  return filter->SharedMesh() == reference->SharedMesh();
-}
-
-glm::vec3 BrickSetArray::GetWorldSize(const MeshFilter& mf) {
-  if (!mf.SharedMesh() || !mf.HasOwner())
-    return glm::vec3(0.0f);
-  return mf.SharedMesh()->GetBounds().Size() * mf.transform().LossyScale();
-}
-
-bool BrickSetArray::ApproximatelyEqualSize(const glm::vec3& a, const glm::vec3& b,
-                                           float tolerance) {
-  return AreNearlyEqual(a.x, b.x, tolerance) && AreNearlyEqual(a.y, b.y, tolerance) &&
-         AreNearlyEqual(a.z, b.z, tolerance);
-}
-
-bool BrickSetArray::AreNearlyEqual(float a, float b, float tolerance) {
-  const float scale = std::max({std::fabs(a), std::fabs(b), 0.0001f});
-  return std::fabs(a - b) / scale <= tolerance;
 }
 
 }  // namespace kavo

@@ -17,7 +17,6 @@ namespace kavo {
 
 class Material;
 class Mesh;
-class MeshFilter;
 
 // Sits on the root of every set's model. When a clone of the model is made it turns the model
 // into the build's shared state: the bricks in building order, a hidden clean working copy of
@@ -86,12 +85,6 @@ class BrickSetArray : public ComponentT<BrickSetArray> {
   static bool ApproximatelyEqualMesh_Strict(const Mesh* a, const Mesh* b, float percentTolerance);
   static bool ApproximatelyEqualMesh_Loose(const Mesh* a, const Mesh* b, float percentTolerance);
   static bool BoundsWithinPercent(const Bounds& a, const Bounds& b, float percentTolerance);
-  // Older comparisons, kept for tools; the group build does not use them.
-  static bool AreMeshesAliases(const MeshFilter* reference, const GameObject* candidate,
-                               const glm::vec3& unused);
-  static glm::vec3 GetWorldSize(const MeshFilter& mf);
-  static bool ApproximatelyEqualSize(const glm::vec3& a, const glm::vec3& b, float tolerance);
-  static bool AreNearlyEqual(float a, float b, float tolerance);
 
   // The three steps of the first frame, over the bricks in building order (null where one is
   // missing), as BrickArr holds them.

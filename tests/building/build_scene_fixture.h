@@ -208,9 +208,8 @@ class BuildSceneTest : public GameDataTest {
     c->RewardTexField = rewardText;
     c->ObjectsToDisableOverlay = {playing};
     c->ObjectsToEnableOverlay = {overlay};
+    // One camera, as the build scene has.
     c->camera1 = camera;
-    c->camera2 = camera;
-    c->camera3 = camera;
     object->SetActive(true);
     controller = c;
     return c;

@@ -201,9 +201,9 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   ads->Initialize("test-key", AdService::kBanner);
   auto set = MakeModel(7, 3);
   EventSavingSystem::Coins = 10;
+  EventSavingSystem::GamePassLevel = 0;
+  EventSavingSystem::GamePassExpNow = 0;
   EventSavingSystem::SaveAll();
-  const int experienceBefore = EventSavingSystem::GamePassExpNow;
-  const int levelBefore = EventSavingSystem::GamePassLevel;
   OpenSet(set);
   RunFrames(1);
   SettleBatch();
@@ -232,9 +232,9 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   EXPECT_TRUE(overlay->ActiveSelf());
   EXPECT_FALSE(playing->ActiveSelf());
   EXPECT_EQ(EventSavingSystem::Coins, 35);
-  EXPECT_TRUE(EventSavingSystem::GamePassExpNow != experienceBefore ||
-              EventSavingSystem::GamePassLevel != levelBefore)
-      << "the set's experience went to the game pass";
+  // The set's 40 experience went to the game pass, short of the next level.
+  EXPECT_EQ(EventSavingSystem::GamePassExpNow, 40);
+  EXPECT_EQ(EventSavingSystem::GamePassLevel, 0);
   EXPECT_TRUE(rotator->autoRotate);
   EXPECT_FLOAT_EQ(rotator->rotationSpeed, 0.4f);
   EXPECT_EQ(particles->PooledCount("cool2"), 0) << "the celebration is playing";

@@ -14,7 +14,9 @@
 #include "content/content_loader.h"
 #include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/render/camera.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -188,6 +190,28 @@ TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndIsHiddenWhenThereI
   RunFrames(3);
   EXPECT_EQ(BrickSetArray::selectedSet, sets[1]);
   EXPECT_FALSE(Shown("CompletionOverlay"));
+}
+
+TEST_F(BuildSceneOverlayTest, ThemeButtonReachesEveryCameraOfTheSceneWithNothingLogged) {
+  ASSERT_TRUE(Open(1, 4));
+  std::vector<Handle<Camera>> cameras;
+  for (const auto& root : world().Roots())
+    for (const auto& camera : root->GetComponentsInChildren<Camera>(true))
+      cameras.push_back(camera);
+  ASSERT_FALSE(cameras.empty());
+  for (int press = 0; press < 2; ++press) {
+    const std::size_t errors = Log::Count(LogLevel::Error);
+    const std::size_t warnings = Log::Count(LogLevel::Warning);
+    ASSERT_TRUE(Press("ThemeButton"));
+    RunFrames(1);
+    const glm::vec4 want = Options::DarkTheme ? Options::DarkThemeColor : Options::LightThemeColor;
+    for (const auto& camera : cameras)
+      EXPECT_EQ(camera->BackgroundColor(), want) << camera->gameObject().Name();
+    EXPECT_EQ(Shown("DarkTheme"), Options::DarkTheme);
+    EXPECT_EQ(Shown("LightTheme"), !Options::DarkTheme);
+    EXPECT_EQ(Log::Count(LogLevel::Error), errors);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), warnings);
+  }
 }
 
 TEST_F(BuildSceneOverlayTest, KeysPressTheScenesButtonsAndEscapeClosesWhatIsOpen) {

@@ -32,16 +32,8 @@ TEST_F(DailyQuestsTest, NewDayPutsUniqueQuestsFirstThenDrawsDistinctQuestsFromZe
     PreferenceStore::SetInt(id, 9);
   PreferenceStore::SetInt("first_set", 3);  // unique quests keep what they counted
 
-  // The draw, step by step: the candidates in pool order (sets, levels, specials, packs,
-  // pieces), shuffled from the end with one draw in [0, n) per step.
-  Random::Seed(77);
-  std::vector<std::string> expected = {"set0",     "set1",  "level0", "level1", "special0",
-                                       "special1", "pack0", "pack1",  "piece0", "piece1"};
-  for (int n = static_cast<int>(expected.size()); n > 1;) {
-    const int k = Random::Range(0, n);
-    --n;
-    std::swap(expected[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(n)]);
-  }
+  // Seed 77 draws these three from the candidates (sets, levels, specials, packs, pieces),
+  // after the unique quests.
   Random::Seed(77);
   OpenMenu();
 
@@ -50,11 +42,11 @@ TEST_F(DailyQuestsTest, NewDayPutsUniqueQuestsFirstThenDrawsDistinctQuestsFromZe
   EXPECT_EQ(active[0], "first_set");
   EXPECT_EQ(active[1], "first_pack");
   EXPECT_EQ(std::vector<std::string>(active.begin() + 2, active.end()),
-            std::vector<std::string>(expected.begin(), expected.begin() + 3));
+            (std::vector<std::string>{"piece1", "pack1", "piece0"}));
   for (std::size_t i = 2; i < 5; ++i)
     EXPECT_EQ(PreferenceStore::GetInt(active[i]), 0) << active[i];
   EXPECT_EQ(PreferenceStore::GetInt("first_set"), 3);
-  EXPECT_EQ(PreferenceStore::GetInt(expected[3]), 9);  // not drawn: untouched
+  EXPECT_EQ(PreferenceStore::GetInt("set0"), 9);  // not drawn: untouched
   EXPECT_EQ(Profile::LastQuestGenerationDate, "2026-05-01");
   ASSERT_EQ(DailyQuestManager::activeSlots.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i)

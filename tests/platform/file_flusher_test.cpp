@@ -34,6 +34,7 @@ class FileFlusherTest : public ::testing::Test {
     FileFlusher::SetObserverForTests([this](const std::string& path) {
       std::lock_guard lock(mutex_);
       flushed_.push_back(path);
+      flushedAt_.push_back(std::chrono::steady_clock::now());
     });
   }
   std::vector<std::string> Flushed() {
@@ -44,6 +45,7 @@ class FileFlusherTest : public ::testing::Test {
   testing::TempFolder folder_;
   std::mutex mutex_;
   std::vector<std::string> flushed_;
+  std::vector<std::chrono::steady_clock::time_point> flushedAt_;
 };
 
 TEST_F(FileFlusherTest, FlushesInTheOrderOfTheSavesAndARepeatedFileOnce) {
@@ -101,6 +103,7 @@ TEST_F(FileFlusherTest, AFailedFlushIsReportedAndTriedAgainASecondLater) {
   Record();
   Files::FailNthForTests(FileStep::Flush, 1, EIO);
   const std::string path = folder_.File("p.json");
+  const auto saved = std::chrono::steady_clock::now();
   ASSERT_TRUE(Files::WriteAllText(path, "new"));
   FileFlusher::Wait();
   EXPECT_TRUE(FileFlusher::HasFailures());
@@ -108,10 +111,17 @@ TEST_F(FileFlusherTest, AFailedFlushIsReportedAndTriedAgainASecondLater) {
   std::string text;
   ASSERT_TRUE(Files::ReadAllText(path, text));
   EXPECT_EQ(text, "new");
-  for (int i = 0; i < 40 && FileFlusher::HasFailures(); ++i)
+  // The retry is due a second after the failure; a loaded machine may bring it late, never
+  // early.
+  for (int i = 0; i < 300 && FileFlusher::HasFailures(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(FileFlusher::HasFailures());
   EXPECT_EQ(Flushed(), std::vector<std::string>{path});
+  std::lock_guard lock(mutex_);
+  ASSERT_EQ(flushedAt_.size(), 1u);
+  EXPECT_GE(std::chrono::duration<double>(flushedAt_[0] - saved).count(),
+            FileFlusher::kRetrySeconds * 0.95)
+      << "the retry came before its second";
 }
 
 // While the main thread saves brick after brick, a reader on another thread never sees a

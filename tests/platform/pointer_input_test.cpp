@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "physics_scene.h"
 #include "platform/input/pointer_input_system.h"
+#include "platform/physics_scene.h"
 #include "platform/render/camera.h"
 
 namespace kavo {

@@ -393,11 +393,16 @@ TEST_F(ProfileTest, KilledDuringABurstOfSavesLeavesReadableFilesAndLosesNoFinish
       }
     }
     ::close(report[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 9000));
+    // The kill lands while the child saves: once it has finished its first brick (however long
+    // a loaded machine takes to start it), within the next 10 ms.
+    std::int32_t finished = lastOnDisk, value = 0;
+    if (::read(report[0], &value, sizeof value) == sizeof value)
+      finished = value;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    std::int32_t finished = lastOnDisk, value = 0;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child was saving when it was killed";
     while (::read(report[0], &value, sizeof value) == sizeof value)
       finished = value;
     ::close(report[0]);
@@ -419,7 +424,7 @@ TEST_F(ProfileTest, KilledDuringABurstOfSavesLeavesReadableFilesAndLosesNoFinish
     lastOnDisk = data.currentPieceIndex;
     lastCoins = onDisk._Coins;
   }
-  EXPECT_GT(lastOnDisk, 0) << "the children placed bricks";
+  EXPECT_GE(lastOnDisk, 50) << "every child placed a brick";
 }
 
 }  // namespace

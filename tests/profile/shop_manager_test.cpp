@@ -107,9 +107,11 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_EQ(Profile::Coins, 510) << "granted at once, no coins spent";
   EXPECT_TRUE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
 
-  // A rewarded video that the player closes early: marked at the tap, nothing paid.
+  // A rewarded video: the bundle is marked at the tap and paid once, when the video finishes.
   SimulatedAdService::Settings settings;
   settings.interstitialAvailable = false;
+  settings.rewardedSeconds = 0.5f;
+  settings.reloadSeconds = 0.5f;
   auto ads = std::make_shared<SimulatedAdService>(settings);
   world().AddSystem(ads);
   ads->Initialize("key", 7);
@@ -121,7 +123,25 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_EQ(adSlot->PriceField->text, "Free");
   adSlot->BuyBundle();
   EXPECT_TRUE(ShowsOwned(*adSlot));
-  EXPECT_EQ(Profile::Coins, 510) << "paid only when the video finishes";
+  ASSERT_TRUE(ads->CurrentCard()) << "the video plays";
+  RunFrames(15);  // a quarter of the video
+  EXPECT_EQ(Profile::Coins, 510) << "nothing paid while the video plays";
+  RunFrames(60);  // the video ends and its card closes
+  EXPECT_FALSE(ads->CurrentCard());
+  EXPECT_EQ(Profile::Coins, 535) << "paid when the video finished";
+  RunFrames(60);
+  EXPECT_EQ(Profile::Coins, 535) << "paid once";
+
+  // A video that the player closes early pays nothing.
+  auto again = Bundle("ad_again", 0.0f, {MakeReward(RewardType::Coins, 25)});
+  again->forReward = true;
+  auto againSlot = Slot(again);
+  againSlot->BuyBundle();
+  ASSERT_TRUE(ads->CurrentCard()) << "the video plays";
+  RunFrames(5);
+  ads->CloseCard();
+  RunFrames(60);
+  EXPECT_EQ(Profile::Coins, 535) << "a video closed early pays nothing";
 }
 
 TEST_F(ShopTest, SingleSetBundleOfAnOwnedSetCannotBeBought) {

@@ -4,6 +4,19 @@
 #   economy_profile.sh KAVO KAVO_SAVE SCRIPTS_DIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
+
+# What the profile holds afterwards. The seed fixes what the pack holds, so every value is
+# exact; when the tables change (assets/tables/promo.json, shop.json, packs.json), update them
+# here:
+#   coins:  5 of a new game + 250 of the promo code KAVO2027 - 45 for the bundle pack_one
+#   packs:  1 of a new game + 1 bought - 1 opened
+#   pieces: 25 of a new game (the pack held a set, not pieces)
+#   sets:   set 0 of a new game and the set the pack held
+want_coins=210
+want_packs=1
+want_pieces=25
+want_sets="0 25"
+
 game="$1"
 save="$2"
 script="$3/economy.txt"
@@ -12,18 +25,29 @@ trap 'rm -rf "$data"' EXIT
 read -r -a flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
 "$game" --headless --data-dir "$data" "${flags[@]}" --script "$script"
 profile="$("$save" dump "$data/GameData1.dat")"
-# The pack's reward is drawn at random: it may add coins, packs or pieces, never take any.
 number() { sed -n "s/.*\"$1\":\(-\{0,1\}[0-9]*\).*/\1/p" <<<"$profile"; }
+# The ids of the unlocked sets, from the list of 100 flags.
+unlocked() {
+  local list id=0 sets=()
+  list="$(sed -n 's/.*"_UnlockedSetList":\[\([^]]*\)\].*/\1/p' <<<"$profile")"
+  IFS=, read -r -a flags <<<"$list"
+  for flag in "${flags[@]}"; do
+    [ "$flag" = true ] && sets+=("$id")
+    id=$((id + 1))
+  done
+  echo "${sets[*]}"
+}
 fail=0
 check() {
-  if ! [ "$2" ]; then
-    echo "economy_profile: the save file should show $1: $profile" >&2
+  if [ "$2" != "$3" ]; then
+    echo "economy_profile: the save file should show $1 $3, not ${2:-nothing}: $profile" >&2
     fail=1
   fi
 }
-coins="$(number _Coins)" packs="$(number _Packs)" pieces="$(number _AutoBuildPieces)"
-check "coins 210 or more" "$([ "${coins:-0}" -ge 210 ] && echo y)"
-check "one pack or more" "$([ "${packs:-0}" -ge 1 ] && echo y)"
-check "25 pieces or more" "$([ "${pieces:-0}" -ge 25 ] && echo y)"
-check "the promo code claimed" "$(grep -q '"_PromoClaimed":true' <<<"$profile" && echo y)"
+check "coins" "$(number _Coins)" "$want_coins"
+check "packs" "$(number _Packs)" "$want_packs"
+check "auto-build pieces" "$(number _AutoBuildPieces)" "$want_pieces"
+check "the unlocked sets" "$(unlocked)" "$want_sets"
+check "the promo code claimed" "$(grep -o '"_PromoClaimed":[a-z]*' <<<"$profile")" \
+  '"_PromoClaimed":true'
 exit "$fail"

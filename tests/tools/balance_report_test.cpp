@@ -53,7 +53,7 @@ bool Same(const SimDay& a, const SimDay& b) {
          a.minutesPlayed == b.minutesPlayed;
 }
 
-TEST(BalanceReport, TheDayTableReadsBackEveryFieldWhateverTheLocale) {
+TEST(BalanceReport, TheDayTableReadsBackEveryField) {
   std::vector<SimDay> days = SampleRun(12, 2);
   days[3].minutesPlayed = 0.1;  // no short decimal form in binary
   days[4].coins = -3;           // a broken run's rows are still written as they are
@@ -68,13 +68,26 @@ TEST(BalanceReport, TheDayTableReadsBackEveryFieldWhateverTheLocale) {
   for (size_t i = 0; i < days.size(); ++i)
     EXPECT_TRUE(Same(back[i], days[i])) << "row " << i;
 
-  // A locale with a decimal comma changes nothing.
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
-    EXPECT_EQ(DaysCsv(days), csv);
-    std::setlocale(LC_ALL, before.c_str());
-  }
   EXPECT_NE(csv.find(",9.8125\n"), std::string::npos) << csv;
+}
+
+TEST(BalanceReport, ALocaleWithADecimalCommaChangesNothing) {
+  std::vector<SimDay> days = SampleRun(12, 2);
+  const std::string csv = DaysCsv(days);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+    GTEST_SKIP() << "no German or French locale installed (scripts/install-deps.sh with "
+                    "KAVO_TEST_DEPS=1 installs locales-all)";
+  const std::string written = DaysCsv(days);
+  std::vector<SimDay> back;
+  std::string error;
+  const bool read = ParseDaysCsv(csv, back, error);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(written, csv);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(back.size(), days.size());
+  for (size_t i = 0; i < days.size(); ++i)
+    EXPECT_TRUE(Same(back[i], days[i])) << "row " << i;
 }
 
 TEST(BalanceReport, ABrokenTableIsRefusedNamingTheLine) {

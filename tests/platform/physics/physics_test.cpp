@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "physics_scene.h"
 #include "platform/physics/physics.h"
+#include "platform/physics_scene.h"
 
 namespace kavo {
 namespace {
