@@ -1,6 +1,7 @@
 // Frame time of the window renderer (run it under a display, e.g. a virtual one with software
-// OpenGL): the build scene mid-build with pieces on the floor, and a completed 2,000-brick model
-// turning. Reports draw calls per frame.
+// OpenGL): the build scene mid-build with pieces on the floor, a completed 2,000-brick model
+// turning, the Castle from the catalog finished and turning, and a brick placed with the Castle
+// open. Reports draw calls and triangles per frame (all passes, and the scene's own meshes).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -10,6 +11,7 @@
 #include "backend_factory.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
+#include "building/brick_progress_manager.h"
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
 #include "content/build_scene_builder.h"
@@ -26,6 +28,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_list.h"
+#if __has_include("platform/render/render_stats.h")
+#include "platform/render/mesh_merge_group.h"
+#include "platform/render/render_stats.h"
+#define KAVO_RENDER_STATS 1
+#endif
 
 namespace kavo {
 namespace {
@@ -60,13 +68,39 @@ Window Open() {
   return w;
 }
 
+// Triangles of the meshes the cameras list (the scene pass draws them once, the shadow pass the
+// solid ones again), counted from the render lists, so the figure means the same whatever the
+// renderer does with them.
+double ListedTriangles() {
+  double triangles = 0.0;
+  for (Camera* camera : Camera::AllEnabled())
+    if (camera)
+      for (const MeshDrawItem& item : RenderList::Build(*camera).meshes)
+        if (item.mesh)
+          triangles += static_cast<double>(item.mesh->IndexCount(item.subMesh) / 3);
+  return triangles;
+}
+
+void Count(benchmark::State& state, Window& w) {
+  state.counters["draw_calls"] = w.scene->LastStats().drawCalls;
+  state.counters["instances"] = w.scene->LastStats().instances;
+  state.counters["scene_triangles"] = ListedTriangles();
+#ifdef KAVO_RENDER_STATS
+  const RenderStats& passes = RenderStats::Last();
+  state.counters["triangles"] = static_cast<double>(passes.Total().triangles);
+  state.counters["shadow_triangles"] = static_cast<double>(passes.shadow.triangles);
+  state.counters["shadow_draws"] = passes.shadow.drawCalls;
+  state.counters["opaque_triangles"] = static_cast<double>(passes.opaque.triangles);
+  state.counters["opaque_draws"] = passes.opaque.drawCalls;
+#endif
+}
+
 void Frames(benchmark::State& state, Window& w) {
   for (auto _ : state) {
     w.engine->RunFrame();
     glFinish();
   }
-  state.counters["draw_calls"] = w.scene->LastStats().drawCalls;
-  state.counters["instances"] = w.scene->LastStats().instances;
+  Count(state, w);
 }
 
 void BM_BuildSceneMidBuild(benchmark::State& state) {
@@ -116,6 +150,10 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
         b->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
         b->AddComponent<MeshRenderer>()->SetSharedMaterial(materials[(i + layer) % 4]);
       }
+#ifdef KAVO_RENDER_STATS
+    // Drawn as the game draws a model: merged.
+    root->AddComponent<MeshMergeGroup>();
+#endif
   });
   if (!w.engine->Start(0)) {
     state.SkipWithError("no window");
@@ -127,12 +165,72 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
     w.engine->RunFrame();
     glFinish();
   }
-  state.counters["draw_calls"] = w.scene->LastStats().drawCalls;
-  state.counters["instances"] = w.scene->LastStats().instances;
+  Count(state, w);
   w.engine->Shutdown();
   PreferenceStore::Close();
 }
 BENCHMARK(BM_Completed2000BrickModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The build scene with the Castle (set 18, 1,938 bricks) open at `placed` bricks.
+bool OpenCastle(Window& w, int placed) {
+  if (!w.engine->Start(0))
+    return false;
+  auto castle = BrickCatalog::GetById(18);
+  if (!castle)
+    return false;
+  BrickProgressManager::Reset(castle, false);
+  castle->currentTime = 0;
+  BrickProgressManager::Save(castle, placed, placed);
+  BrickConstructorManager::SelectedSet = castle;
+  SceneManager::LoadScene(1);
+  for (int i = 0; i < 60; ++i)
+    w.engine->RunFrame();
+  return BrickConstructorManager::_instance && BrickConstructorManager::_instance->RotationPoint;
+}
+
+// The Castle finished, turning on its turntable as a finished set does.
+void BM_CastleFinishedTurning(benchmark::State& state) {
+  Window w = Open();
+  if (!OpenCastle(w, 1938)) {
+    state.SkipWithError("no window or no Castle");
+    return;
+  }
+  GameObject* turntable = BrickConstructorManager::_instance->RotationPoint.Get();
+  for (auto _ : state) {
+    turntable->transform().Rotate({0, 1, 0}, Space::World);
+    w.engine->RunFrame();
+    glFinish();
+  }
+  Count(state, w);
+  BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_CastleFinishedTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A brick placed with the Castle open half built: the frame of the placement (the model's merge
+// brought up to date, the next brick highlighted), timed from the placement to the frame shown.
+void BM_CastlePlacementFrame(benchmark::State& state) {
+  Window w = Open();
+  if (!OpenCastle(w, 900)) {
+    state.SkipWithError("no window or no Castle");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    BrickConstructorManager::HighlightNextPiece();
+    w.engine->RunFrame();
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    w.engine->RunFrame();  // a frame without a placement between two placements
+  }
+  Count(state, w);
+  BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_CastlePlacementFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // Going back from the build scene to the menu: the frame that builds the menu and the menu's
 // first frame, which uploads the pictures it shows (the scene change gave back those of the

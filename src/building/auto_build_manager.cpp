@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
+#include "shell/game_cover.h"
 
 namespace kavo {
 namespace {
@@ -87,6 +88,9 @@ void AutoBuildManager::StopRun() {
 Routine AutoBuildManager::AutoBuildRoutine(std::int32_t times, float delaySeconds) {
   isAutoBuildActive = true;
   for (std::int32_t i = 0; i < times && EventSavingSystem::AutoBuildPieces > 0; ++i) {
+    // Nothing is placed under a question or an ad: the run waits for the game to show again.
+    if (GameCover::Covered())
+      co_await WaitUntil{[] { return !GameCover::Covered(); }};
     // The piece is looked for before it is paid for: a run that finds nothing to place (a
     // complete set, or a batch still falling) costs the player nothing.
     Piece* piece = FindNextPiece();
@@ -100,7 +104,7 @@ Routine AutoBuildManager::AutoBuildRoutine(std::int32_t times, float delaySecond
     piece->pointerDownPos = glm::vec3(Input::PointerPosition(), 0.0f);
     piece->isDragging = false;
     piece->ActivatePiece();
-    co_await WaitSeconds{std::max(0.0f, delaySeconds)};
+    co_await GameCover::WaitUncoveredSeconds(std::max(0.0f, delaySeconds));
   }
   isAutoBuildActive = false;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "building/brick_set_array.h"
 #include "building/color_pattern_decal.h"
@@ -26,6 +27,7 @@
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
+#include "shell/game_cover.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
@@ -545,15 +547,17 @@ void BrickConstructorManager::ShowOverlay() {
   }
   HideBanner();
   for (const auto& o : ObjectsToDisableOverlay)
-    if (GameObject* object = o.Get())
+    if (GameObject* object = o.Get(); object && object->ActiveSelf()) {
       object->SetActive(false);
+      hiddenByOverlay.push_back(o);
+    }
   for (const auto& o : ObjectsToEnableOverlay)
     if (GameObject* object = o.Get())
       object->SetActive(true);
 }
 
 void BrickConstructorManager::HideOverlay() {
-  for (const auto& o : ObjectsToDisableOverlay)
+  for (const auto& o : std::exchange(hiddenByOverlay, {}))
     if (GameObject* object = o.Get())
       object->SetActive(true);
   for (const auto& o : ObjectsToEnableOverlay)
@@ -564,7 +568,8 @@ void BrickConstructorManager::HideOverlay() {
 Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
   std::int32_t totalSeconds = startTime;
   for (;;) {
-    co_await WaitSeconds{1.0f};
+    // The clock holds still while a question or an ad covers the game.
+    co_await GameCover::WaitUncoveredSeconds(1.0f);
     if (totalSeconds < std::numeric_limits<std::int32_t>::max())
       ++totalSeconds;
     if (SelectedSet)

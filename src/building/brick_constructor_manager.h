@@ -59,6 +59,9 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   Handle<CountTextField> RewardTexField;
   std::vector<Handle<GameObject>> ObjectsToDisableOverlay;
   std::vector<Handle<GameObject>> ObjectsToEnableOverlay;
+  // What the overlay hid: closing it shows again only those (a control that was hidden for its
+  // own reason, such as the auto-build offer beside the auto-build button, stays hidden).
+  std::vector<Handle<GameObject>> hiddenByOverlay;
   Handle<GameObject> LightThemeObject;
   Handle<GameObject> DarkThemeObject;
   // Cameras whose background follows the theme. A scene sets those it has (the build scene

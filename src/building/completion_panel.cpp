@@ -1,6 +1,7 @@
 #include "building/completion_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "building/brick_constructor_manager.h"
@@ -8,9 +9,11 @@
 #include "building/brick_set_array.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/time.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/event_saving_system.h"
 #include "shell/lang_text.h"
+#include "shell/main_menu_manager.h"
 
 namespace kavo {
 namespace {
@@ -68,6 +71,40 @@ std::shared_ptr<KavoSet> CompletionPanel::NextSet(const std::vector<std::shared_
   return nullptr;
 }
 
+CompletionPanel::NextStep CompletionPanel::ChooseNextStep(bool hasUnbuiltUnlockedSet,
+                                                          std::int32_t packs) {
+  if (hasUnbuiltUnlockedSet)
+    return NextStep::NextSet;
+  return packs > 0 ? NextStep::OpenPack : NextStep::Shop;
+}
+
+void CompletionPanel::OnEnable() {
+  shownFor_ = 0.0f;
+  counting_ = countUpSeconds > 0.0f;
+  Refresh();
+}
+
+void CompletionPanel::OnFrame() {
+  if (!counting_)
+    return;
+  shownFor_ += Time::UnscaledDeltaTime();
+  const float share = std::clamp(shownFor_ / countUpSeconds, 0.0f, 1.0f);
+  ShowReward(share);
+  counting_ = share < 1.0f;
+}
+
+void CompletionPanel::ShowReward(float share) {
+  const std::shared_ptr<KavoSet>& set = BrickSetArray::selectedSet;
+  if (!set)
+    return;
+  // Eased out: quick at first, settling on the amounts paid.
+  const float eased = 1.0f - (1.0f - share) * (1.0f - share);
+  const auto part = [eased](std::int32_t amount) {
+    return std::to_string(static_cast<long long>(std::lround(static_cast<double>(amount) * eased)));
+  };
+  Show(rewardLabel, Fill(rewardFormat, part(set->rewardPoints), part(set->lvlExperience)));
+}
+
 void CompletionPanel::Refresh() {
   const std::shared_ptr<KavoSet>& set = BrickSetArray::selectedSet;
   if (!set) {
@@ -79,20 +116,38 @@ void CompletionPanel::Refresh() {
   for (int language = 0; language < 6; ++language)
     names[static_cast<std::size_t>(language)] = set->DisplayName(language);
   Show(setNameLabel, names);
-  Show(rewardLabel,
-       Fill(rewardFormat, std::to_string(set->rewardPoints), std::to_string(set->lvlExperience)));
+  ShowReward(counting_ ? 0.0f : 1.0f);
   const std::int32_t time = std::max<std::int32_t>(0, set->currentTime);
   Show(timeLabel, Fill(timeFormat, BrickConstructorManager::FormatTime(time)));
   // The best time is recorded as the last brick goes in, so it is there by now; an old progress
   // file without one shows this build's time.
   const std::int32_t best = set->bestTime > 0 ? set->bestTime : time;
   Show(bestTimeLabel, Fill(bestTimeFormat, BrickConstructorManager::FormatTime(best)));
-  const bool hasNext = NextSet(sets, set.get()) != nullptr;
+  step_ = ChooseNextStep(NextSet(sets, set.get()) != nullptr, EventSavingSystem::Packs);
+  Show(nextStepLabel, step_ == NextStep::NextSet    ? nextSetText
+                      : step_ == NextStep::OpenPack ? openPackText
+                                                    : shopText);
+  // There is always a next step: Menu stands beside it.
   if (GameObject* next = nextSetButton.Get())
-    next->SetActive(hasNext);
+    next->SetActive(true);
   if (GameObject* menu = menuButton.Get())
     if (RectTransform* rt = menu->GetComponent<RectTransform>().Get())
-      rt->SetAnchoredPosition({hasNext ? menuBesideNextX : 0.0f, rt->AnchoredPosition().y});
+      rt->SetAnchoredPosition({menuBesideNextX, rt->AnchoredPosition().y});
+}
+
+void CompletionPanel::TakeNextStep() {
+  switch (step_) {
+    case NextStep::NextSet:
+      OpenNextSet();
+      return;
+    case NextStep::OpenPack:
+      MainMenuManager::TabOnNextLoad = "Packs";
+      break;
+    case NextStep::Shop:
+      MainMenuManager::TabOnNextLoad = "Shop";
+      break;
+  }
+  SceneManager::LoadScene(0);
 }
 
 void CompletionPanel::OpenNextSet() {

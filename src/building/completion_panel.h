@@ -27,6 +27,13 @@ class CompletionPanel : public ComponentT<CompletionPanel> {
   Handle<LangText> timeLabel;
   Handle<LangText> bestTimeLabel;
   Handle<GameObject> nextSetButton;
+  // The next step's caption, and its three texts.
+  Handle<LangText> nextStepLabel;
+  Variants nextSetText{"Next set"};
+  Variants openPackText{"Open a pack"};
+  Variants shopText{"Shop"};
+  // The reward line counts up from nothing over this many seconds when the card opens.
+  float countUpSeconds = 1.0f;
   // Menu stands beside Next set, or alone in the middle when there is no next set.
   Handle<GameObject> menuButton;
   float menuBesideNextX = -150.0f;
@@ -36,11 +43,20 @@ class CompletionPanel : public ComponentT<CompletionPanel> {
   // The sets in catalog order, where the next set is looked for.
   std::vector<std::shared_ptr<KavoSet>> sets;
 
-  void OnEnable() override { Refresh(); }
-  // Writes the lines for the set being built and shows or hides Next set.
+  // What the card offers after a finished set: the next set while one is unlocked and not
+  // built, else a pack while the player holds one, else the shop.
+  enum class NextStep { NextSet, OpenPack, Shop };
+  static NextStep ChooseNextStep(bool hasUnbuiltUnlockedSet, std::int32_t packs);
+
+  void OnEnable() override;
+  void OnFrame() override;
+  // Writes the lines for the set being built and the next step's caption.
   void Refresh();
   // Opens the build of the next set, when there is one.
   void OpenNextSet();
+  // Takes the step the card offers: the next set's build, or the menu at the packs or the shop.
+  void TakeNextStep();
+  NextStep Step() const { return step_; }
 
   // The set after `current` in catalog order (coming round to the start) that is unlocked in
   // the profile and not complete by its progress file; null when every other set is locked or
@@ -53,6 +69,11 @@ class CompletionPanel : public ComponentT<CompletionPanel> {
 
  private:
   static void Show(const Handle<LangText>& label, const Variants& texts);
+  void ShowReward(float share);
+
+  NextStep step_ = NextStep::Shop;
+  float shownFor_ = 0.0f;
+  bool counting_ = false;
 };
 
 }  // namespace kavo

@@ -97,7 +97,36 @@ void Piece::ActivatePiece() {
     RefuseTap();
     return;
   }
+  Place();
+}
 
+Piece* Piece::NearestMatchOnScreen(glm::vec2 screen, float reachPixels) {
+  Camera* camera = pieceCamera.Get();
+  if (!camera || !(reachPixels > 0.0f))
+    return nullptr;
+  Piece* best = nullptr;
+  float bestDistance = reachPixels;
+  for (const Handle<GameObject>& copy : BrickSetArray::BrickArrLocal) {
+    GameObject* object = copy.Get();
+    if (!object || !object->ActiveInHierarchy())
+      continue;
+    Piece* piece = object->GetComponent<Piece>().Get();
+    if (!piece || piece->isDragging ||
+        !IsAliasOfCurrent(BrickSetArray::currentPieceIndex, piece->PieceId))
+      continue;
+    const glm::vec3 p = camera->WorldToScreenPoint(object->transform().Position());
+    if (!(p.z > 0.0f))
+      continue;
+    const float d = glm::distance(glm::vec2(p), screen);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = piece;
+    }
+  }
+  return best;
+}
+
+void Piece::Place() {
   BrickConstructorManager::HighlightNextPiece();
   BrickConstructorManager::RenderTextFields();
   if (SearchHintUI* hint = SearchHintUI::Instance())

@@ -59,6 +59,11 @@ class Piece : public ComponentT<Piece> {
 
   // Drops the piece and, for a tap on a matching piece, places the next brick.
   void ActivatePiece();
+  // Puts the brick the model needs now into place with this piece, as a tap on it does.
+  void Place();
+  // The piece on the floor that the model can take now whose middle shows nearest to a screen
+  // point, within `reachPixels`; null when none is that near.
+  static Piece* NearestMatchOnScreen(glm::vec2 screen, float reachPixels);
   // Whether some alias group holds both indexes (an index in no group never matches).
   static bool IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId);
   // The working copy this piece belongs to: its own object, or the copy it is a child of.

@@ -149,24 +149,63 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
   const std::size_t studs = static_cast<std::size_t>(width * depth);
   b.vertices.reserve(64 + studs * 2 * (1 + kStudSegments * 6));
   b.normals.reserve(b.vertices.capacity());
+  // Each face, the underside and each stud is a part that the bricks round it can hide: a model
+  // drawn merged leaves out what lies against or inside its neighbours.
+  auto parts = std::make_shared<MeshParts>();
+  parts->solids.push_back(Bounds::FromMinMax({-hx, 0.0f, -hz}, {hx, h, hz}));
+  auto part = [&](auto&& add, const glm::vec3& lo, const glm::vec3& hi) {
+    const auto first = static_cast<std::uint32_t>(b.indices.size());
+    add();
+    MeshPart p;
+    p.first = first;
+    p.count = static_cast<std::uint32_t>(b.indices.size()) - first;
+    p.hasCover = true;
+    p.cover = Bounds::FromMinMax(lo, hi);
+    parts->parts.push_back(p);
+  };
   // Body: the top and four sides; the underside is open.
-  b.Quad({-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}, {0, 1, 0});
-  b.Quad({hx, 0, -hz}, {hx, h, -hz}, {hx, h, hz}, {hx, 0, hz}, {1, 0, 0});
-  b.Quad({-hx, 0, -hz}, {-hx, h, -hz}, {-hx, h, hz}, {-hx, 0, hz}, {-1, 0, 0});
-  b.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}, {0, 0, 1});
-  b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}, {0, 0, -1});
-  AddUnderside(b, hx, hz, h, width, depth);
-  // Studs, one per cell.
+  part(
+      [&] {
+        b.Quad({-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}, {0, 1, 0});
+      },
+      {-hx, h, -hz}, {hx, h, hz});
+  part(
+      [&] {
+        b.Quad({hx, 0, -hz}, {hx, h, -hz}, {hx, h, hz}, {hx, 0, hz}, {1, 0, 0});
+      },
+      {hx, 0, -hz}, {hx, h, hz});
+  part(
+      [&] {
+        b.Quad({-hx, 0, -hz}, {-hx, h, -hz}, {-hx, h, hz}, {-hx, 0, hz}, {-1, 0, 0});
+      },
+      {-hx, 0, -hz}, {-hx, h, hz});
+  part(
+      [&] {
+        b.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}, {0, 0, 1});
+      },
+      {-hx, 0, hz}, {hx, h, hz});
+  part(
+      [&] {
+        b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}, {0, 0, -1});
+      },
+      {-hx, 0, -hz}, {hx, h, -hz});
+  // The whole underside, tubes included, is closed off by what it stands on.
+  part([&] { AddUnderside(b, hx, hz, h, width, depth); }, {-hx, 0, -hz}, {hx, 0, hz});
+  // Studs, one per cell, each hidden inside a brick standing on it.
   for (int x = 0; x < width; ++x)
-    for (int z = 0; z < depth; ++z)
-      AddStud(b, -hx + kCell * (static_cast<float>(x) + 0.5f),
-              -hz + kCell * (static_cast<float>(z) + 0.5f), h);
+    for (int z = 0; z < depth; ++z) {
+      const float cx = -hx + kCell * (static_cast<float>(x) + 0.5f);
+      const float cz = -hz + kCell * (static_cast<float>(z) + 0.5f);
+      part([&] { AddStud(b, cx, cz, h); }, {cx - kStudRadius, h, cz - kStudRadius},
+           {cx + kStudRadius, h + kStudHeight, cz + kStudRadius});
+    }
 
   auto mesh = std::make_shared<Mesh>(ShapeName(width, depth, kind));
   mesh->SetVertices(std::move(b.vertices));
   mesh->SetNormals(std::move(b.normals));
   mesh->SetIndices(0, std::move(b.indices));
   mesh->RecalculateBounds();
+  mesh->SetParts(std::move(parts));
   return mesh;
 }
 

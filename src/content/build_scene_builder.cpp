@@ -14,8 +14,10 @@
 #include "building/build_scene_keys.h"
 #include "building/color_patterns.h"
 #include "building/complete_set_hud.h"
+#include "building/completion_card_layout.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
+#include "building/floor_tap_assist.h"
 #include "building/hint_marker.h"
 #include "building/next_color_name.h"
 #include "building/next_color_pattern.h"
@@ -191,57 +193,86 @@ void BuildHeaderLabels(GameObject& hud, const MenuTexts& texts, const KavoSet* s
   Label(caption->gameObject(), texts.Get("reward_caption"), 30)->color = {1, 1, 1, 0.8f};
 }
 
-// The results card over the finished model: title, set name, reward, build and best time, and
-// the buttons Menu, Next set and Close.
+// The results card of a finished set: title, set name, reward (counting in), build and best
+// time, the next step (Next set, Open a pack or Shop) beside Menu, and a small Close that leaves
+// the model to look at. A rounded card with a soft shadow, placed where it fits the window and
+// leaves the model's middle in sight; the backdrop only tints the scene, so the model shows.
 struct CompletionOverlay {
   Handle<RectTransform> overlay;
   Handle<Button> close, menu, next;
   Handle<CompletionPanel> panel;
+  Handle<CompletionCardLayout> layout;
 };
 
 CompletionOverlay BuildCompletionOverlay(GameObject& canvasObject, const MenuTexts& texts) {
   CompletionOverlay out;
   auto overlay = Element("CompletionOverlay", &canvasObject, glm::vec2(0.5f), {0, 0}, {0, 0});
   overlay->SetAnchors({0, 0}, {1, 1});
-  overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+  overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.12f};
   GameObject& root = overlay->gameObject();
-  // The card sits in the lower half: the turning model stays in sight above it.
-  auto card = Element("OverlayCard", &root, {0.5f, 0.3f}, {0, 0}, {920, 760});
-  card->gameObject().AddComponent<Image>()->color = {0.1f, 0.12f, 0.17f, 0.9f};
+  constexpr glm::vec2 kCard{880, 700};
+  auto card = Element("OverlayCard", &root, glm::vec2(0.5f), {0, 0}, kCard);
   GameObject* c = &card->gameObject();
-  auto title = Element("OverlayTitle", c, {0.5f, 1.0f}, {0, -80}, {880, 110});
-  Label(title->gameObject(), texts.Get("complete"), 72)->color = {1.0f, 0.85f, 0.3f, 1};
+  // The shadow: the card's shape, darker and a little lower, blurred by its wide soft rim.
+  auto shadow = Element("OverlayCardShadow", c, glm::vec2(0.5f), {0, -14}, kCard + 28.0f);
+  auto shadowImage = shadow->gameObject().AddComponent<Image>();
+  shadowImage->color = {0, 0, 0, 0.28f};
+  shadowImage->raycastTarget = false;
+  shadow->gameObject().AddComponent<RoundedShape>()->radius = 62.0f;
+  auto face = Element("OverlayCardFace", c, glm::vec2(0.5f), {0, 0}, kCard);
+  face->gameObject().AddComponent<Image>()->color = {0.12f, 0.14f, 0.2f, 0.96f};
+  auto faceShape = face->gameObject().AddComponent<RoundedShape>();
+  faceShape->radius = 48.0f;
+  faceShape->border = 3.0f;
+  auto title = Element("OverlayTitle", c, {0.5f, 1.0f}, {0, -75}, {840, 100});
+  Label(title->gameObject(), texts.Get("complete"), 68)->color = {1.0f, 0.85f, 0.3f, 1};
   auto panel = root.AddComponent<CompletionPanel>();
   auto line = [&](const char* name, float y, float size) {
-    auto rt = Element(name, c, {0.5f, 1.0f}, {0, y}, {880, 80});
+    auto rt = Element(name, c, {0.5f, 1.0f}, {0, y}, {840, 70});
     Label(rt->gameObject(), {""}, size)->color = {1, 1, 1, 1};
     return rt->gameObject().GetComponent<LangText>();
   };
-  panel->setNameLabel = line("OverlaySetName", -185, 60);
-  panel->rewardLabel = line("OverlayReward", -275, 46);
-  panel->timeLabel = line("OverlayTime", -355, 46);
-  panel->bestTimeLabel = line("OverlayBestTime", -430, 46);
+  panel->setNameLabel = line("OverlaySetName", -170, 58);
+  panel->rewardLabel = line("OverlayReward", -255, 44);
+  panel->timeLabel = line("OverlayTime", -330, 44);
+  panel->bestTimeLabel = line("OverlayBestTime", -400, 44);
   panel->rewardFormat = texts.Get("reward_paid");
   panel->timeFormat = texts.Get("build_time");
   panel->bestTimeFormat = texts.Get("best_time");
+  panel->nextSetText = texts.Get("next_set");
+  panel->openPackText = texts.Get("open_pack");
+  panel->shopText = texts.Get("go_shop");
   panel->sets = ContentLoader::Sets();
-  out.menu = TextButton("OverlayMenuButton", c, {0.5f, 0.0f}, {-150, 200}, texts.Get("menu"));
-  out.next = TextButton("NextSetButton", c, {0.5f, 0.0f}, {150, 200}, texts.Get("next_set"));
-  out.close = TextButton("CloseButton", c, {0.5f, 0.0f}, {0, 75}, texts.Get("close"));
+  panel->menuBesideNextX = -230.0f;
+  out.menu = TextButton("OverlayMenuButton", c, {0.5f, 0.0f}, {-230, 185}, texts.Get("menu"));
+  out.next = TextButton("NextSetButton", c, {0.5f, 0.0f}, {130, 185}, texts.Get("next_set"));
+  out.close = TextButton("CloseButton", c, {0.5f, 0.0f}, {0, 70}, texts.Get("close"));
   if (auto rt = out.next->gameObject().GetComponent<RectTransform>())
-    rt->SetSizeDelta({280, 110});
+    rt->SetSizeDelta({400, 110});
+  // The next step stands out: the accent colour, its caption in dark text.
+  if (auto image = out.next->gameObject().GetComponent<Image>())
+    image->color = {1.0f, 0.82f, 0.25f, 1.0f};
+  if (GameObject* caption = out.next->gameObject().FindChild("NextSetButton Text")) {
+    if (auto rt = caption->GetComponent<RectTransform>())
+      rt->SetSizeDelta({390, 110});
+    panel->nextStepLabel = caption->GetComponent<LangText>();
+  }
   panel->nextSetButton = Handle<GameObject>(&out.next->gameObject());
   panel->menuButton = Handle<GameObject>(&out.menu->gameObject());
   out.next->AddListener([panel] {
     if (panel)
-      panel->OpenNextSet();
+      panel->TakeNextStep();
   });
   // Close leaves the finished model to look at, turning on its stand.
   if (auto rt = out.close->gameObject().GetComponent<RectTransform>())
     rt->SetSizeDelta({200, 80});
+  auto layout = root.AddComponent<CompletionCardLayout>();
+  layout->card = card;
+  layout->designSize = kCard;
   root.SetActive(false);
   out.overlay = overlay;
   out.panel = panel;
+  out.layout = layout;
   return out;
 }
 
@@ -260,7 +291,7 @@ void BuildSceneBuilder::Build() {
   const json floorSpec = Section(scene, "floor");
   const glm::vec3 floorSize = V3(floorSpec, "size", {9, 0.2f, 12});
   const glm::vec3 floorCenter = V3(floorSpec, "center", {0, -0.1f, 1.5f});
-  StaticBox("Floor", floorCenter, floorSize);
+  StaticBox("Floor", floorCenter, floorSize)->AddComponent<FloorTapAssist>();
   const glm::vec4 lightColor = ThemePalette::Get().light.background;
   const glm::vec4 darkColor = ThemePalette::Get().dark.background;
   auto lightFloor = GameObject::Create("LightTheme");
@@ -440,6 +471,8 @@ void BuildSceneBuilder::Build() {
   auto overlay = completion.overlay;
   auto close = completion.close;
   auto overlayMenu = completion.menu;
+  completion.layout->camera = camera;
+  completion.layout->model = rotationPoint;
 
   // The search hint.
   auto hintObject = GameObject::Create("SearchHint");
@@ -492,7 +525,12 @@ void BuildSceneBuilder::Build() {
   controller->TimerTextField = timer;
   controller->PieceTextField = pieces;
   controller->RewardTexField = reward;
-  controller->ObjectsToDisableOverlay = {Handle<GameObject>(&hudGroup->gameObject())};
+  // Over a finished set's card the header stays (name, pieces, the reward and the coins counting
+  // in); the buttons and the next brick's colour go.
+  controller->ObjectsToDisableOverlay = {
+      Handle<GameObject>(&search->gameObject()), Handle<GameObject>(&themeButton->gameObject()),
+      Handle<GameObject>(&resetButton->gameObject()), Handle<GameObject>(&menuButton->gameObject()),
+      Handle<GameObject>(&colorFrame->gameObject())};
   controller->ObjectsToEnableOverlay = {Handle<GameObject>(&overlay->gameObject())};
   controller->LightThemeObject = lightFloor;
   controller->DarkThemeObject = darkFloor;
@@ -527,6 +565,9 @@ void BuildSceneBuilder::Build() {
   });
   // The auto-build power-up in the HUD, and the developer's panel in a debugging run.
   AutoBuildBuilder::Build(hudGroup->gameObject());
+  for (const char* name : {"AutoBuildButton", "PieceRewardButton"})
+    if (GameObject* control = hudGroup->gameObject().FindChild(name))
+      controller->ObjectsToDisableOverlay.push_back(Handle<GameObject>(control));
   DebugWindowBuilder::Build("MenuButton");
   // A new day while the scene is open renews the quests and the calendar.
   GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();

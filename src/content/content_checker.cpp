@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "content/content_path.h"
 #include "content/media_check.h"
 #include "content/model_checker.h"
 #include "content/table_checker.h"
@@ -98,17 +99,32 @@ bool ContentChecker::Load(const std::string& file, json& out) {
 
 bool ContentChecker::CheckPath(const std::string& file, const std::string& path,
                                const std::string& target) {
+  // As the game resolves it: normalised, links followed, and still inside the folder.
   const fs::path p(target);
+  std::string resolved;
   if (target.empty() || p.is_absolute() ||
-      std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; })) {
+      std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; }) ||
+      !ContentPath::Inside(dir_, target, resolved)) {
     Report(file, path, "'" + target + "' must be a path inside the assets folder");
     return false;
   }
-  if (!Files::Exists(dir_ + "/" + target)) {
+  if (!Files::Exists(resolved)) {
     Report(file, path, "'" + target + "' does not exist");
     return false;
   }
   return true;
+}
+
+bool ContentChecker::CheckKind(const std::string& file, const std::string& path,
+                               const std::string& target, std::vector<std::string> extensions) {
+  for (const std::string& extension : extensions)
+    if (EndsWith(target, extension))
+      return true;
+  std::string kinds;
+  for (const std::string& extension : extensions)
+    kinds += (kinds.empty() ? "" : " or ") + extension;
+  Report(file, path, "'" + target + "' is not a " + kinds + " file");
+  return false;
 }
 
 void ContentChecker::CheckText(const std::string& file, const std::string& path,
@@ -233,11 +249,14 @@ void ContentChecker::CheckCatalog() {
     const json model = s.value("model", json());
     if (!model.is_string())
       Report(file, at + ".model", "the model file is missing");
-    else if (CheckPath(file, at + ".model", model.get<std::string>()))
+    else if (CheckKind(file, at + ".model", model.get<std::string>(), {".json"}) &&
+             CheckPath(file, at + ".model", model.get<std::string>()))
       CheckModel(model.get<std::string>());
     const json art = s.value("boxArt", json());
     if (!art.is_string())
       Report(file, at + ".boxArt", "the box picture is missing");
+    else
+      CheckKind(file, at + ".boxArt", art.get<std::string>(), {".png"});
     const json box = s.value("boxColor", json());
     if (!box.is_string() || !colors_.count(box.get<std::string>()))
       Report(file, at + ".boxColor",
@@ -298,6 +317,9 @@ void ContentChecker::CheckServices() {
       for (std::size_t i = 0; i < list.size(); ++i)
         if (!list[i].is_string())
           Report(file, Index(std::string("audio.") + key, i), "a sound file");
+        else  // that it exists and plays is checked with every file the scene files name
+          CheckKind(file, Index(std::string("audio.") + key, i), list[i].get<std::string>(),
+                    {".wav", ".ogg"});
   }
   // Sounds and music are played by number: every number the game plays must be in the list.
   const json sounds = audio.is_object() ? audio.value("sounds", json()) : json();

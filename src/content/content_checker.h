@@ -38,6 +38,9 @@ class ContentChecker {
   // Every string of a JSON file that names a picture, sound or data file of the folder.
   void CheckReferences(const std::string& file, const std::string& path,
                        const nlohmann::json& value);
+  // A file name that ends in one of `extensions`; reported otherwise.
+  bool CheckKind(const std::string& file, const std::string& path, const std::string& target,
+                 std::vector<std::string> extensions);
   // A path inside the folder that exists; reported otherwise.
   bool CheckPath(const std::string& file, const std::string& path, const std::string& target);
 

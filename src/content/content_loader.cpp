@@ -8,6 +8,7 @@
 
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
+#include "content/content_path.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content_dir.h"
 #include "platform/files.h"
@@ -15,10 +16,12 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/bounds.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_merge_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/world.h"
+#include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 #include "shell/save_notice.h"
@@ -172,8 +175,21 @@ std::string ContentLoader::AssetPath(const std::string& relative) {
   return AssetsDir() + "/" + relative;
 }
 
+std::string ContentLoader::ContentFile(const std::string& file, const std::string& key,
+                                       const std::string& relative) {
+  std::string resolved;
+  // The checked path is given as the folder names it (the folder itself may be a link).
+  if (ContentPath::Inside(AssetsDir(), relative, resolved))
+    return AssetPath(relative);
+  Log::Error("[Content] " + file + ": " + key + ": '" + relative +
+             "' is not a file inside the assets folder; left out");
+  return {};
+}
+
 bool ContentLoader::ReadJson(const std::string& relative, json& out) {
-  const std::string path = AssetPath(relative);
+  const std::string path = ContentFile(relative, "$", relative);
+  if (path.empty())
+    return false;
   std::string text;
   if (!Files::ReadAllText(path, text)) {
     Log::Error("[Content] cannot read '" + path + "'");
@@ -325,6 +341,8 @@ Handle<GameObject> ContentLoader::BuildModelTemplate(const json& model,
                                                                : std::string("Model"));
   auto array = root->AddComponent<BrickSetArray>();
   array->currentSet = set;
+  // The placed bricks are drawn merged, as what can be seen of them.
+  root->AddComponent<MeshMergeGroup>();
   const std::vector<Handle<GameObject>> made = AddBricks(model, *root, file);
   // A big model is shown smaller, so that the whole of it stays in view on the turntable and
   // in the collection: its widest side, or its height, fits in kMaxModelSpan.
@@ -412,7 +430,9 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
                         "the set name is shown instead");
     }
     json model;
-    if (modelFile.empty() || !ReadJson(modelFile, model)) {
+    if (modelFile.empty() ||
+        ContentFile(file, "set " + std::to_string(set->id) + " model", modelFile).empty() ||
+        !ReadJson(modelFile, model)) {
       Error(file, "set " + std::to_string(set->id) + " has no readable model; set left out");
       continue;
     }
@@ -427,8 +447,11 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
         ColorMaterial(boxColor.empty() ? "Box" : boxColor, rgba);
     // The closed box wears the set's own box picture on its faces, where the content has one.
     if (!set->boxArt.empty()) {
-      const std::string art = AssetPath(set->boxArt);
-      if (Files::Exists(art)) {
+      const std::string art =
+          ContentFile(file, "set " + std::to_string(set->id) + " boxArt", set->boxArt);
+      if (art.empty()) {
+        // Refused above; the box keeps its colour.
+      } else if (Files::Exists(art)) {
         boxMaterial = std::make_shared<Material>(set->setName + " Box", Shader::Find("Standard"));
         boxMaterial->SetColor(glm::vec4(1.0f));
         auto texture = std::make_shared<Texture>();
@@ -504,9 +527,23 @@ void ContentLoader::CreateToast() {
   Toast::Create(std::move(messages));
 }
 
+void ContentLoader::LoadAdCardTexts() {
+  json texts;
+  const std::string file = "texts/ads.json";
+  if (!ReadJson(file, texts) || !texts.is_object())
+    return;
+  for (const auto& [key, value] : texts.items()) {
+    AdManager::Texts six;
+    ReadTexts(texts, key.c_str(), six, file);
+    if (!six[0].empty())
+      AdManager::cardTexts[key] = six;
+  }
+}
+
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
+  LoadAdCardTexts();
   json services;
   const std::string file = "scenes/services.json";
   if (!ReadJson(file, services) || !services.is_object())
@@ -527,8 +564,15 @@ void ContentLoader::CreatePersistentServices() {
       Error(file, std::string("audio \"") + key + "\" must be a list of files");
       return;
     }
-    for (const json& p : list)
-      out.push_back(p.is_string() ? AudioClip::Load(AssetPath(p.get<std::string>())) : nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& p = list[i];
+      const std::string path =
+          p.is_string()
+              ? ContentFile(file, std::string("audio.") + key + "[" + std::to_string(i) + "]",
+                            p.get<std::string>())
+              : std::string();
+      out.push_back(path.empty() ? nullptr : AudioClip::Load(path));
+    }
   };
   loadList("music", mass->Audiomass);
   loadList("sounds", mass->Soundmass);

@@ -20,7 +20,7 @@ class ThemePalette {
   ThemeColors light{{0.62f, 0.82f, 0.98f, 1.0f},
                     {1.0f, 1.0f, 1.0f, 0.92f},
                     {0.16f, 0.14f, 0.22f, 1.0f},
-                    {0.93f, 0.22f, 0.2f, 1.0f},
+                    {0.8f, 0.15f, 0.14f, 1.0f},
                     {1.0f, 1.0f, 1.0f, 1.0f}};
   ThemeColors dark{{0.1f, 0.12f, 0.2f, 1.0f},
                    {0.18f, 0.2f, 0.3f, 0.94f},

@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
+#include "shell/language_manager.h"
 #include "shell/options.h"
 
 namespace kavo {
@@ -33,7 +34,7 @@ void QuestSlot::ShowProgress() {
 
 void QuestSlot::ShowDone() {
   if (StyledText* text = progressText.Get())
-    text->text = "Done!";
+    text->text = LanguageManager::Pick(doneText);
 }
 
 void QuestSlot::SetBackground(const glm::vec4& color) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +27,8 @@ class QuestSlot : public ComponentT<QuestSlot> {
   // The title in the current language (set by Setup).
   std::string title;
   std::array<std::string, 6> titleVariations{};
+  // "Done!" in the interface languages, shown once the reward is claimed.
+  std::vector<std::string> doneText{"Done!"};
   std::int32_t targetValue = 1;
   // A one-time quest: offered every day until claimed once, never again afterwards.
   bool isUnique = false;

@@ -28,6 +28,28 @@ std::vector<std::string> ListOf(const std::optional<std::vector<std::string>>& i
   return ids ? *ids : std::vector<std::string>();
 }
 
+// A damaged or hand-edited file must not leave the economy stuck: balances go back to 0 or more,
+// the experience per level to a positive number, the calendar's day into its week. The next save
+// writes the mended values. A negative level stays: it means that no profile exists yet.
+void BringIntoRange(Saving& s, const std::string& path) {
+  std::string mended;
+  auto fit = [&mended](const char* name, std::int32_t& value, bool outside, std::int32_t fitted) {
+    if (!outside)
+      return;
+    mended += std::string(mended.empty() ? "" : ", ") + name + " " + std::to_string(value) +
+              " -> " + std::to_string(fitted);
+    value = fitted;
+  };
+  fit("_Coins", s._Coins, s._Coins < 0, 0);
+  fit("_Packs", s._Packs, s._Packs < 0, 0);
+  fit("_AutoBuildPieces", s._AutoBuildPieces, s._AutoBuildPieces < 0, 0);
+  fit("_GamePassExpNow", s._GamePassExpNow, s._GamePassExpNow < 0, 0);
+  fit("_GamePassExpNeeded", s._GamePassExpNeeded, s._GamePassExpNeeded <= 0, 100);
+  fit("_VisitDayIndex", s._VisitDayIndex, s._VisitDayIndex < 0 || s._VisitDayIndex > 6, 0);
+  if (!mended.empty())
+    Log::Warning("Save file " + path + " held values outside their range: " + mended);
+}
+
 void Apply(const Saving& s) {
   EventSavingSystem::Coins = s._Coins;
   EventSavingSystem::Packs = s._Packs;
@@ -81,6 +103,7 @@ void Saving::LoadAll() {
   }
   Saving loaded;
   if (Decode(bytes, loaded, problem)) {
+    BringIntoRange(loaded, path);
     Apply(loaded);
     return;
   }
@@ -197,7 +220,9 @@ void EventSavingSystem::NewGame() {
 
 bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
   const std::int64_t next = static_cast<std::int64_t>(counter) + count;
-  if (next < 0)
+  // Only a spending that would go below 0 is refused: a gain always applies, also to a balance
+  // that is below 0 already.
+  if (next < 0 && count < 0)
     return false;
   if (next > kIntMax) {
     // Refused rather than wrapped into a negative balance.
@@ -243,7 +268,8 @@ bool EventSavingSystem::UpdatesAutoBuildPieces(std::int32_t count) {
 }
 
 bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
-  Log::Info(std::to_string(GamePassExpNeeded) + "FFFF");
+  Log::Info("[GamePass] +" + std::to_string(count) + " experience, " +
+            std::to_string(GamePassExpNeeded) + " per level");
   GamePassExpNow = Clamp32(static_cast<std::int64_t>(GamePassExpNow) + count);
   if (GamePassExpNeeded <= 0) {
     Log::Error("❌ GamePassExpNeeded должен быть больше 0: " + std::to_string(GamePassExpNeeded));

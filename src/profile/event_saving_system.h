@@ -68,8 +68,8 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // New-game values and save; the quest lists, quest date and promo flag are kept.
   static void NewGame();
 
-  // Add `count` (negative to spend). False, with nothing changed, when the result would be
-  // negative (or would not fit in 32 bits).
+  // Add `count` (negative to spend). False, with nothing changed, when a spending would make the
+  // result negative (or the result would not fit in 32 bits); a gain always applies.
   static bool UpdateCoins(std::int32_t count);
   static bool UpdatePacks(std::int32_t count);
   static bool UpdatesAutoBuildPieces(std::int32_t count);

@@ -82,7 +82,10 @@ Routine PacksManager::UnpackBox() {
     InTheProcess = false;
     co_return;
   }
-  AddPacks(-1);
+  // The pack is spent and its reward granted in this one step, before the box moves: an opening
+  // cut off at any moment (the tab switched, the game quit or killed) has either not begun or
+  // paid. The animation only shows what came out.
+  const std::shared_ptr<Reward> reward = SpendAndGrant();
   ShowFaces(MysteryBoxFront, MysteryBoxBack);
   ShowQualityIcon(false);
   // One sound for the whole opening: a rattle while the box rises and spins, the reveal when
@@ -93,10 +96,8 @@ Routine PacksManager::UnpackBox() {
   Trigger("Spin");
   co_await WaitSeconds{kSpinSeconds};
   Trigger("Fall");
-  if (!OpenPack()) {
-    // Nothing came out: the player gets the pack back rather than paying for nothing.
-    AddPacks(1);
-  }
+  if (reward)
+    Celebrate(*reward);
   ParticleManager::Play("cool1", BoxPosition(), 0.0f, true);
   ShowFaces(RewardBoxFront, RewardBoxBack);
   co_await WaitSeconds{kFallSeconds};
@@ -105,21 +106,44 @@ Routine PacksManager::UnpackBox() {
   InTheProcess = false;
 }
 
-bool PacksManager::OpenPack() {
+std::shared_ptr<Reward> PacksManager::Draw() const {
   RewardList* list = rewardList.Get();
   std::shared_ptr<Reward> reward = list ? list->GetRandomRewardFromPack() : nullptr;
-  if (!reward) {
+  if (!reward)
     Log::Warning(
         "⚠️ Награда не выбрана — пустой список или шанс "
         "не "
         "сработал");
-    return false;
+  return reward;
+}
+
+std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
+  std::shared_ptr<Reward> reward = Draw();
+  if (!reward) {
+    // Nothing came out: the pack stays unopened rather than being paid for nothing.
+    return nullptr;
   }
-  if (reward->type == RewardType::Set || reward->amount > kBigCoinReward) {
+  // Spent in memory first, so that the grant's own save writes the spent pack together with
+  // what it granted; the save below covers a grant that writes nothing.
+  --EventSavingSystem::Packs;
+  if (!Grant(reward)) {
+    // Refused (a counter at its limit): the pack stays unopened.
+    ++EventSavingSystem::Packs;
+    return nullptr;
+  }
+  EventSavingSystem::SaveAll();
+  EventSavingSystem::OnPacksUpdate.Raise();
+  Log::Info("Packs Update:" + std::to_string(EventSavingSystem::Packs));
+  return reward;
+}
+
+void PacksManager::Celebrate(const Reward& reward) {
+  AudioSystem::_CallSound(Sounds::kClaim);
+  if (reward.type == RewardType::Set || reward.amount > kBigCoinReward) {
     ParticleManager::Play("cool2", BoxPosition(), 0.0f, true);
     ShowQualityIcon(true);
-    if (reward->set) {
-      const auto q = static_cast<std::size_t>(reward->set->quality);
+    if (reward.set) {
+      const auto q = static_cast<std::size_t>(reward.set->quality);
       SpriteRenderer* icon = QualityIcon.Get();
       if (icon && q < QualityIcons.size())
         icon->SetSprite(QualityIcons[q]);
@@ -127,7 +151,12 @@ bool PacksManager::OpenPack() {
         Log::Warning("⚠️ Нет значка качества " + std::to_string(q));
     }
   }
-  RewardManager::GiveReward(reward);
+}
+
+bool PacksManager::Grant(const std::shared_ptr<Reward>& reward) {
+  // Its sound comes with the reveal (Celebrate), not with the grant.
+  if (!RewardManager::GiveReward(reward, false))
+    return false;
   if (DailyQuestManager* quests = DailyQuestManager::Instance())
     quests->UpdatePacks();
   OnPackOpened.Raise(reward);
@@ -135,6 +164,14 @@ bool PacksManager::OpenPack() {
   RewardBoxFront = reward->RewardBoxFront;
   RewardBoxBack = reward->RewardBoxBack;
   return true;
+}
+
+bool PacksManager::OpenPack() {
+  std::shared_ptr<Reward> reward = Draw();
+  if (!reward)
+    return false;
+  Celebrate(*reward);
+  return Grant(reward);
 }
 
 }  // namespace kavo

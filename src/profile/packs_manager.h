@@ -18,9 +18,9 @@
 
 namespace kavo {
 
-// The mystery box of the packs tab. Opening spends one pack, lifts, spins and drops the box,
-// draws a reward by quality chance and grants it, then shows the reward's box faces (and the
-// quality icon of a valuable reward).
+// The mystery box of the packs tab. Opening spends one pack and, in the same step, draws a reward
+// by quality chance and grants it; then it lifts, spins and drops the box and shows the reward's
+// box faces (and the quality icon of a valuable reward).
 class PacksManager : public ComponentT<PacksManager> {
  public:
   static constexpr float kRiseSeconds = 1.0f;
@@ -48,7 +48,8 @@ class PacksManager : public ComponentT<PacksManager> {
 
   // The player's request to open a pack; ignored while an opening runs.
   void UnpackMysteryBox();
-  // Draws and grants one reward; true when one was drawn.
+  // Draws and grants one reward, with its sound and effects; true when one was drawn. Spends no
+  // pack: the opening routine spends it together with its own grant.
   bool OpenPack();
   Routine UnpackBox();
   static bool CanOpenPack();
@@ -64,6 +65,16 @@ class PacksManager : public ComponentT<PacksManager> {
   static void ResetStaticState() { OnPackOpened.Clear(); }
 
  private:
+  // One pack reward by chance, or null (logged).
+  std::shared_ptr<Reward> Draw() const;
+  // Draws, spends one pack and grants what came out, saved together; null (nothing spent) when
+  // nothing was drawn.
+  std::shared_ptr<Reward> SpendAndGrant();
+  // Grants a drawn reward, without a sound, and tells the quests and the listeners; false when
+  // the profile refused it.
+  bool Grant(const std::shared_ptr<Reward>& reward);
+  // The sound, the effect and the quality icon of what came out.
+  void Celebrate(const Reward& reward);
   void ShowQualityIcon(bool shown);
   void ShowFaces(const std::shared_ptr<Material>& front, const std::shared_ptr<Material>& back);
   void Trigger(const char* name);

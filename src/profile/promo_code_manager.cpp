@@ -4,6 +4,7 @@
 #include "platform/text/unicode_text.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
+#include "shell/language_manager.h"
 #include "shell/toast.h"
 
 namespace kavo {
@@ -61,7 +62,7 @@ void PromoCodeManager::RefreshUI() {
     return;
   if (InputField* input = promoInput.Get()) {
     input->interactable = false;
-    input->SetText("Claimed");
+    input->SetText(LanguageManager::Pick(claimedText));
   }
   if (Button* button = activateButton.Get())
     button->interactable = false;

@@ -15,6 +15,8 @@ namespace kavo {
 class PromoCodeManager : public ComponentT<PromoCodeManager> {
  public:
   Handle<InputField> promoInput;
+  // "Claimed" in the interface languages, written into the locked box.
+  std::vector<std::string> claimedText{"Claimed"};
   Handle<Button> activateButton;
   // Checked in order; the first match wins.
   std::vector<PromoEntry> promoCodes;

@@ -38,10 +38,11 @@ void RewardManager::GiveExperience(std::int32_t amount) {
   EventSavingSystem::UpdateGamePassExperience(amount);
 }
 
-bool RewardManager::GiveReward(const std::shared_ptr<Reward>& reward) {
+bool RewardManager::GiveReward(const std::shared_ptr<Reward>& reward, bool withSound) {
   if (!reward)
     return false;
-  AudioSystem::_CallSound(Sounds::kClaim);
+  if (withSound)
+    AudioSystem::_CallSound(Sounds::kClaim);
   switch (reward->type) {
     case RewardType::Coins:
       return EventSavingSystem::UpdateCoins(reward->amount);

@@ -24,10 +24,11 @@ class RewardManager : public ComponentT<RewardManager> {
   Handle<GameObject> GamePassView;
   Handle<GameObject> DailyQuestsView;
 
-  // Grants one reward (sound 4 first, for every kind). A null reward is ignored. True when the
-  // reward reached the profile; false when it was refused (a counter at its limit, no set, no
-  // packs manager), so that a caller can keep what was to pay for it.
-  static bool GiveReward(const std::shared_ptr<Reward>& reward);
+  // Grants one reward (the claim sound first, for every kind, unless the caller plays its own).
+  // A null reward is ignored. True when the reward reached the profile; false when it was
+  // refused (a counter at its limit, no set, no packs manager), so that a caller can keep what
+  // was to pay for it.
+  static bool GiveReward(const std::shared_ptr<Reward>& reward, bool withSound = true);
   // Shows one of the tab's three panels and hides the other two.
   void ShowRewardsTabView(GameObject* view);
 

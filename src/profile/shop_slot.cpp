@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/text/culture_format.h"
 #include "profile/reward_manager.h"
+#include "shell/language_manager.h"
 
 namespace kavo {
 
@@ -22,8 +23,8 @@ void ShopSlot::OnFirstFrame() {
   TitleField->text = bundle.displayName;
   CountField->text = "x" + std::to_string(bundle.displayCount);
   const std::string prefix = bundle.isRealCurrency ? "$" : "";
-  PriceField->text =
-      prefix + (bundle.forReward ? std::string("Free") : CultureFormat::General(bundle.price));
+  PriceField->text = prefix + (bundle.forReward ? LanguageManager::Pick(freeText)
+                                                : CultureFormat::General(bundle.price));
   ImageField->sprite = bundle.BundleIcon;
   if (Image* currency = CurrencyField.Get())
     currency->sprite = bundle.CurrencyIcon;
@@ -35,7 +36,7 @@ void ShopSlot::ShowOwned() {
   if (Button* button = BuyButton.Get())
     button->interactable = false;
   if (StyledText* price = PriceField.Get()) {
-    price->text = "Owned";
+    price->text = LanguageManager::Pick(ownedText);
     price->color = kOwnedColor;
   }
   if (Image* currency = CurrencyField.Get())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ui/button.h"
@@ -21,6 +23,9 @@ class ShopSlot : public ComponentT<ShopSlot> {
   Handle<kavo::ShopManager> ShopManager;
   std::shared_ptr<StoreBundle> SlotBundle;
   Handle<StyledText> PriceField;
+  // "Free" and "Owned" in the interface languages.
+  std::vector<std::string> freeText{"Free"};
+  std::vector<std::string> ownedText{"Owned"};
   Handle<StyledText> TitleField;
   Handle<StyledText> CountField;
   Handle<Button> BuyButton;

@@ -6,6 +6,7 @@
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
 #include "shell/header_padding.h"
+#include "shell/options.h"
 #include "shell/sound_ids.h"
 #include "shell/toast.h"
 
@@ -42,9 +43,33 @@ void AdManager::OnFirstFrame() {
   service->Initialize(appKey, adTypes);
 }
 
+AdService::CardTexts AdManager::CardTextsFor(const std::string& placement) {
+  AdService::CardTexts out;
+  const int language = Options::Language;
+  auto pick = [language](const std::string& key, std::string& text) {
+    auto it = cardTexts.find(key);
+    if (it == cardTexts.end())
+      return;
+    const Texts& six = it->second;
+    const std::string& chosen =
+        language >= 0 && language < 6 ? six[static_cast<std::size_t>(language)] : six[0];
+    text = chosen.empty() ? six[0] : chosen;
+  };
+  pick("advertisement", out.advertisement);
+  pick("rewarded_video", out.rewardedVideo);
+  pick("reward_in", out.rewardIn);
+  pick("closes_in", out.closesIn);
+  pick("reward_earned", out.rewardEarned);
+  pick("may_close", out.mayClose);
+  pick("offer." + placement, out.offer);
+  return out;
+}
+
 void AdManager::ShowBanner(const std::string& placement) {
-  if (AdService* service = AdService::Current())
+  if (AdService* service = AdService::Current()) {
+    service->SetCardTexts(CardTextsFor(placement));
     service->Show(AdService::kShowBannerBottom, placement);
+  }
 }
 
 void AdManager::HideBanner() {
@@ -54,8 +79,10 @@ void AdManager::HideBanner() {
 
 void AdManager::ShowInterstitial(const std::string& placement) {
   AdService* service = AdService::Current();
-  if (service && service->CanShow(AdService::kInterstitial, placement))
+  if (service && service->CanShow(AdService::kInterstitial, placement)) {
+    service->SetCardTexts(CardTextsFor(placement));
     service->Show(AdService::kShowInterstitial, placement);
+  }
 }
 
 void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::string& placement) {
@@ -69,6 +96,7 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
   }
   // A request from a scene without a front still hears when its video finishes.
   Listen(*service);
+  service->SetCardTexts(CardTextsFor(placement));
   const double interstitial = service->PredictedEcpm(AdService::kInterstitial);
   const double rewarded = service->PredictedEcpm(AdService::kRewardedVideo);
   if (interstitial > rewarded && service->IsLoaded(AdService::kInterstitial) &&

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/services/ad_service.h"
 #include "profile/reward.h"
 
 namespace kavo {
-
-class AdService;
 
 // The advertising front. Before its first frame it initialises the advertising service with
 // the game's application key (a setting of the content) and the three ad kinds; its static
@@ -31,6 +32,15 @@ class AdManager : public ComponentT<AdManager> {
 
   // Rewards waiting for the next rewarded video to finish.
   static inline Rewards AdRewardsNext;
+
+  // The stand-in card's words in the six languages, by key ("advertisement", "rewarded_video",
+  // "reward_in", "closes_in", "reward_earned", "may_close", and "offer." + a placement name for
+  // what an ad of that placement is for); content, read from assets/texts/ads.json.
+  using Texts = std::array<std::string, 6>;
+  static inline std::map<std::string, Texts> cardTexts;
+  // The card's words in the player's language for an ad of `placement`; English where a text is
+  // missing, and no offer line for a placement without one: a placement's name never shows.
+  static AdService::CardTexts CardTextsFor(const std::string& placement);
 
   void OnFirstFrame() override;
 

@@ -108,8 +108,8 @@ void AudioSystem::_UpdateVolumeFromOptions() {
     return;
   const float music = Options::MusicVolume / 100.0f;
   const float sound = Options::SoundVolume / 100.0f;
-  Log::Info("M: " + FloatText(music));
-  Log::Info("S: " + FloatText(sound));
+  Log::Info("[AudioSystem] music volume " + FloatText(music) + ", sound volume " +
+            FloatText(sound));
   if (AudioSource* s = SourceAt(0))
     s->SetVolume(music);
   if (AudioSource* s = SourceAt(1))

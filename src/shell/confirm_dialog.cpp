@@ -2,7 +2,32 @@
 
 #include <utility>
 
+#include "platform/ui/enabled_registry.h"
+
 namespace kavo {
+namespace {
+
+EnabledRegistry<ConfirmDialog>& Registry() {
+  static EnabledRegistry<ConfirmDialog> registry;
+  return registry;
+}
+
+}  // namespace
+
+void ConfirmDialog::OnEnable() {
+  Registry().Add(this);
+}
+
+void ConfirmDialog::OnDisable() {
+  Registry().Remove(this);
+}
+
+ConfirmDialog* ConfirmDialog::FirstOpen() {
+  for (ConfirmDialog* question : Registry().Items())
+    if (question->IsOpen())
+      return question;
+  return nullptr;
+}
 
 void ConfirmDialog::Ask(std::function<void()> onYes) {
   onYes_ = std::move(onYes);

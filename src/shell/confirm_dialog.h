@@ -20,6 +20,11 @@ class ConfirmDialog : public ComponentT<ConfirmDialog> {
   void Yes() { Answer(true); }
   void No() { Answer(false); }
   bool IsOpen() const;
+  // The first question open in the loaded scenes, or null.
+  static ConfirmDialog* FirstOpen();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::function<void()> onYes_;

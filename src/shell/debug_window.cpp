@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/render/render_stats.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
@@ -120,6 +121,9 @@ void DebugWindow::DrawContent(float width) {
   Styles s = MakeStyles();
   // The buttons fit the panel of a small window.
   s.button.fixedWidth = std::min(s.button.fixedWidth, std::max(40.0f, width - 80.0f));
+  // What the last frame cost the renderer, pass by pass (zero without a window).
+  GuiLayout::Label("🎞️ Кадр", s.heading);
+  GuiLayout::Label(RenderStats::Last().Describe());
   // The results of the updates are not shown: a refused change simply has no effect.
   GuiLayout::Label("📦 Ресурсы", s.heading);
   if (GuiLayout::Button(Counted("+ {0} монет", coinsToAdd), s.button))

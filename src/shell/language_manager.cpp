@@ -46,4 +46,11 @@ std::int32_t LanguageManager::GetIndexFor(SystemLanguage lang) {
   }
 }
 
+std::string LanguageManager::Pick(const std::vector<std::string>& variants) {
+  if (variants.empty())
+    return {};
+  const auto last = static_cast<std::int32_t>(variants.size()) - 1;
+  return variants[static_cast<std::size_t>(std::clamp(Options::Language, 0, last))];
+}
+
 }  // namespace kavo

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/event.h"
@@ -26,6 +27,9 @@ class LanguageManager {
   static void EnsureLanguage();
   // Russian 1, Spanish 2, Portuguese 3, French 4, German 5; anything else 0 (English).
   static std::int32_t GetIndexFor(SystemLanguage lang);
+  // The text of the interface language among six (or fewer: the last one stands in; empty for
+  // none).
+  static std::string Pick(const std::vector<std::string>& variants);
 
   static void ResetStaticState() { OnLanguageChanged.Clear(); }
 };

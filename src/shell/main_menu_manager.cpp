@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/ui/button.h"
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -81,6 +82,13 @@ void MainMenuManager::EnsureSelectionInCatalog() {
   BrickCatalog::SelectedId = first;
 }
 
+void MainMenuManager::LogShownSet() const {
+  if (currentSet)
+    Log::Info("[MainMenuManager] set " + std::to_string(currentSet->id) + " '" +
+              currentSet->setName + "': " + std::to_string(currentSet->currentPieces) + " of " +
+              std::to_string(currentSet->totalPieces) + " bricks placed");
+}
+
 void MainMenuManager::Place(const GameObject& prefab) {
   GameObject* point = CollectionRotationPoint.Get();
   const glm::vec3 position = prefab.transform().Position();
@@ -149,7 +157,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
                                           static_cast<std::size_t>(quality) < QualityIcons.size())
     icon->sprite = QualityIcons[static_cast<std::size_t>(quality)];
   BrickProgressManager::LoadLite(currentSet);
-  Log::Info(std::to_string(currentSet->currentPieces));
+  LogShownSet();
   const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
   if (currentSet->modelPrefab && complete) {
     ShowBox = false;
@@ -161,6 +169,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
     AudioSystem::_CallSound(2);
   }
   RenderTexts();
+  RenderBrowseButtons();
   if (GameObject* build = BuildButton.Get())
     build->SetActive(!complete);
   if (GameObject* reset = ResetButton.Get())
@@ -176,7 +185,7 @@ void MainMenuManager::ShowCurrentCollectionSetOrBox() {
   if (!currentSet)
     return;
   BrickProgressManager::LoadLite(currentSet);
-  Log::Info(std::to_string(currentSet->currentPieces));
+  LogShownSet();
   if (ShowBox && currentSet->modelPrefab) {
     ShowBox = false;
     Place(*currentSet->modelPrefab);
@@ -236,6 +245,17 @@ void MainMenuManager::PreviousCollectionSet() {
       return;
     }
   }
+}
+
+void MainMenuManager::RenderBrowseButtons() {
+  bool elsewhere = false;
+  if (catalog)
+    for (std::size_t i = 0; i < catalog->allSets.size() && !elsewhere; ++i)
+      elsewhere =
+          static_cast<std::int32_t>(i) != catalog->SelectedSetId && IsUnlocked(catalog->allSets[i]);
+  for (Button* button : {PreviousButton.Get(), NextButton.Get()})
+    if (button)
+      button->interactable = elsewhere;
 }
 
 void MainMenuManager::SwapChangeBoxInterface(bool boxLast) {

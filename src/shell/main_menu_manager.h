@@ -21,6 +21,8 @@
 
 namespace kavo {
 
+class Button;
+
 // The menu scene's controller. Owns the collection browser: one set at a time, as its closed
 // box or its assembled model, with its name, progress, build time, quality icon and the Build
 // or Reset button; next and previous skip the sets that are still locked. It also draws the
@@ -37,6 +39,9 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   Handle<CountTextField> SetPiecesField;
   Handle<CountTextField> TimerTextField;
   Handle<GameObject> BuildButton;
+  // < and >: pressable only while another unlocked set is there to go to.
+  Handle<Button> PreviousButton;
+  Handle<Button> NextButton;
   Handle<GameObject> ResetButton;
   float startRotation = -38.0f;
   Handle<GameObject> LightThemeObject;
@@ -62,6 +67,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void NextCollectionSet();
   void PreviousCollectionSet();
   void SwapChangeBoxInterface(bool boxLast);
+  // Dims < and > when no other set is unlocked.
+  void RenderBrowseButtons();
   void ResetSet();
   void GoBuildThisSet();
   void RenderTheme();
@@ -76,7 +83,19 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   // "62:05" for 3725 seconds.
   static std::string TimeText(std::int32_t seconds);
 
-  static void ResetStaticState() { ShowBox = true; }
+  // The tab the next menu opens at instead of the collection (a finished set's next step: the
+  // packs or the shop), once.
+  static inline std::string TabOnNextLoad;
+  static std::string TakeTabOnLoad() {
+    std::string tab = TabOnNextLoad.empty() ? "Collection" : TabOnNextLoad;
+    TabOnNextLoad.clear();
+    return tab;
+  }
+
+  static void ResetStaticState() {
+    ShowBox = true;
+    TabOnNextLoad.clear();
+  }
 
  private:
   void ApplyUnlockedSets();
@@ -86,6 +105,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   std::shared_ptr<KavoSet> SetAt(std::int32_t position) const;
   static bool IsUnlocked(const std::shared_ptr<KavoSet>& set);
   void Place(const GameObject& prefab);
+  // The shown set's progress as the log says it.
+  void LogShownSet() const;
   void RenderTexts();
   void Select(std::int32_t position);
   // The number of sets and where browsing starts; false when there is nowhere to go.

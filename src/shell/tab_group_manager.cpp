@@ -7,6 +7,10 @@
 
 namespace kavo {
 
+void TabGroupManager::OnFirstFrame() {
+  ShowTab(MainMenuManager::TakeTabOnLoad());
+}
+
 void TabGroupManager::ShowTab(const std::string& tabName) {
   // A copy: a tab's controller may change the list while it opens.
   const std::vector<Tab> list = tabs;

@@ -33,7 +33,7 @@ class TabGroupManager : public ComponentT<TabGroupManager> {
   Handle<MainMenuManager> mainMenu;
   std::vector<Tab> tabs;
 
-  void OnFirstFrame() override { ShowTab("Collection"); }
+  void OnFirstFrame() override;
 
   // Opens every tab of this name and closes the others.
   void ShowTab(const std::string& tabName);

@@ -136,7 +136,7 @@ TEST_P(AutoBuildAdTest, APressWithoutPiecesOffersTheAdAndUsesPiecesPaidAtOnce) {
   Press();
   ASSERT_FALSE(ads->Shown().empty());
   EXPECT_EQ(ads->Shown().back(), std::make_pair(c.shownStyle, std::string("piece_reward")));
-  RunSeconds(6.0f);
+  RunSeconds(9.0f);  // a run paid at once waits for the ad's card to close, then builds
   EXPECT_EQ(BrickSetArray::currentPieceIndex, c.placedByThePress);
   EXPECT_EQ(Profile::AutoBuildPieces, 10 - c.placedByThePress);
   EXPECT_EQ(pieceField->ActiveSelf(), c.placedByThePress == 0);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window.h"
 #include "profile/event_saving_system.h"
@@ -26,6 +28,7 @@
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/confirm_dialog.h"
+#include "shell/main_menu_manager.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
 
@@ -135,6 +138,10 @@ TEST_F(BuildSceneOverlayTest, TheOverlayShowsNameRewardAndTimesAndHidesTheColour
   ASSERT_TRUE(Shown("TimerText"));
   PlaceLast(set);
   ASSERT_TRUE(Shown("CompletionOverlay"));
+  const std::string paid = "Reward: +" + std::to_string(set->rewardPoints) + " coins, +" +
+                           std::to_string(set->lvlExperience) + " XP";
+  EXPECT_NE(TextOf("OverlayReward"), paid) << "the reward counts in";
+  RunFrames(70);  // past the second it takes
   EXPECT_EQ(TextOf("OverlaySetName"), set->DisplayName(0));
   EXPECT_EQ(TextOf("OverlayReward"), "Reward: +" + std::to_string(set->rewardPoints) + " coins, +" +
                                          std::to_string(set->lvlExperience) + " XP");
@@ -170,17 +177,22 @@ TEST_F(BuildSceneOverlayTest, NextSetIsTheNextUnlockedUnfinishedSetAndHiddenWhen
   EXPECT_EQ(CompletionPanel::NextSet(sets, first.get()), second) << "begun counts as unfinished";
 }
 
-TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndIsHiddenWhenThereIsNone) {
+TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndTheShopWhenThereIsNone) {
   const auto& sets = ContentLoader::Sets();
   ASSERT_GE(sets.size(), 2u);
   for (const auto& s : sets)
     EventSavingSystem::SetSetUnlocked(s->id, false);
   auto set = Open(sets[0]->id, 0);
   ASSERT_TRUE(set);
+  EventSavingSystem::Packs = 0;
   PlaceLast(set);
   ASSERT_TRUE(Shown("CompletionOverlay"));
-  EXPECT_FALSE(Shown("NextSetButton")) << "no other set is unlocked";
+  EXPECT_EQ(TextOf("NextSetButton Text"), "Shop") << "no other set is unlocked, no pack held";
   EXPECT_TRUE(Shown("OverlayMenuButton"));
+  ASSERT_TRUE(Press("NextSetButton"));
+  EXPECT_EQ(MainMenuManager::TabOnNextLoad, "Shop") << "the menu opens at the shop";
+  MainMenuManager::TabOnNextLoad.clear();
+  RunFrames(1);
 
   // With the next set unlocked, the overlay offers it.
   set = Open(sets[0]->id, 0);
@@ -279,6 +291,50 @@ TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
   AdManager::ResetStaticState();
 }
 
+// Under the Restart question and under a full-screen ad the set's clock and auto-build hold
+// still, and go on once the game shows again.
+TEST_F(BuildSceneOverlayTest, AQuestionOrAnAdOverTheGameHoldsTheTimerAndAutoBuild) {
+  SimulatedAdService::Settings settings;
+  settings.autoClose = false;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("test-key", AdService::kInterstitial | AdService::kRewardedVideo);
+  EventSavingSystem::AutoBuildPieces = 25;
+  EventSavingSystem::SaveAll();
+  auto set = Open(1, 2);
+  ASSERT_TRUE(set);
+  RunFrames(120);  // the first batch has landed
+  auto manager = GameObject::Find("AutoBuildManager")->GetComponent<AutoBuildManager>();
+  ASSERT_TRUE(manager);
+  manager->StartAutoBuild();
+  RunFrames(40);
+  ASSERT_TRUE(manager->isAutoBuildActive);
+  const std::function<void()> covers[] = {
+      [] { ASSERT_TRUE(Press("ResetButton")); },
+      [&] { ASSERT_TRUE(ads->Show(AdService::kShowRewardedVideo, "piece_reward")); },
+  };
+  const std::function<void()> uncovers[] = {
+      [] { ASSERT_TRUE(Press("RestartQuestion No")); },
+      [&] { ads->CloseCard(); },
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "the Restart question" : "the ad card");
+    covers[i]();
+    const int bricks = BrickSetArray::currentPieceIndex;
+    const int seconds = set->currentTime;
+    RunFrames(120);  // two seconds under it
+    EXPECT_EQ(BrickSetArray::currentPieceIndex, bricks) << "no brick placed under it";
+    EXPECT_EQ(set->currentTime, seconds) << "the clock held still";
+    EXPECT_TRUE(manager->isAutoBuildActive) << "the run waits, it does not end";
+    uncovers[i]();
+    RunFrames(75);
+    EXPECT_GT(BrickSetArray::currentPieceIndex, bricks) << "auto-build goes on after it";
+    EXPECT_GT(set->currentTime, seconds) << "the clock goes on after it";
+  }
+  manager->StartAutoBuild();  // stops the run
+  AdManager::ResetStaticState();
+}
+
 TEST_F(BuildSceneOverlayTest, F11SwitchesTheFullScreenAndRemembersIt) {
   ASSERT_TRUE(Open(1, 0));
   std::vector<bool> asked;
@@ -297,6 +353,48 @@ TEST_F(BuildSceneOverlayTest, F11SwitchesTheFullScreenAndRemembersIt) {
   EXPECT_EQ(asked, (std::vector<bool>{true, false}));
   Window::Uninstall();
   EXPECT_FALSE(Window::SetFullscreen(true)) << "without a window nothing switches";
+}
+
+TEST_F(BuildSceneOverlayTest, TheNextStepIsTheNextSetThenAPackThenTheShop) {
+  using Step = CompletionPanel::NextStep;
+  const struct {
+    bool unbuiltSet;
+    int packs;
+    Step step;
+  } cases[] = {
+      {true, 0, Step::NextSet},   {true, 3, Step::NextSet}, {false, 1, Step::OpenPack},
+      {false, 5, Step::OpenPack}, {false, 0, Step::Shop},   {false, -2, Step::Shop},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CompletionPanel::ChooseNextStep(c.unbuiltSet, c.packs), c.step)
+        << "unbuilt set " << c.unbuiltSet << ", packs " << c.packs;
+}
+
+TEST_F(BuildSceneOverlayTest, TheCardFitsEveryWindowAndLeavesTheModelsMiddleInSight) {
+  const glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}, {1280, 720}, {1920, 1080},
+                              {600, 600}, {1024, 768},  {720, 1280}, {2400, 1080}};
+  for (const glm::ivec2 size : sizes) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Input::SetScreen(size.x, size.y, 420.0f);
+    auto set = Open(0, 0);
+    ASSERT_TRUE(set);
+    PlaceLast(set);
+    RunFrames(2);
+    auto card = GameObject::Find("OverlayCard");
+    ASSERT_TRUE(card);
+    const Rect r = card->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.x, -0.5f);
+    EXPECT_GE(r.y, -0.5f);
+    EXPECT_LE(r.x + r.width, size.x + 0.5f);
+    EXPECT_LE(r.y + r.height, size.y + 0.5f);
+    EXPECT_GT(r.width, size.x * 0.3f) << "big enough to read";
+    auto camera = GameObject::Find("PieceCamera");
+    auto point = GameObject::Find("RotationPoint");
+    ASSERT_TRUE(camera && point);
+    const glm::vec3 middle =
+        camera->GetComponent<Camera>()->WorldToScreenPoint(point->transform().Position());
+    EXPECT_FALSE(r.Contains({middle.x, middle.y})) << "the model's middle stays in sight";
+  }
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
 }
 
 TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheModel) {
-  ASSERT_TRUE(Press("NextButton"));
-  EXPECT_EQ(TextOf("SetName"), "Red Cottage") << "only the first set is unlocked";
+  EXPECT_FALSE(Press("NextButton")) << "only the first set is unlocked: nowhere to go";
+  EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   ASSERT_TRUE(Press("BuildButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 1);
   RunFrames(2);
@@ -331,6 +331,21 @@ TEST_F(MenuSceneTest, TheShopsOffersAreNamedInTheLanguageChosenBeforeAndAfterThe
   EXPECT_EQ(title(), "Starterpaket");
 }
 
+TEST_F(MenuSceneTest, TheShopOpensOnItsFirstShelfAlone) {
+  auto button = GameObject::Find("ShopTabButton");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->GetComponent<Button>()->Click());
+  // The frame of the press draws the shop: one shelf, before any hook of the shop has run.
+  EXPECT_TRUE(GameObject::Find("PopularView"));
+  for (const char* shelf : {"SetsView", "PacksView", "CoinsView"})
+    EXPECT_FALSE(GameObject::Find(shelf)) << shelf << " is hidden from the first frame";
+  EXPECT_TRUE(GameObject::Find("starter_pack"));
+  RunFrames(2);
+  ASSERT_TRUE(Press("PacksButton"));
+  EXPECT_TRUE(GameObject::Find("PacksView"));
+  EXPECT_FALSE(GameObject::Find("PopularView"));
+}
+
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
   ASSERT_TRUE(Press("OptionsTabButton"));
   GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(4);
@@ -339,6 +354,52 @@ TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
   EXPECT_EQ(TextOf("SearchButton Text"), "Trouver");
   EXPECT_EQ(TextOf("ResetButton Text"), "Recommencer");
   EXPECT_EQ(TextOf("MenuButton Text"), "Menu");
+}
+
+TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedFor) {
+  auto button = [](const char* name) {
+    auto object = GameObject::Find(name);
+    return object ? object->GetComponent<Button>().Get() : nullptr;
+  };
+  ASSERT_TRUE(button("NextButton") && button("PreviousButton"));
+  EXPECT_FALSE(button("NextButton")->IsInteractable()) << "one unlocked set: nowhere to go";
+  EXPECT_FALSE(button("PreviousButton")->IsInteractable());
+  EventSavingSystem::SetSetUnlocked(3, true);
+  EventSavingSystem::SaveAll();
+  SceneManager::LoadScene(0);  // the menu reads the unlocked sets as it opens
+  RunFrames(3);
+  Menu().NextCollectionSet();
+  EXPECT_EQ(TextOf("SetName"), ContentLoader::SetById(3)->DisplayName(0));
+  EXPECT_TRUE(button("NextButton")->IsInteractable());
+  EXPECT_TRUE(button("PreviousButton")->IsInteractable());
+
+  // The badges: a new game holds one pack and today's calendar day waits.
+  auto badge = [](const char* tab) -> std::string {
+    auto object = GameObject::Find(tab);
+    GameObject* dot = object ? object->FindChild("Badge") : nullptr;
+    if (!dot || !dot->ActiveInHierarchy())
+      return "hidden";
+    GameObject* count = dot->FindChild("Count");
+    return count ? count->GetComponent<Text>()->text : "?";
+  };
+  EXPECT_EQ(badge("PacksTabButton"), std::to_string(EventSavingSystem::Packs));
+  EXPECT_EQ(badge("RewardsTabButton"), "1");
+  EXPECT_EQ(badge("ShopTabButton"), "hidden");
+  EventSavingSystem::UpdatePacks(-EventSavingSystem::Packs);
+  EventSavingSystem::UpdatePacks(12);
+  RunFrames(1);
+  EXPECT_EQ(badge("PacksTabButton"), "9+");
+  EventSavingSystem::UpdatePacks(-12);
+  RunFrames(1);
+  EXPECT_EQ(badge("PacksTabButton"), "hidden");
+
+  // A finished set's next step opens the menu at that tab.
+  MainMenuManager::TabOnNextLoad = "Shop";
+  SceneManager::LoadScene(0);
+  RunFrames(3);
+  EXPECT_TRUE(GameObject::Find("ShopTab"));
+  EXPECT_FALSE(GameObject::Find("CollectionTab"));
+  EXPECT_TRUE(MainMenuManager::TabOnNextLoad.empty()) << "once";
 }
 
 }  // namespace

@@ -154,6 +154,72 @@ TEST_F(ProfileTest, CounterUpdatesAreGuardedAtZeroAndAtTheTop) {
   }
 }
 
+// A stored balance out of range is mended when the file loads (with a warning naming the file),
+// and a gain to a balance that is below 0 anyway still applies: only a spending that would go
+// below 0 is refused.
+TEST_F(ProfileTest, OutOfRangeStoredCountersAreMendedOnLoadAndNeverSwallowAGain) {
+  const struct {
+    std::int32_t stored, change;
+    bool accepted;
+    std::int32_t result;
+  } cases[] = {
+      {-50, 25, true, 25}, {-50, 0, true, 0}, {-50, -1, false, 0}, {7, -10, false, 7},
+      {10, -10, true, 0},  {0, 5, true, 5},   {-1, 1, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.change));
+    Saving s;
+    s._Coins = c.stored;
+    s._Packs = c.stored;
+    s._AutoBuildPieces = c.stored;
+    WriteSaveFile(s);
+    Log::Clear();
+    Profile::LoadAll();
+    if (c.stored < 0) {
+      EXPECT_TRUE(Log::Contains(LogLevel::Warning, Profile::SavePath()));
+      EXPECT_TRUE(Log::Contains(LogLevel::Warning, "_Coins " + std::to_string(c.stored) + " -> 0"));
+    } else {
+      EXPECT_EQ(Log::Count(LogLevel::Warning), 0u);
+    }
+    EXPECT_EQ(Profile::UpdateCoins(c.change), c.accepted);
+    EXPECT_EQ(Profile::UpdatePacks(c.change), c.accepted);
+    EXPECT_EQ(Profile::UpdatesAutoBuildPieces(c.change), c.accepted);
+    EXPECT_EQ(Profile::Coins, c.result);
+    EXPECT_EQ(Profile::Packs, c.result);
+    EXPECT_EQ(Profile::AutoBuildPieces, c.result);
+  }
+
+  // A balance below 0 set in memory (not from a file): a gain applies, a spending is refused.
+  Profile::Coins = -50;
+  EXPECT_TRUE(Profile::UpdateCoins(30)) << "the completion coins arrive";
+  EXPECT_EQ(Profile::Coins, -20);
+  EXPECT_FALSE(Profile::UpdateCoins(-1));
+  EXPECT_EQ(Profile::Coins, -20);
+
+  // The game pass: experience per level 0 or below, and experience below 0.
+  for (std::int32_t needed : {0, -5}) {
+    Saving s;
+    s._GamePassExpNeeded = needed;
+    s._GamePassExpNow = -30;
+    s._VisitDayIndex = 9;
+    WriteSaveFile(s);
+    Log::Clear();
+    Profile::LoadAll();
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning,
+                              "_GamePassExpNeeded " + std::to_string(needed) + " -> 100"));
+    EXPECT_EQ(Profile::GamePassExpNeeded, 100);
+    EXPECT_EQ(Profile::GamePassExpNow, 0);
+    EXPECT_EQ(Profile::VisitDayIndex, 0);
+    EXPECT_TRUE(Profile::UpdateGamePassExperience(130));
+    EXPECT_EQ(Profile::GamePassLevel, 1) << "the pass levels up again";
+    EXPECT_EQ(Profile::GamePassExpNow, 30);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+    Saving onDisk;
+    ASSERT_TRUE(ReadSaveFile(onDisk));
+    EXPECT_EQ(onDisk._GamePassExpNeeded, 100) << "the mended value is saved with the next change";
+  }
+}
+
 TEST_F(ProfileTest, NewGameKeepsQuestsAndPromoWhileFullResetClearsThem) {
   Profile::DeleteAll();
   FillQuestState();
@@ -307,7 +373,8 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
     EXPECT_EQ(raised, before + 1);
     EXPECT_EQ(PreferenceStore::GetInt("level_quest", 0), c.questSteps);
     EXPECT_FALSE(PreferenceStore::HasKey("idle_quest"));  // not active today
-    EXPECT_TRUE(Log::Contains("100FFFF"));
+    EXPECT_TRUE(
+        Log::Contains("[GamePass] +" + std::to_string(c.add) + " experience, 100 per level"));
     Saving onDisk;
     ASSERT_TRUE(ReadSaveFile(onDisk));
     EXPECT_EQ(onDisk._GamePassLevel, c.wantLevel);

@@ -5,6 +5,15 @@
 #include "platform/preference_store.h"
 #include "platform/render/shader.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
 namespace kavo {
 namespace {
 
@@ -65,6 +74,7 @@ TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) 
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
   quests->packsQuests = {QuestTemplate("open_pack")};
   Profile::ActiveDailyQuestIds = {"open_pack"};
+  RunFrames(1);  // the quests have started, as they have long before the player opens a pack
   list->commonRewards = {FacedReward(RewardType::Coins, 30)};
   list->chanceCommon = 100.0f;
   ASSERT_TRUE(packs->OpenButton->interactable);
@@ -175,6 +185,112 @@ TEST_F(PacksManagerTest, EnablingClearsACutOffOpening) {
   packs->gameObject().SetActive(true);
   EXPECT_FALSE(packs->InTheProcess);
   EXPECT_FALSE(IconShown());
+}
+
+// Packs left and packs paid out, as a restarted game reads them from its save file: each opening
+// that paid turned one pack into 30 coins.
+class PackConservationTest : public PacksManagerTest {
+ protected:
+  static constexpr int kReward = 30;
+  void SetUp() override {
+    PacksManagerTest::SetUp();
+    list->commonRewards = {FacedReward(RewardType::Coins, kReward)};
+    list->chanceCommon = 100.0f;
+    Profile::Coins = 0;
+    Profile::Packs = 3;
+    Profile::SaveAll();
+    FileFlusher::Wait();  // the flusher is idle before every fork
+  }
+  static int OnDisk() {
+    Profile::ResetStaticState();
+    Profile::LoadAll();
+    return Profile::Packs * kReward + Profile::Coins;
+  }
+  // Runs `child` in a copy of this process, which is killed at its end or `after` into it.
+  static void InAChildKilled(const std::function<void()>& child,
+                             std::chrono::microseconds after = {}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      child();
+      ::raise(SIGKILL);
+      ::_exit(1);
+    }
+    if (after.count() > 0) {
+      std::this_thread::sleep_for(after);
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+};
+
+TEST_F(PackConservationTest, AnOpeningCutOffAtAnyMomentLeavesThePackUnspentOrItsRewardGranted) {
+  const int total = 3 * kReward;
+  for (float at : {0.1f, 1.5f, 2.5f}) {
+    SCOPED_TRACE(at);
+    // The tab switched off mid-opening, and back.
+    packs->UnpackMysteryBox();
+    RunSeconds(at);
+    packs->gameObject().SetActive(false);
+    RunFrames(1);
+    packs->gameObject().SetActive(true);
+    EXPECT_EQ(OnDisk(), total) << "tab switch";
+    EXPECT_EQ(Profile::Coins % kReward, 0);
+
+    // The game killed mid-opening.
+    Profile::Packs = 3;
+    Profile::Coins = 0;
+    Profile::SaveAll();
+    FileFlusher::Wait();
+    InAChildKilled([&] {
+      packs->UnpackMysteryBox();
+      RunSeconds(at);
+    });
+    EXPECT_EQ(OnDisk(), total) << "kill";
+    EXPECT_EQ(Profile::Packs, 2) << "the pack is spent and paid from the start";
+    Profile::Packs = 3;
+    Profile::Coins = 0;
+    Profile::SaveAll();
+    FileFlusher::Wait();
+  }
+  // The game quit mid-opening: the scene goes with the box still in the air.
+  packs->UnpackMysteryBox();
+  RunSeconds(1.5f);
+  GameObject::Destroy(&packs->gameObject());
+  RunFrames(1);
+  EXPECT_EQ(OnDisk(), total) << "quit";
+  EXPECT_EQ(Profile::Packs, 2);
+}
+
+// A child opens pack after pack and is killed at random moments; each new child goes on from
+// what the file holds, as a restarted game would.
+TEST_F(PackConservationTest, RandomKillsNeverLoseAPack) {
+  std::mt19937 random(2027);
+  int opened = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const int before = OnDisk();
+    if (Profile::Packs < 1) {
+      Profile::Packs = 3;
+      Profile::SaveAll();
+      FileFlusher::Wait();
+      --round;
+      continue;
+    }
+    const int packsBefore = Profile::Packs;
+    InAChildKilled(
+        [&] {
+          for (;;) {
+            packs->UnpackMysteryBox();
+            RunSeconds(0.05f);
+          }
+        },
+        std::chrono::microseconds(200 + random() % 5000));
+    EXPECT_EQ(OnDisk(), before) << "a pack was lost or paid twice";
+    opened += packsBefore - Profile::Packs;
+  }
+  EXPECT_GT(opened, 0) << "the children opened packs";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
+#include "content/content_loader.h"
 #include "platform/input/input.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/ui/rect_transform.h"
@@ -93,6 +95,42 @@ TEST_F(AdManagerTest, RequestShowsTheRichestReadyAdAndPaysAtTheRightMoment) {
     RunFrames(int(6.0f * 60));  // the card's countdown runs out and it closes by itself
     EXPECT_EQ(Profile::Coins, 10) << "paid exactly once";
   }
+}
+
+// The stand-in card speaks the player's language and says what the ad is for; the placement's
+// own name ("piece_reward") is never shown.
+TEST_F(AdManagerTest, TheCardSaysWhatTheAdIsForInThePlayersLanguage) {
+  ContentLoader::LoadAdCardTexts();
+  SimulatedAdService::Settings s;
+  s.autoClose = false;
+  s.reloadSeconds = 0.0f;
+  auto ads = Ads(s);
+  Front();
+  std::set<std::string> offers;
+  for (int language = 0; language < 6; ++language) {
+    SCOPED_TRACE(language);
+    Options::Language = language;
+    AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Pieces, 10)}, "piece_reward");
+    ASSERT_TRUE(ads->CurrentCard());
+    const AdService::CardTexts& texts = ads->GetCardTexts();
+    for (const std::string* text : {&texts.offer, &texts.rewardedVideo, &texts.rewardIn,
+                                    &texts.rewardEarned, &texts.advertisement}) {
+      EXPECT_FALSE(text->empty());
+      EXPECT_EQ(text->find("piece_reward"), std::string::npos) << *text;
+    }
+    EXPECT_NE(texts.rewardIn.find("{0}"), std::string::npos) << "the seconds have their place";
+    offers.insert(texts.offer);
+    ads->CloseCard();
+    RunFrames(2);
+  }
+  EXPECT_EQ(offers.size(), 6u) << "each language has its own words";
+
+  // A placement without an offer line shows none, rather than its name.
+  Options::Language = 0;
+  AdManager::ShowRewardedOrInterstitial({}, "level_end");
+  EXPECT_EQ(ads->GetCardTexts().offer, "");
+  ads->CloseCard();
+  AdManager::cardTexts.clear();
 }
 
 TEST_F(AdManagerTest, TwoRequestsBeforeAVideoFinishesPayOnlyTheSecondOnce) {

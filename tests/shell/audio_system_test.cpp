@@ -120,8 +120,7 @@ TEST_F(AudioSystemTest, VolumesFollowTheOptionsAndZeroSilences) {
   Options::MusicVolume = 50.0f;
   Options::SoundVolume = 25.0f;
   AudioSystem::UpdateVolumeFromOptions();
-  EXPECT_TRUE(Log::Contains(LogLevel::Info, "M: 0.5"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Info, "S: 0.25"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AudioSystem] music volume 0.5, sound volume 0.25"));
   EXPECT_FLOAT_EQ(AudioSystem::audiosources[2]->Volume(), 0.25f);
 
   Options::SoundVolume = 0.0f;

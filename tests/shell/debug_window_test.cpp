@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/gui/gui_layout.h"
 #include "platform/preference_store.h"
+#include "platform/render/render_stats.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/economy_fixture.h"
@@ -76,6 +77,16 @@ TEST_F(DebugWindowTest, StartsCollapsedToASmallTabAndExpandsOnTheToggle) {
   EXPECT_EQ(coins->style.fixedHeight, 160);
   EXPECT_NE(GuiLayout::Find("+ 50 опыта"), nullptr);
   EXPECT_NE(GuiLayout::Find("+ 1 паков"), nullptr);
+  // The last frame's draws and triangles, pass by pass.
+  RenderStats frame;
+  frame.shadow.drawCalls = 3;
+  frame.shadow.triangles = 1200;
+  RenderStats::Publish(frame);
+  RunFrames(1);
+  const GuiElement* counters = GuiLayout::Find(frame.Describe());
+  ASSERT_NE(counters, nullptr);
+  EXPECT_NE(counters->text.find("shadow: 3 draws, 1200 triangles"), std::string::npos);
+  RenderStats::Publish(RenderStats{});
   Press("▲ Свернуть");
   EXPECT_TRUE(window->isCollapsed);
 }

@@ -59,6 +59,16 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
       ctx, "SetTime", MenuWidgets::Rect(layout, "time", At({0.5f, 0}, {200, 560}, {300, 90})), font,
       "00:00");
 
+  // What the two numbers are, in small letters over each.
+  for (const auto& [field, key] : {std::pair{menu->SetPiecesField.Get(), "built_caption"},
+                                   std::pair{menu->TimerTextField.Get(), "time_caption"}})
+    if (field) {
+      auto caption = MenuWidgets::Label(ctx, &field->gameObject(),
+                                        field->gameObject().Name() + " Caption", texts.Get(key),
+                                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 2}, {300, 44}}, 32);
+      caption->color.a = 0.7f;
+    }
+
   // One icon per quality: Common, Rare, Epic, Legendary; a plain colour when a picture is
   // missing.
   static constexpr std::array<const char*, 4> kQualities = {"common", "rare", "epic", "legendary"};
@@ -88,6 +98,8 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
       ctx, panel, "NextButton", texts.Get("next"),
       MenuWidgets::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})), 96,
       call(&MainMenuManager::NextCollectionSet));
+  menu->PreviousButton = previous;
+  menu->NextButton = next;
   const RectSpec action = MenuWidgets::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
   auto build = MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
                                        call(&MainMenuManager::GoBuildThisSet));

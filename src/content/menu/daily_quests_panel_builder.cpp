@@ -73,6 +73,7 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->isUnique = quest.unique;
   slot->reward = quest.reward;
   slot->uniqueTag = quest.uniqueTag;
+  slot->doneText = texts.Get("done");
   slot->uniqueObjIndex = quest.uniqueObject;
   slot->background = root->AddComponent<Image>();
   slot->background->sprite = MenuWidgets::Rounded({width, height}, 30.0f);
@@ -92,7 +93,7 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
       RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 300, -56}, {140, 44}), 34,
                TextAnchor::MiddleCenter);
   const glm::vec4 buttonColor =
-      ContentLoader::Vec4(layout, "buttonColor", {0.93f, 0.22f, 0.2f, 1.0f}, kFile);
+      ContentLoader::Vec4(layout, "buttonColor", {0.8f, 0.15f, 0.14f, 1.0f}, kFile);
   slot->claimButton = RowButton(row, "Claim", At({0.5f, 0.5f}, {width / 2 - 120, 0}, {200, 100}),
                                 texts.Get("claim"), buttonColor);
   if (quest.unique && quest.uniqueTag) {

@@ -33,6 +33,7 @@ void PromoBoxBuilder::Build(const MenuContext& ctx) {
   auto input = inputRect->gameObject().AddComponent<InputField>();
   input->characterLimit = layout.value("characterLimit", 32);
   promo->promoInput = input;
+  promo->claimedText = texts.Get("claimed");
 
   Handle<PromoCodeManager> manager = promo;
   Handle<InputField> field = input;

@@ -1,6 +1,8 @@
 #include "content/menu/shop_tab_builder.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 
 #include "content/content_loader.h"
@@ -60,9 +62,17 @@ std::shared_ptr<Sprite> BundlePicture(const StoreBundle& bundle) {
       return EffectIcons::PackSprite();
     case RewardType::Pieces:
       return EffectIcons::PieceSprite();
-    case RewardType::Set:
+    case RewardType::Set: {
+      // A set shows its own box front, as the collection does.
+      std::error_code ec;
+      if (first.set && !first.set->boxArt.empty() &&
+          std::filesystem::is_regular_file(ContentLoader::AssetsDir() + "/" + first.set->boxArt,
+                                           ec))
+        return Sprite::FromFile(first.set->boxArt,
+                                ContentLoader::AssetsDir() + "/" + first.set->boxArt, {384, 448});
       return MysteryBoxFactory::QualityBadge(
           "Set Badge", first.set ? glm::vec4(0.2f, 0.55f, 0.95f, 1.0f) : glm::vec4(0.6f), 5);
+    }
     default:
       return EffectIcons::CoinSprite();
   }
@@ -90,6 +100,7 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
   const float iconSize = layout.value("iconSize", 130.0f);
   slot->ImageField = MenuWidgets::Picture(
       object, "Icon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {iconSize, iconSize}}, nullptr);
+  slot->ImageField->preserveAspect = true;  // a box front is taller than wide
   slot->TitleField =
       Styled(object, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -iconSize - 20}, {-20, 60}},
              layout.value("titleFontSize", 38.0f), TextAnchor::MiddleCenter);
@@ -210,11 +221,16 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
         titles->bundles.push_back({bundle, it->second});
 
   auto slotTemplate = SlotTemplate(ctx, panel, layout);
+  slotTemplate->freeText = texts.Get("free");
+  slotTemplate->ownedText = texts.Get("owned");
   shop->PopularView =
       Shelf(ctx, panel, "PopularView", layout, *slotTemplate, bundles.popular, *titles);
   shop->SetsView = Shelf(ctx, panel, "SetsView", layout, *slotTemplate, bundles.sets, *titles);
   shop->PacksView = Shelf(ctx, panel, "PacksView", layout, *slotTemplate, bundles.packs, *titles);
   shop->CoinsView = Shelf(ctx, panel, "CoinsView", layout, *slotTemplate, bundles.coins, *titles);
+  // Only the first section shows from the start: the frame that opens the shop must not draw the
+  // four shelves over one another, where a press would land on another section's offer.
+  shop->ShowShopTabView(shop->PopularView.Get());
 
   // The section buttons, in a row.
   auto row = MenuWidgets::Element(

@@ -1,11 +1,17 @@
 #include "content/menu/tab_bar_builder.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "content/menu/menu_widgets.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "shell/tab_badge.h"
 
 namespace kavo {
 namespace {
@@ -22,6 +28,9 @@ std::shared_ptr<const AnimatorController> TabButtonController() {
     selected->AddTrack("", AnimatedProperty::LocalScale,
                        {{0.0f, glm::vec4(1, 1, 1, 0)}, {0.12f, glm::vec4(1.05f, 1.05f, 1, 0)}});
     selected->AddTrack("Marker", AnimatedProperty::Alpha, {{0.0f, glm::vec4(1)}});
+    normal->AddTrack("Highlight", AnimatedProperty::Alpha, {{0.0f, glm::vec4(0)}});
+    selected->AddTrack("Highlight", AnimatedProperty::Alpha,
+                       {{0.0f, glm::vec4(0)}, {0.12f, glm::vec4(0.45f)}});
     auto c = std::make_shared<AnimatorController>();
     c->AddBool("IsSelected");
     c->AddState("Normal", normal);
@@ -31,6 +40,33 @@ std::shared_ptr<const AnimatorController> TabButtonController() {
     return c;
   }();
   return controller;
+}
+
+// Each tab's icon, from the game's own pictures.
+const std::map<std::string, std::string> kIcons = {
+    {"Collection", "images/icons/set.png"},  {"Packs", "images/icons/pack.png"},
+    {"Shop", "images/icons/coins.png"},      {"Rewards", "images/quality/legendary.png"},
+    {"Options", "images/category/tech.png"},
+};
+
+// A red count at the tab's upper right corner, shown while something waits on that tab.
+void AddBadge(GameObject& tab, TabBadge::Kind kind) {
+  auto dot =
+      MenuWidgets::Picture(&tab, "Badge", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -22}, {54, 54}},
+                           MenuWidgets::Rounded({54, 54}, 27.0f), {0.86f, 0.16f, 0.2f, 1});
+  GameObject& badge = dot->gameObject();
+  auto label = GameObject::Create("Count", &badge);
+  label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto text = label->AddComponent<Text>();
+  text->fontSize = 32;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = {1, 1, 1, 1};
+  text->raycastTarget = false;
+  auto counter = tab.AddComponent<TabBadge>();
+  counter->kind = kind;
+  counter->badge = Handle<GameObject>(&badge);
+  counter->count = text;
+  counter->Refresh();
 }
 
 std::string Lower(std::string s) {
@@ -65,8 +101,25 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
         },
         true);
     GameObject& object = button->gameObject();
+    // Selected, the tab lights up in the accent colour under its icon and caption.
+    auto highlight = MenuWidgets::Picture(&object, "Highlight", MenuWidgets::Fill(),
+                                          MenuWidgets::Rounded({200, 150}, 30.0f),
+                                          ctx.Theme().accent * glm::vec4(1, 1, 1, 0.45f));
+    highlight->gameObject().SetAsFirstSibling();
+    // The icon above the caption; the caption keeps the lower part.
+    // Both share the button's height, so that a lower bar (a window on its side) keeps them
+    // apart.
+    if (auto it = kIcons.find(name); it != kIcons.end())
+      MenuWidgets::Picture(&object, "Icon", {{0, 0.44f}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {0, -8}},
+                           MenuWidgets::Asset(it->second, {128, 128}))
+          ->preserveAspect = true;
+    if (GameObject* caption = object.FindChild(name + "TabButton Text"))
+      if (auto rt = caption->GetComponent<RectTransform>())
+        rt->Set({0, 0}, {1, 0.46f}, {0.5f, 0.5f}, {0, 2}, {-12, 0});
     MenuWidgets::Picture(&object, "Marker", {{0.2f, 0}, {0.8f, 0}, {0.5f, 0}, {0, 6}, {0, 10}},
                          nullptr, ctx.Theme().accent);
+    if (name == "Rewards" || name == "Packs")
+      AddBadge(object, name == "Rewards" ? TabBadge::Kind::Rewards : TabBadge::Kind::Packs);
     object.AddComponent<Animator>()->controller = TabButtonController();
     group.tabs[i].buttonObject = Handle<GameObject>(&object);
   }

@@ -1,4 +1,5 @@
 #include "platform/automation/object_path.h"
+#include "platform/services/ad_service.h"
 
 #include <charconv>
 #include <vector>
@@ -216,6 +217,11 @@ bool ObjectPath::IsInteractable(const GameObject& object, std::string& why) {
 }
 
 std::optional<glm::vec2> ObjectPath::TapPoint(GameObject& object, std::string& why) {
+  // A full-screen ad lies over everything, the interface and the scene alike.
+  if (const AdService* ads = AdService::Current(); ads && ads->ShowingFullScreen()) {
+    why = "is covered by the full-screen ad card";
+    return std::nullopt;
+  }
   if (auto rt = object.GetComponent<RectTransform>()) {
     const glm::vec2 p = rt->ScreenRect().Center();
     World* world = World::CurrentOrNull();

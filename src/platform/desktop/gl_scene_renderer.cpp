@@ -149,6 +149,7 @@ bool GlSceneRenderer::Start(SDL_Window*) {
 }
 
 void GlSceneRenderer::Stop() {
+  shadowKept_ = false;
   target_.Release();
   kept_ = resolvePending_ = false;
   if (instanceBuffer_)
@@ -296,6 +297,10 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
   }
   kept_ = false;
   DrawAndResolve(world, lists, drawableWidth, drawableHeight, !alone);
+  RenderStats published = stats_.passes;
+  published.interface = RenderStats::Last().interface;
+  published.frame = framesDrawn_;
+  RenderStats::Publish(published);
   // A scene that showed the same in two frames running has come to rest: its picture stays for
   // the frames in which only the interface changes.
   if (cacheable && target_.Usable() && haveLast_ && digest == lastDigest_) {
@@ -400,7 +405,8 @@ void GlSceneRenderer::ApplyMaterial(const Material& material) {
   glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
 }
 
-void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials) {
+void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials,
+                                  RenderStats::Pass& pass) {
   for (const Batch& b : batches) {
     if (withMaterials) {
       ApplyMaterial(*b.material);
@@ -439,14 +445,34 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
         static_cast<GLsizei>(b.models.size()));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.models.size());
+    pass.Add(static_cast<std::int64_t>(b.mesh->indexCount[sub] / 3) *
+             static_cast<std::int64_t>(b.models.size()));
   }
 }
 
 void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
   std::vector<const MeshDrawItem*> casters;
+  // What the map shows: the same casters in the same places, seen by the same light, give the
+  // same map, which then stays as it is (a scene at rest, a build waiting for the next tap).
+  VisualHash hash;
+  for (int i = 0; i < 4; ++i)
+    hash.Add(lightViewProjection[i]);
+  hash.Add(shadowSize_);
   for (const auto& item : list.meshes)
-    if (item.queue <= kTransparentQueue)
+    if (item.queue <= kTransparentQueue) {
       casters.push_back(&item);
+      hash.Add(static_cast<const void*>(item.mesh.get()));
+      if (item.mesh)
+        hash.Add(item.mesh->Version());
+      hash.Add(item.subMesh);
+      for (int i = 0; i < 4; ++i)
+        hash.Add(item.model[i]);
+    }
+  const std::uint64_t digest = hash.Digest();
+  if (shadowKept_ && digest == shadowDigest_)
+    return;
+  shadowKept_ = true;
+  shadowDigest_ = digest;
   auto batches = MakeBatches(casters, true);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -459,7 +485,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  DrawBatches(batches, false);
+  DrawBatches(batches, false, stats_.passes.shadow);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
@@ -476,8 +502,8 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   // while the model turns and the camera zooms.
   std::vector<Bounds> opaqueBounds;
   for (const auto& item : list.meshes)
-    if (item.queue <= kTransparentQueue && item.renderer)
-      opaqueBounds.push_back(item.renderer->WorldBounds());
+    if (item.queue <= kTransparentQueue)
+      opaqueBounds.push_back(item.worldBounds);
   std::optional<ShadowView> shadowView;
   if (shadowFbo_ && !opaqueBounds.empty()) {
     const auto previous = shadowViews_.find(&camera);
@@ -541,7 +567,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true), true);
+  DrawBatches(MakeBatches(opaque, true), true, stats_.passes.opaque);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {
@@ -552,7 +578,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
     return da > db;
   });
   for (const MeshDrawItem* item : transparent)
-    DrawBatches(MakeBatches({item}, false), true);
+    DrawBatches(MakeBatches({item}, false), true, stats_.passes.transparent);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
@@ -608,19 +634,53 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
   EnsureOutlineTargets(w, h);
   glDisable(GL_SCISSOR_TEST);
   for (auto& [outline, items] : groups) {
+    const int radius = std::clamp(static_cast<int>(std::lround(outline->OutlineWidth())), 1, 10);
+    // The ring lies within the width of the silhouette's box on screen: the growing and the
+    // ring are worked out there only, not over the whole view.
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    bool boxed = true;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const MeshDrawItem* item : items) {
+      const glm::vec3 c = item->worldBounds.center, e = item->worldBounds.extents;
+      for (int corner = 0; corner < 8 && boxed; ++corner) {
+        const glm::vec3 p =
+            c + e * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) {
+          boxed = false;  // partly behind the camera: the whole view
+          break;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 at = (ndc * 0.5f + 0.5f) * glm::vec2(w, h);
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+    }
+    if (boxed) {
+      const int margin = 2 * radius + 2;
+      x0 = std::clamp(static_cast<int>(std::floor(lo.x)) - margin, 0, w);
+      y0 = std::clamp(static_cast<int>(std::floor(lo.y)) - margin, 0, h);
+      x1 = std::clamp(static_cast<int>(std::ceil(hi.x)) + margin, 0, w);
+      y1 = std::clamp(static_cast<int>(std::ceil(hi.y)) + margin, 0, h);
+      if (x1 <= x0 || y1 <= y0)
+        continue;  // off the view
+    }
     // 1. The silhouette, also where other geometry covers it.
-    glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[0]);
-    glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    for (int i = 2; i >= 0; --i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_[i]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     mask_.Use();
     glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    DrawBatches(MakeBatches(items, true), false);
+    DrawBatches(MakeBatches(items, true), false, stats_.passes.outline);
     // 2. Grow it by the width, across then up.
-    const int radius = std::clamp(static_cast<int>(std::lround(outline->OutlineWidth())), 1, 10);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glBindVertexArray(emptyVao_);
     dilate_.Use();
     glUniform1i(dilate_.Uniform("uMask"), 0);
@@ -635,9 +695,13 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glUniform2f(dilate_.Uniform("uStep"), 0.0f, 1.0f / static_cast<float>(h));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 2;
+    stats_.passes.outline.Add(1);
+    stats_.passes.outline.Add(1);
     // 3. The ring between the grown silhouette and the silhouette goes into the scene.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), w, h);
+    glScissor(static_cast<GLint>(pixels.x) + x0, static_cast<GLint>(pixels.y) + y0, x1 - x0,
+              y1 - y0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     composite_.Use();
@@ -651,6 +715,8 @@ void GlSceneRenderer::DrawOutlines(const RenderList& list, const glm::mat4& view
     glBindTexture(GL_TEXTURE_2D, outlineTex_[0]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    stats_.passes.outline.Add(1);
+    glDisable(GL_SCISSOR_TEST);
   }
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -695,6 +761,7 @@ void GlSceneRenderer::DrawSprites(const RenderList& list, const glm::mat4& viewP
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
+    stats_.passes.effects.Add(static_cast<std::int64_t>(v.size() / 3));
   }
   glDepthMask(GL_TRUE);
 }
@@ -733,10 +800,12 @@ void GlSceneRenderer::DrawParticles(World& world, const Camera& camera,
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
   ++stats_.drawCalls;
+  stats_.passes.effects.Add(static_cast<std::int64_t>(v.size() / 3));
   glDepthMask(GL_TRUE);
 }
 
 void GlSceneRenderer::OnSceneUnloaded() {
+  shadowKept_ = false;
   meshes_.Collect();
   textures_.ReleaseAll();
 }

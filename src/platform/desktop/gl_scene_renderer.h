@@ -14,6 +14,7 @@
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rect.h"
 #include "platform/render/render_list.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/shadow_fit.h"
 
 namespace kavo {
@@ -33,6 +34,8 @@ class GlSceneRenderer : public DesktopPass {
     // The scene showed what it showed in the frame before: its last picture was resolved into
     // the window again, without drawing.
     bool fromCache = false;
+    // Draws and triangles of each pass.
+    RenderStats passes;
   };
 
   bool Start(SDL_Window* window) override;
@@ -70,7 +73,7 @@ class GlSceneRenderer : public DesktopPass {
   static std::vector<CameraList> ListsOf();
   void DrawCamera(World& world, const Camera& camera, const RenderList& list);
   void ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection);
-  void DrawBatches(const std::vector<Batch>& batches, bool withMaterials);
+  void DrawBatches(const std::vector<Batch>& batches, bool withMaterials, RenderStats::Pass& pass);
   void ApplyMaterial(const Material& material);
   void DrawOutlines(const RenderList& list, const glm::mat4& viewProjection, const Rect& pixels);
   void DrawSprites(const RenderList& list, const glm::mat4& viewProjection);
@@ -89,6 +92,10 @@ class GlSceneRenderer : public DesktopPass {
   // in sight (tray and turntable, about 12 x 9 units): texels a little finer than those of the
   // 2048 map that covered the whole floor, at a little over half its memory.
   int shadowSize_ = 1536;
+  // The shadow map holds what the casters of this digest cast (any camera's), so a frame with the
+  // same casters and light view draws no new one.
+  bool shadowKept_ = false;
+  std::uint64_t shadowDigest_ = 0;
   // Each camera's light view of the frame before, kept while it still fits.
   std::unordered_map<const Camera*, ShadowView> shadowViews_;
   GLuint outlineFbo_[3] = {0, 0, 0}, outlineTex_[3] = {0, 0, 0};

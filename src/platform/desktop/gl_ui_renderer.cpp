@@ -1,5 +1,7 @@
 #include "platform/desktop/gl_ui_renderer.h"
 
+#include "platform/render/render_stats.h"
+
 #include <SDL.h>
 #include <stb_image.h>
 
@@ -406,6 +408,10 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   glDisable(GL_BLEND);
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
+  RenderStats stats = RenderStats::Last();
+  stats.interface.drawCalls = drawCalls_;
+  stats.interface.triangles = 2 * static_cast<std::int64_t>(quads_);
+  RenderStats::Publish(stats);
   CollectTextures();
 }
 
@@ -883,8 +889,8 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
     const float bh = std::round(56.0f * unit);
     ScreenRect({0, 0, w, bh}, {0.12f, 0.13f, 0.16f, 0.96f});
     ScreenRect({0, bh - std::max(1.0f, unit), w, std::max(1.0f, unit)}, {1, 1, 1, 0.15f});
-    ScreenText("Advertisement", {12 * unit, 0, w - 24 * unit, bh}, 20 * unit, {1, 1, 1, 0.85f},
-               TextAnchor::MiddleCenter);
+    ScreenText(ads->GetCardTexts().advertisement, {12 * unit, 0, w - 24 * unit, bh}, 20 * unit,
+               {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
     ScreenText("Ad", {8 * unit, 0, w, bh}, 14 * unit, {1.0f, 0.8f, 0.2f, 1.0f},
                TextAnchor::MiddleLeft, true);
   }
@@ -896,20 +902,25 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
   ScreenRect({0, 0, w, h}, {0.05f, 0.06f, 0.09f, 0.97f});
   const Rect panel{w * 0.08f, h * 0.3f, w * 0.84f, h * 0.4f};
   ScreenRect(panel, {0.2f, 0.24f, 0.34f, 1.0f});
-  ScreenText(rewarded ? "Rewarded video" : "Advertisement",
+  const AdService::CardTexts& texts = ads->GetCardTexts();
+  ScreenText(rewarded ? texts.rewardedVideo : texts.advertisement,
              {panel.x, panel.y + panel.height * 0.55f, panel.width, panel.height * 0.3f}, 34 * unit,
              {1, 1, 1, 1}, TextAnchor::MiddleCenter, true);
   std::string line;
   const int seconds = static_cast<int>(std::ceil(std::max(0.0f, card->remaining)));
-  if (seconds > 0)
-    line = (rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds) + " s";
-  else
-    line = rewarded ? "Reward earned: close to collect" : "You may close the ad";
+  if (seconds > 0) {
+    line = rewarded ? texts.rewardIn : texts.closesIn;
+    if (const std::size_t at = line.find("{0}"); at != std::string::npos)
+      line.replace(at, 3, std::to_string(seconds));
+  } else {
+    line = rewarded ? texts.rewardEarned : texts.mayClose;
+  }
   ScreenText(line, {panel.x, panel.y + panel.height * 0.2f, panel.width, panel.height * 0.3f},
              24 * unit, {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
-  if (!card->placement.empty())
-    ScreenText(card->placement, {panel.x, panel.y, panel.width, panel.height * 0.2f}, 16 * unit,
-               {1, 1, 1, 0.5f}, TextAnchor::MiddleCenter);
+  // What the ad is for, in the player's words; the placement's own name is no text for them.
+  if (!texts.offer.empty())
+    ScreenText(texts.offer, {panel.x, panel.y, panel.width, panel.height * 0.2f}, 18 * unit,
+               {1, 1, 1, 0.7f}, TextAnchor::MiddleCenter);
   // The close button in the upper-right corner.
   const float s = 64.0f * unit;
   closeButton_ = {w - s - 16 * unit, h - s - 16 * unit, s, s};

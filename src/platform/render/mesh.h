@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/bounds.h"
+#include "platform/render/mesh_parts.h"
 
 namespace kavo {
 
@@ -55,6 +56,11 @@ class Mesh {
   // Bumped on every change of vertices or indexes; colliders rebuild from a mesh that changed.
   std::uint64_t Version() const { return version_; }
 
+  // Which triangles neighbours can hide, and where the mesh is solid (for merged drawing); null
+  // when nobody said. Parts that point past the index lists are ignored when used.
+  const std::shared_ptr<const MeshParts>& Parts() const { return parts_; }
+  void SetParts(std::shared_ptr<const MeshParts> parts) { parts_ = std::move(parts); }
+
   // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh.
   static std::shared_ptr<Mesh> CreateBox(const glm::vec3& size, const std::string& name = "Box");
 
@@ -65,6 +71,7 @@ class Mesh {
   std::vector<glm::vec2> uvs_;
   std::vector<std::vector<std::uint32_t>> subMeshes_;
   Bounds bounds_;
+  std::shared_ptr<const MeshParts> parts_;
   std::uint64_t version_ = 0;
 };
 

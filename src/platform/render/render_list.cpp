@@ -5,6 +5,8 @@
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/lod_group.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_merge_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
 #include "platform/render/sprite_renderer.h"
@@ -21,12 +23,59 @@ bool PassesLod(const Renderer& r, const Camera& camera) {
   return true;
 }
 
+// The merge group a mesh renderer belongs to: the nearest enabled one on its object or above,
+// unless a level-of-detail group lies on the way (that renderer is drawn by its level).
+MeshMergeGroup* GroupOf(const Renderer& r) {
+  for (const GameObject* o = &r.gameObject(); o; o = o->Parent()) {
+    if (o->GetComponent<LODGroup>())
+      return nullptr;
+    for (auto& group : o->GetComponents<MeshMergeGroup>())
+      if (group->IsActiveAndEnabled())
+        return group.Get();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 RenderList RenderList::Build(const Camera& camera) {
   RenderList list;
   std::vector<Renderer*> renderers = Renderer::EnabledRenderers();
-  for (Renderer* r : renderers) {
+  // Merge groups first take the renderers under them that they can draw merged.
+  std::vector<MeshMergeGroup*> groupOf(renderers.size(), nullptr);
+  const auto& groups = MeshMergeGroup::EnabledGroups();
+  if (!groups.empty()) {
+    std::vector<std::pair<MeshMergeGroup*, std::vector<MeshRenderer*>>> candidates;
+    for (MeshMergeGroup* g : groups)
+      candidates.push_back({g, {}});
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      auto* mr = dynamic_cast<MeshRenderer*>(renderers[i]);
+      MeshMergeGroup* g = mr ? GroupOf(*mr) : nullptr;
+      if (!g)
+        continue;
+      groupOf[i] = g;
+      for (auto& [group, members] : candidates)
+        if (group == g)
+          members.push_back(mr);
+    }
+    for (auto& [group, members] : candidates) {
+      group->Refresh(members);
+      const glm::mat4 model = group->transform().LocalToWorldMatrix();
+      for (const MeshMergeGroup::Item& merged : group->Items()) {
+        MeshDrawItem item;
+        item.mesh = merged.mesh;
+        item.material = merged.material;
+        item.model = model;
+        item.queue = merged.material->RenderQueue();
+        item.worldBounds = merged.mesh->GetBounds().Transformed(model);
+        list.meshes.push_back(std::move(item));
+      }
+    }
+  }
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    if (groupOf[i] && groupOf[i]->Draws(static_cast<MeshRenderer*>(r)))
+      continue;
     if (!PassesLod(*r, camera))
       continue;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
@@ -35,6 +84,7 @@ RenderList RenderList::Build(const Camera& camera) {
         continue;
       glm::mat4 model = mr->transform().LocalToWorldMatrix();
       const Outline* outline = mr->ActiveOutline();
+      const Bounds bounds = mr->WorldBounds();
       const auto& materials = mr->SharedMaterials();
       for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         if (static_cast<std::size_t>(s) >= materials.size() || !materials[s])
@@ -47,6 +97,8 @@ RenderList RenderList::Build(const Camera& camera) {
         item.model = model;
         item.outline = outline;
         item.queue = materials[s]->RenderQueue();
+        item.sortingOrder = r->SortingOrder();
+        item.worldBounds = bounds;
         list.meshes.push_back(std::move(item));
       }
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
@@ -64,13 +116,16 @@ RenderList RenderList::Build(const Camera& camera) {
       list.sprites.push_back(std::move(item));
     }
   }
-  auto byQueue = [](const auto& a, const auto& b) {
+  std::stable_sort(list.meshes.begin(), list.meshes.end(), [](const auto& a, const auto& b) {
+    if (a.queue != b.queue)
+      return a.queue < b.queue;
+    return a.sortingOrder < b.sortingOrder;
+  });
+  std::stable_sort(list.sprites.begin(), list.sprites.end(), [](const auto& a, const auto& b) {
     if (a.queue != b.queue)
       return a.queue < b.queue;
     return a.renderer->SortingOrder() < b.renderer->SortingOrder();
-  };
-  std::stable_sort(list.meshes.begin(), list.meshes.end(), byQueue);
-  std::stable_sort(list.sprites.begin(), list.sprites.end(), byQueue);
+  });
   return list;
 }
 

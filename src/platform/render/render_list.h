@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/bounds.h"
+
 namespace kavo {
 
 class Camera;
@@ -16,13 +18,15 @@ struct Sprite;
 
 // One sub-mesh to draw with one material.
 struct MeshDrawItem {
-  Renderer* renderer = nullptr;
+  Renderer* renderer = nullptr;  // null for a merged mesh (MeshMergeGroup)
   std::shared_ptr<Mesh> mesh;
   int subMesh = 0;
   std::shared_ptr<Material> material;
   glm::mat4 model{1.0f};
   const Outline* outline = nullptr;  // the outline effect around this renderer, or null
   int queue = 2000;
+  int sortingOrder = 0;
+  Bounds worldBounds;  // what it covers in the world
 };
 
 // One sprite quad: the unit square 0..1 carried by `model`.
@@ -37,7 +41,8 @@ struct SpriteDrawItem {
 };
 
 // What one camera draws this frame, in drawing order (render queue, then sorting order, then
-// the order renderers were enabled): visible renderers, levels of detail applied.
+// the order renderers were enabled): visible renderers, levels of detail applied. The renderers
+// a merge group draws are listed as its merged meshes instead.
 struct RenderList {
   std::vector<MeshDrawItem> meshes;
   std::vector<SpriteDrawItem> sprites;

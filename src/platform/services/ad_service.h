@@ -34,6 +34,22 @@ class AdService : public EngineSystem {
   virtual bool CanShow(int adType, const std::string& placement) const = 0;
   // Predicted revenue per thousand impressions.
   virtual double PredictedEcpm(int adType) const = 0;
+  // True while an interstitial or a rewarded video covers the whole screen.
+  virtual bool ShowingFullScreen() const { return false; }
+
+  // The words of a stand-in provider's own card, in the player's language; "{0}" stands for the
+  // seconds left. A real provider draws its ads itself and ignores them.
+  struct CardTexts {
+    std::string advertisement = "Advertisement";
+    std::string rewardedVideo = "Rewarded video";
+    std::string rewardIn = "Reward in {0} s";
+    std::string closesIn = "Closes in {0} s";
+    std::string rewardEarned = "Reward earned: close to collect";
+    std::string mayClose = "You may close the ad";
+    // What the ad shown now is for ("" for none).
+    std::string offer;
+  };
+  virtual void SetCardTexts(const CardTexts& texts) { (void)texts; }
 
   Event<> OnInitialized;
   Event<> OnBannerLoaded;

@@ -55,6 +55,9 @@ class SimulatedAdService : public AdService {
   bool CanShow(int adType) const override;
   bool CanShow(int adType, const std::string& placement) const override;
   double PredictedEcpm(int adType) const override;
+  bool ShowingFullScreen() const override { return card_.has_value(); }
+  void SetCardTexts(const CardTexts& texts) override { cardTexts_ = texts; }
+  const CardTexts& GetCardTexts() const { return cardTexts_; }
 
   void OnFrameBegin() override;
 
@@ -93,6 +96,7 @@ class SimulatedAdService : public AdService {
   bool bannerVisible_ = false;
   std::optional<std::string> bannerRequest_;
   std::optional<Card> card_;
+  CardTexts cardTexts_;
   bool cardWatched_ = false;
   std::vector<Pending> pending_;
   std::vector<std::pair<int, std::string>> shown_;

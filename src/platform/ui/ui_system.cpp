@@ -149,6 +149,7 @@ void UiSystem::Press(glm::vec2 p) {
   dragging_ = false;
   pressPos_ = lastPos_ = p;
   pressButton_ = r.button;
+  PushDown(r.button);
   pressField_ = r.field;
   pressScroll_ = r.scroll;
   dragSlider_ = nullptr;
@@ -182,6 +183,7 @@ void UiSystem::Hold(glm::vec2 p) {
     if (glm::length(p - pressPos_) < kDragThreshold)
       return;
     dragging_ = true;
+    SpringBack();
     pressButton_ = nullptr;  // a drag is no click
     pressField_ = nullptr;
   }
@@ -196,7 +198,24 @@ void UiSystem::Hold(glm::vec2 p) {
   lastPos_ = p;
 }
 
+void UiSystem::PushDown(Button* button) {
+  SpringBack();
+  if (!button || !button->IsInteractable())
+    return;
+  Transform& t = button->gameObject().transform();
+  pushed_ = Handle<Button>(button);
+  pushedScale_ = t.LocalScale();
+  t.SetLocalScale(pushedScale_ * glm::vec3(kPushedScale, kPushedScale, 1.0f));
+}
+
+void UiSystem::SpringBack() {
+  if (Button* button = pushed_.Get())
+    button->gameObject().transform().SetLocalScale(pushedScale_);
+  pushed_ = nullptr;
+}
+
 void UiSystem::Release(glm::vec2 p) {
+  SpringBack();
   if (!dragging_) {
     Receivers r = Resolve(HitTest(p));
     if (Button* b = pressButton_.Get(); b && b == r.button && b->IsInteractable()) {

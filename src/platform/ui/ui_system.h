@@ -38,6 +38,9 @@ class UiSystem : public EngineSystem {
   // Pixels the pointer must travel before a press on a scroll view becomes a drag (and the
   // button under it no longer clicks).
   static constexpr float kDragThreshold = 10.0f;
+  // A pressed button sinks to this share of its size while the finger is on it, and springs
+  // back when it lifts or drags away.
+  static constexpr float kPushedScale = 0.94f;
 
   // Adds a UI system to the world (or returns the one it has) and connects the pointer query.
   static std::shared_ptr<UiSystem> Install(World& world);
@@ -68,6 +71,8 @@ class UiSystem : public EngineSystem {
   void Press(glm::vec2 p);
   void Hold(glm::vec2 p);
   void Release(glm::vec2 p);
+  void PushDown(Button* button);
+  void SpringBack();
   void DeliverText();
   void Wheel(glm::vec2 p, glm::vec2 steps);
 
@@ -76,6 +81,8 @@ class UiSystem : public EngineSystem {
   mutable std::uint64_t canvasVersion_ = 0;
 
   Handle<Button> pressButton_;
+  Handle<Button> pushed_;
+  glm::vec3 pushedScale_{1.0f};
   Handle<Slider> dragSlider_;
   Handle<InputField> pressField_;
   Handle<ScrollView> pressScroll_;

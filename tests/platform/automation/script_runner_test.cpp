@@ -1,4 +1,5 @@
 #include "platform/automation/script_runner.h"
+#include "platform/services/simulated_ad_service.h"
 
 #include "engine_fixture.h"
 #include "platform/clock.h"
@@ -187,6 +188,26 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheRunWithItsNumber) {
     EXPECT_NE(r.Failure().find(c.failure), std::string::npos) << c.script << " -> " << r.Failure();
     EXPECT_EQ(clicks, 0);
   }
+}
+
+TEST_F(ScriptRunnerTest, ATapUnderAFullScreenAdFailsNamingTheAdCard) {
+  SimulatedAdService::Settings settings;
+  settings.autoClose = false;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("key", AdService::kInterstitial);
+  RunFrames(1);
+  ASSERT_TRUE(ads->Show(AdService::kShowInterstitial, "default"));
+  ScriptRunner& covered = Play("tap Canvas/Play");
+  EXPECT_EQ(covered.GetStatus(), ScriptRunner::Status::Failed);
+  EXPECT_NE(covered.Failure().find("'Canvas/Play' is covered by the full-screen ad card"),
+            std::string::npos)
+      << covered.Failure();
+  EXPECT_EQ(clicks, 0) << "nothing under the card was pressed";
+  ads->CloseCard();
+  ScriptRunner& shown = Play("tap Canvas/Play");
+  EXPECT_EQ(shown.GetStatus(), ScriptRunner::Status::Passed) << shown.Failure();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptRunnerTest, ARunThatEndsEarlyFailsTheCurrentLine) {
