@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "content/content_path.h"
 #include "content/media_check.h"
 #include "content/model_checker.h"
 #include "content/table_checker.h"
@@ -19,7 +20,50 @@ namespace fs = std::filesystem;
 
 const char* const kCategories[] = {"Food", "Tech", "Pop", "Animals", "Plants"};
 const char* const kQualities[] = {"Common", "Rare", "Epic", "Legendary"};
-const char* const kLanguages[] = {"EN", "RU", "ES", "PT", "FR", "DE"};
+
+// The scene files the game builds its scenes from.
+const char* const kSceneFiles[] = {
+    "scenes/services.json",
+    "scenes/build.json",
+    "scenes/theme.json",
+    "scenes/auto_build.json",
+    "scenes/debug.json",
+    "scenes/menu/scene.json",
+    "scenes/menu/header.json",
+    "scenes/menu/header_counters.json",
+    "scenes/menu/tab_bar.json",
+    "scenes/menu/logo.json",
+    "scenes/menu/collection.json",
+    "scenes/menu/packs.json",
+    "scenes/menu/shop.json",
+    "scenes/menu/promo_box.json",
+    "scenes/menu/rewards_tab.json",
+    "scenes/menu/game_pass.json",
+    "scenes/menu/calendar_panel.json",
+    "scenes/menu/daily_quests_panel.json",
+    "scenes/menu/options.json",
+};
+
+// The texts files the game reads, with the keys it looks up by name where the code names them.
+struct TextsFile {
+  const char* file;
+  std::vector<const char*> keys;
+};
+const TextsFile kTextsFiles[] = {
+    {"texts/saves.json", {"save_failed", "memory_only"}},
+    {"texts/toasts.json", {"ad_not_ready", "coins_short", "promo_claimed", "promo_wrong"}},
+    {"texts/auto_build.json", {}},
+    {"texts/build.json", {}},
+    {"texts/colors.json", {}},
+    {"texts/confirm.json", {}},
+    {"texts/gamepass.json", {}},
+    {"texts/menu.json", {}},
+    {"texts/options.json", {}},
+    {"texts/packs.json", {}},
+    {"texts/quests.json", {}},
+    {"texts/rewards.json", {}},
+    {"texts/shop.json", {}},
+};
 
 std::string Join(const std::string& path, const std::string& key) {
   return path.empty() || path == "$" ? key : path + "." + key;
@@ -98,17 +142,32 @@ bool ContentChecker::Load(const std::string& file, json& out) {
 
 bool ContentChecker::CheckPath(const std::string& file, const std::string& path,
                                const std::string& target) {
+  // As the game resolves it: normalised, links followed, and still inside the folder.
   const fs::path p(target);
+  std::string resolved;
   if (target.empty() || p.is_absolute() ||
-      std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; })) {
+      std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; }) ||
+      !ContentPath::Inside(dir_, target, resolved)) {
     Report(file, path, "'" + target + "' must be a path inside the assets folder");
     return false;
   }
-  if (!Files::Exists(dir_ + "/" + target)) {
+  if (!Files::Exists(resolved)) {
     Report(file, path, "'" + target + "' does not exist");
     return false;
   }
   return true;
+}
+
+bool ContentChecker::CheckKind(const std::string& file, const std::string& path,
+                               const std::string& target, std::vector<std::string> extensions) {
+  for (const std::string& extension : extensions)
+    if (EndsWith(target, extension))
+      return true;
+  std::string kinds;
+  for (const std::string& extension : extensions)
+    kinds += (kinds.empty() ? "" : " or ") + extension;
+  Report(file, path, "'" + target + "' is not a " + kinds + " file");
+  return false;
 }
 
 void ContentChecker::CheckText(const std::string& file, const std::string& path,
@@ -233,11 +292,14 @@ void ContentChecker::CheckCatalog() {
     const json model = s.value("model", json());
     if (!model.is_string())
       Report(file, at + ".model", "the model file is missing");
-    else if (CheckPath(file, at + ".model", model.get<std::string>()))
+    else if (CheckKind(file, at + ".model", model.get<std::string>(), {".json"}) &&
+             CheckPath(file, at + ".model", model.get<std::string>()))
       CheckModel(model.get<std::string>());
     const json art = s.value("boxArt", json());
     if (!art.is_string())
       Report(file, at + ".boxArt", "the box picture is missing");
+    else
+      CheckKind(file, at + ".boxArt", art.get<std::string>(), {".png"});
     const json box = s.value("boxColor", json());
     if (!box.is_string() || !colors_.count(box.get<std::string>()))
       Report(file, at + ".boxColor",
@@ -284,6 +346,30 @@ void ContentChecker::CheckTexts() {
   }
 }
 
+void ContentChecker::CheckRequiredFiles() {
+  for (const char* file : kSceneFiles)
+    if (!Files::Exists(dir_ + "/" + file))
+      Report(file, "$", "missing (the game builds its scenes from it)");
+  for (const TextsFile& texts : kTextsFiles) {
+    if (!Files::Exists(dir_ + "/" + texts.file)) {
+      Report(texts.file, "$", "missing (the game shows its texts)");
+      continue;
+    }
+    json j;
+    std::string text;
+    if (!Files::ReadAllText(dir_ + "/" + texts.file, text))
+      continue;  // reported with the other texts
+    j = json::parse(text, nullptr, false);
+    if (!j.is_object())
+      continue;  // reported with the other texts
+    if (j.empty())
+      Report(texts.file, "$", "holds no texts");
+    for (const char* key : texts.keys)
+      if (!j.contains(key))
+        Report(texts.file, key, "missing (the game shows this text)");
+  }
+}
+
 void ContentChecker::CheckServices() {
   const std::string file = "scenes/services.json";
   json services;
@@ -298,6 +384,9 @@ void ContentChecker::CheckServices() {
       for (std::size_t i = 0; i < list.size(); ++i)
         if (!list[i].is_string())
           Report(file, Index(std::string("audio.") + key, i), "a sound file");
+        else  // that it exists and plays is checked with every file the scene files name
+          CheckKind(file, Index(std::string("audio.") + key, i), list[i].get<std::string>(),
+                    {".wav", ".ogg"});
   }
   // Sounds and music are played by number: every number the game plays must be in the list.
   const json sounds = audio.is_object() ? audio.value("sounds", json()) : json();
@@ -353,6 +442,7 @@ std::vector<std::string> ContentChecker::Check() {
   for (const std::string& file : JsonFiles(dir_, "models"))
     CheckModel(file);
   CheckTexts();
+  CheckRequiredFiles();
   CheckServices();
   CheckPictures();
   TableChecker tables([this](const std::string& file, const std::string& path,

@@ -33,11 +33,16 @@ class ContentChecker {
   void CheckModel(const std::string& file);
   void CheckTexts();
   void CheckServices();
+  // The scene files and texts files the game reads exist, with the texts it looks up by name.
+  void CheckRequiredFiles();
   void CheckPictures();
   void CheckText(const std::string& file, const std::string& path, const nlohmann::json& value);
   // Every string of a JSON file that names a picture, sound or data file of the folder.
   void CheckReferences(const std::string& file, const std::string& path,
                        const nlohmann::json& value);
+  // A file name that ends in one of `extensions`; reported otherwise.
+  bool CheckKind(const std::string& file, const std::string& path, const std::string& target,
+                 std::vector<std::string> extensions);
   // A path inside the folder that exists; reported otherwise.
   bool CheckPath(const std::string& file, const std::string& path, const std::string& target);
 

@@ -8,6 +8,7 @@
 
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
+#include "content/content_path.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content_dir.h"
 #include "platform/files.h"
@@ -174,8 +175,21 @@ std::string ContentLoader::AssetPath(const std::string& relative) {
   return AssetsDir() + "/" + relative;
 }
 
+std::string ContentLoader::ContentFile(const std::string& file, const std::string& key,
+                                       const std::string& relative) {
+  std::string resolved;
+  // The checked path is given as the folder names it (the folder itself may be a link).
+  if (ContentPath::Inside(AssetsDir(), relative, resolved))
+    return AssetPath(relative);
+  Log::Error("[Content] " + file + ": " + key + ": '" + relative +
+             "' is not a file inside the assets folder; left out");
+  return {};
+}
+
 bool ContentLoader::ReadJson(const std::string& relative, json& out) {
-  const std::string path = AssetPath(relative);
+  const std::string path = ContentFile(relative, "$", relative);
+  if (path.empty())
+    return false;
   std::string text;
   if (!Files::ReadAllText(path, text)) {
     Log::Error("[Content] cannot read '" + path + "'");
@@ -416,7 +430,9 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
                         "the set name is shown instead");
     }
     json model;
-    if (modelFile.empty() || !ReadJson(modelFile, model)) {
+    if (modelFile.empty() ||
+        ContentFile(file, "set " + std::to_string(set->id) + " model", modelFile).empty() ||
+        !ReadJson(modelFile, model)) {
       Error(file, "set " + std::to_string(set->id) + " has no readable model; set left out");
       continue;
     }
@@ -431,8 +447,11 @@ const std::vector<std::shared_ptr<KavoSet>>& ContentLoader::Sets() {
         ColorMaterial(boxColor.empty() ? "Box" : boxColor, rgba);
     // The closed box wears the set's own box picture on its faces, where the content has one.
     if (!set->boxArt.empty()) {
-      const std::string art = AssetPath(set->boxArt);
-      if (Files::Exists(art)) {
+      const std::string art =
+          ContentFile(file, "set " + std::to_string(set->id) + " boxArt", set->boxArt);
+      if (art.empty()) {
+        // Refused above; the box keeps its colour.
+      } else if (Files::Exists(art)) {
         boxMaterial = std::make_shared<Material>(set->setName + " Box", Shader::Find("Standard"));
         boxMaterial->SetColor(glm::vec4(1.0f));
         auto texture = std::make_shared<Texture>();
@@ -545,8 +564,15 @@ void ContentLoader::CreatePersistentServices() {
       Error(file, std::string("audio \"") + key + "\" must be a list of files");
       return;
     }
-    for (const json& p : list)
-      out.push_back(p.is_string() ? AudioClip::Load(AssetPath(p.get<std::string>())) : nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& p = list[i];
+      const std::string path =
+          p.is_string()
+              ? ContentFile(file, std::string("audio.") + key + "[" + std::to_string(i) + "]",
+                            p.get<std::string>())
+              : std::string();
+      out.push_back(path.empty() ? nullptr : AudioClip::Load(path));
+    }
   };
   loadList("music", mass->Audiomass);
   loadList("sounds", mass->Soundmass);

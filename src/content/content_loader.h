@@ -27,9 +27,14 @@ class ContentLoader {
   static std::string AssetsDir();
   static void SetAssetsDirForTests(std::optional<std::string> dir);
   static std::string AssetPath(const std::string& relative);
+  // A file that the content file `file` names under `key`, as a path inside the assets folder
+  // (checked normalised, links followed). A path that leads outside the folder is refused: empty,
+  // with an error naming the file and the key.
+  static std::string ContentFile(const std::string& file, const std::string& key,
+                                 const std::string& relative);
 
-  // Reads and parses a JSON file of the assets folder; false (logged) when it is missing or is
-  // not JSON.
+  // Reads and parses a JSON file of the assets folder; false (logged) when it is missing, is
+  // not JSON, or lies outside the folder.
   static bool ReadJson(const std::string& relative, nlohmann::json& out);
 
   // The catalog's sets in catalog order (position = id), templates made once per running world.

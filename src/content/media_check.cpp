@@ -1,5 +1,6 @@
 #include "content/media_check.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/audio/audio_clip.h"
@@ -7,10 +8,63 @@
 
 namespace kavo {
 
+namespace {
+
+std::uint32_t Little(const std::string& b, std::size_t at, std::size_t width) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < width; ++i)
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+// What is wrong with a WAV file's format, or empty: a format chunk of a playable sound (1 to 8
+// channels, a sample rate and sample size the mixer takes) and at least one whole frame of data.
+std::string WavProblem(const std::string& b) {
+  if (b.size() < 44)
+    return "is too short for a WAV sound (" + std::to_string(b.size()) + " bytes)";
+  std::uint32_t channels = 0, rate = 0, align = 0, bits = 0;
+  bool format = false;
+  for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::uint32_t size = Little(b, at + 4, 4);
+    if (b.compare(at, 4, "fmt ") == 0 && size >= 16 && at + 8 + 16 <= b.size()) {
+      channels = Little(b, at + 10, 2);
+      rate = Little(b, at + 12, 4);
+      align = Little(b, at + 20, 2);
+      bits = Little(b, at + 22, 2);
+      format = true;
+    } else if (b.compare(at, 4, "data") == 0) {
+      if (!format)
+        return "has its sound data before its format";
+      if (channels < 1 || channels > 8)
+        return "has " + std::to_string(channels) + " channels (1 to 8)";
+      if (rate < 1000 || rate > 384000)
+        return "has a sample rate of " + std::to_string(rate) + " (1000 to 384000)";
+      if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "has " + std::to_string(bits) + "-bit samples (8, 16, 24 or 32)";
+      if (align != channels * bits / 8)
+        return "has a frame size that does not match its channels and samples";
+      const std::uint64_t available = b.size() - (at + 8);
+      if (std::min<std::uint64_t>(size, available) < align)
+        return "is too short: no whole frame of sound";
+      return {};
+    }
+    const std::uint64_t next = at + 8 + static_cast<std::uint64_t>(size) + (size & 1u);
+    if (next > b.size())
+      break;
+    at = static_cast<std::size_t>(next);
+  }
+  return format ? "has no sound data" : "has no format chunk";
+}
+
+}  // namespace
+
 std::string MediaCheck::Sound(const std::string& path) {
   std::string bytes;
   if (!Files::ReadAllText(path, bytes))
     return "cannot be read";
+  if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
+    if (std::string problem = WavProblem(bytes); !problem.empty())
+      return problem;
   if (AudioClip::LengthOfFileContent(bytes) <= 0.0f)
     return "is not a WAV or Ogg Vorbis sound with content";
   return {};

@@ -184,6 +184,73 @@ TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
   });
 }
 
+// Paths that lead out of the assets folder (through "..", or a link inside the folder that
+// points out), and media that name no kind or cannot play.
+TEST_F(ContentCheckerTest, PathsOutOfTheFolderAndMediaThatCannotPlayAreFound) {
+  auto wav = [](std::uint16_t channels, std::uint32_t dataBytes) {
+    std::string b = "RIFF0000WAVEfmt ";
+    auto put = [&b](std::uint32_t v, int width) {
+      for (int i = 0; i < width; ++i)
+        b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(44100, 4);
+    put(44100u * channels * 2, 4);
+    put(channels * 2u, 2);
+    put(16, 2);
+    b += "data";
+    put(dataBytes, 4);
+    b += std::string(dataBytes, '\0');
+    return b;
+  };
+  Expect({
+      {"model out of the folder",
+       [this] {
+         EditJson("sets/catalog.json",
+                  [](json& j) { j["sets"][2]["model"] = "../../../../etc/passwd.json"; });
+       },
+       "sets/catalog.json: sets[2].model: '../../../../etc/passwd.json' must be a path inside the "
+       "assets folder"},
+      {"link out of the folder",
+       [this] {
+         fs::create_symlink("/etc/hostname", Dir() + "/sounds/out.wav");
+         EditJson("scenes/services.json",
+                  [](json& s) { s["audio"]["sounds"][2] = "sounds/out.wav"; });
+       },
+       "scenes/services.json: audio.sounds[2]: 'sounds/out.wav' must be a path inside the assets "
+       "folder"},
+      {"sound without an extension",
+       [this] {
+         EditJson("scenes/services.json", [](json& s) { s["audio"]["sounds"][0] = "sounds/pick"; });
+       },
+       "scenes/services.json: audio.sounds[0]: 'sounds/pick' is not a .wav or .ogg file"},
+      {"model without an extension",
+       [this] {
+         EditJson("sets/catalog.json", [](json& j) { j["sets"][1]["model"] = "models/duck"; });
+       },
+       "sets/catalog.json: sets[1].model: 'models/duck' is not a .json file"},
+      {"box art without an extension",
+       [this] {
+         EditJson("sets/catalog.json", [](json& j) { j["sets"][1]["boxArt"] = "images/x"; });
+       },
+       "sets/catalog.json: sets[1].boxArt: 'images/x' is not a .png file"},
+      {"impossible channel count", [&] { Write("sounds/sound1_pick.wav", wav(300, 1200)); },
+       "scenes/services.json: audio.sounds[1]: 'sounds/sound1_pick.wav' has 300 channels (1 to 8)"},
+      {"missing scene file", [this] { fs::remove(Dir() + "/scenes/build.json"); },
+       "scenes/build.json: $: missing (the game builds its scenes from it)"},
+      {"texts without their keys",
+       [this] { EditJson("texts/saves.json", [](json& t) { t.erase("memory_only"); }); },
+       "texts/saves.json: memory_only: missing (the game shows this text)"},
+      {"texts file with no texts", [this] { Write("texts/packs.json", "{}"); },
+       "texts/packs.json: $: holds no texts"},
+      {"wav too short", [&] { Write("sounds/sound1_pick.wav", wav(2, 2)); },
+       "scenes/services.json: audio.sounds[1]: 'sounds/sound1_pick.wav' is too short: no whole "
+       "frame of sound"},
+  });
+}
+
 // Hostile files: nested far deeper than any content (the checks walk values, and must not run
 // out of stack), in a list and in an object.
 TEST_F(ContentCheckerTest, AFileNestedFiftyThousandDeepIsReportedNotWalked) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
+#include "content/content_path.h"
 #include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/render/camera.h"
@@ -200,6 +203,35 @@ TEST_F(ContentFilesTest, MissingAndMalformedFilesAreNamedInTheLog) {
   Log::Clear();
   BuildSceneBuilder::Build();
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "scenes/build.json"));
+}
+
+// A content file that names a file outside the assets folder (through "..", an absolute path
+// or a link inside the folder that points out) is refused, naming the file and the key; nothing
+// outside is opened.
+TEST_F(ContentFilesTest, PathsOutOfTheAssetsFolderAreRefused) {
+  const std::string model =
+      R"({"bricks": [{"size": [2, 2], "kind": "brick", "color": "Red", "position": [0, 0, 0]}]})";
+  Write("../outside.json", model);  // a good model, but outside the folder
+  ASSERT_EQ(::symlink(folder_.File("outside.json").c_str(),
+                      folder_.File("assets/models/link.json").c_str()),
+            0);
+  Write("sets/catalog.json",
+        R"({"colors": {"Red": [1, 0, 0, 1]},
+            "sets": [{"id": 0, "setName": "Up", "model": "../outside.json"},
+                     {"id": 1, "setName": "Root", "model": ")" +
+            folder_.File("outside.json") + R"("},
+                     {"id": 2, "setName": "Link", "model": "models/link.json",
+                      "boxArt": "../../../../etc/passwd"}]})");
+  EXPECT_TRUE(ContentLoader::Sets().empty());
+  for (const std::string& line :
+       {std::string("sets/catalog.json: set 0 model: '../outside.json' is not a file inside the "
+                    "assets folder"),
+        "sets/catalog.json: set 1 model: '" + folder_.File("outside.json") + "' is not a file",
+        std::string("sets/catalog.json: set 2 model: 'models/link.json' is not a file inside")})
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, line)) << line;
+  std::string resolved;
+  EXPECT_TRUE(ContentPath::Inside(folder_.File("assets"), "models/../sets/catalog.json", resolved));
+  EXPECT_EQ(resolved, folder_.File("assets/sets/catalog.json"));
 }
 
 TEST_F(ContentFilesTest, DisplayNamesAndBigModelsThatAreShownSmaller) {

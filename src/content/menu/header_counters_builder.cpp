@@ -15,6 +15,35 @@ struct Counter {
   Handle<Text> label;
 };
 
+// The coin and pack icons of the waves are templates, outside every scene: made once per running
+// world and kept, instead of two more at every return to the menu.
+struct WaveIcons {
+  World* world = nullptr;
+  float size = 0.0f;
+  glm::vec2 rise{0.0f};
+  float seconds = 0.0f;
+  Handle<GameObject> icons[2];
+};
+
+Handle<GameObject> WaveIcon(int index, float size, glm::vec2 rise, float seconds) {
+  static WaveIcons kept;
+  World* world = World::CurrentOrNull();
+  const bool same = kept.world == world && kept.size == size && kept.rise == rise &&
+                    kept.seconds == seconds && kept.icons[0] && kept.icons[1];
+  if (!same) {
+    if (kept.world == world)
+      for (const Handle<GameObject>& icon : kept.icons)
+        if (GameObject* old = icon.Get())
+          GameObject::Destroy(old);
+    kept = WaveIcons{world, size, rise, seconds, {}};
+    kept.icons[0] =
+        EffectIcons::IconTemplate("CoinIcon", EffectIcons::CoinSprite(), size, rise, seconds);
+    kept.icons[1] =
+        EffectIcons::IconTemplate("PackIcon", EffectIcons::PackSprite(), size, rise, seconds);
+  }
+  return kept.icons[index];
+}
+
 // An icon with its number to the right, as one group.
 Counter MakeCounter(const MenuContext& ctx, const nlohmann::json& layout, const std::string& key,
                     std::shared_ptr<Sprite> icon, RectSpec fallback) {
@@ -70,10 +99,7 @@ void HeaderCountersBuilder::Build(const MenuContext& ctx) {
                    {size, size}};
     effects->coinSpawners.push_back(
         MenuWidgets::Element("WaveSpawner" + std::to_string(index), header, spawn));
-    effects->coinPrefabs.push_back(EffectIcons::IconTemplate(
-        index == 0 ? "CoinIcon" : "PackIcon",
-        index == 0 ? EffectIcons::CoinSprite() : EffectIcons::PackSprite(), size, -offset,
-        seconds));
+    effects->coinPrefabs.push_back(WaveIcon(index, size, -offset, seconds));
     ++index;
   }
 }

@@ -70,9 +70,11 @@ void MenuWidgets::Orient(const MenuContext& ctx, Component& widget, const nlohma
 }
 
 std::shared_ptr<const Sprite> MenuWidgets::Asset(const std::string& path, glm::ivec2 size) {
-  const std::string full = ContentLoader::AssetsDir() + "/" + path;
+  // A picture the menu's content names stays inside the assets folder.
+  const std::string full =
+      path.empty() ? std::string() : ContentLoader::ContentFile("menu", "picture", path);
   std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(full, ec)) {
+  if (full.empty() || !std::filesystem::is_regular_file(full, ec)) {
     Log::Error("[Content] the picture " + path + " is missing");
     return nullptr;
   }
