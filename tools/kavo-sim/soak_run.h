@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/date_time.h"
+
 namespace kavo::sim {
 
 struct SoakOptions {
@@ -19,6 +21,10 @@ struct SoakOptions {
   // After the run, the balance goals of the player's minutes (see balance_goals.h): a goal
   // that does not hold fails the run.
   bool checkBalance = false;
+  // --clock: when the first day opens (local time), and its offset when one was given (else
+  // the time zone's rules apply); later days follow from its date.
+  std::optional<DateTime> clock;
+  std::optional<int> clockOffsetMinutes;
 };
 
 // Plays the days, each in a child process, checks the invariants after each and prints its
