@@ -44,7 +44,7 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
   bool Draws(const MeshRenderer* renderer) const;
   // The merged meshes, in this object's space, one per material.
   const std::vector<Item>& Items() const { return items_; }
-  int MemberCount() const { return static_cast<int>(members_.size()); }
+  int MemberCount() const;
   // How many refreshes changed something, and how many parts' visibility were worked out in
   // all (for tests and benchmarks).
   std::uint64_t Rebuilds() const { return rebuilds_; }
