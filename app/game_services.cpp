@@ -13,7 +13,9 @@
 #include "platform/world.h"
 #ifdef KAVO_HAVE_DESKTOP
 #include "platform/desktop/desktop_backend.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/desktop/gl_imgui_pass.h"
+#endif
 #include "platform/desktop/gl_ui_renderer.h"
 #include "platform/desktop/scene_change_relay.h"
 #include "platform/desktop/sdl_audio_mixer.h"
@@ -32,7 +34,10 @@ void InstallGameServices(World& world, Backend& backend, const LaunchOptions& op
 #ifdef KAVO_HAVE_DESKTOP
   if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend)) {
     desktop->AddPass(std::make_unique<GlUiRenderer>());
+#ifndef __EMSCRIPTEN__
+    // The developer's debug panel is left out of a browser build.
     desktop->AddPass(std::make_unique<GlImguiPass>());
+#endif
     world.AddSystem(std::make_shared<SceneChangeRelay>(*desktop));
     world.AddSystem(std::make_shared<SdlAudioMixer>());
     mixerInstalled = true;

@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
+#include "platform/clock.h"
 #include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -29,6 +30,11 @@
 #include "platform/version.h"
 #include "shell/logo_appearance.h"
 #include "startup_checks.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_storage.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace kavo;
@@ -47,6 +53,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Version::Line("kavo").c_str());
     return 0;
   }
+  // The game's clock starts at the time asked for before anything reads it.
+  if (options.clock)
+    Clock::StartAt(*options.clock, options.clockOffsetMinutes);
   Script script;
   if (options.script && !Script::Load(*options.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -61,7 +70,17 @@ int main(int argc, char** argv) {
   // A data folder that cannot be written at all is said once; the game then plays on in memory.
   // A full one only fails its saves, which are tried again until there is room.
   Application::SetPersistentDataPath(dataDir);
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder lives in memory and can always be written; what counts is whether
+  // the browser keeps it.
+  if (std::string refused = WebStorage::Problem(); !refused.empty()) {
+    Log::Error("Kavo Bricks: the browser keeps no data for this page (" + refused +
+               "); progress is kept in memory only");
+    PendingSaves::SetMemoryOnly(true, refused);
+  }
+#else
   DataFolderCheck::Run(Application::PersistentDataPath());
+#endif
   // The full log goes to the data folder; the terminal shows what needs attention.
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   const std::string logPath = Files::Combine(Application::PersistentDataPath(), "log.txt");
@@ -74,7 +93,13 @@ int main(int argc, char** argv) {
   PreferenceStore::Open(Application::PersistentDataPath());
   if (options.seed)
     Random::Seed(*options.seed);
+#ifdef __EMSCRIPTEN__
+  // The developer's debug panel is not part of a browser build.
+  DebugWindowBuilder::SetEnabled(false);
+  WebPage::Install();
+#else
   DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
+#endif
 
   auto backend = MakeBackend(options);
   if (!backend) {
@@ -86,7 +111,8 @@ int main(int argc, char** argv) {
   std::uint64_t frames = options.frames.value_or(options.headless && !options.script ? 3 : 0);
   if (options.screenshot && frames == 0)
     frames = 60;
-  Engine engine(std::move(backend));
+  auto ownedEngine = std::make_unique<Engine>(std::move(backend));
+  Engine& engine = *ownedEngine;
   // A window played until it is closed rests while nothing changes; a run of a set number of
   // frames (smoke tests, screenshots) runs them back to back.
   engine.SetSleepWhenIdle(!options.headless && frames == 0 && !options.autoplay && !options.script);
@@ -116,6 +142,10 @@ int main(int argc, char** argv) {
     LogoAppearance::HasBeenShown = true;
     SceneManager::LoadScene(1);
   }
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames from here on, one per animation frame; main() does not return.
+  BrowserLoop::Run(std::move(ownedEngine), std::move(runner));
+#endif
   std::uint64_t ran = 0;
   if (frames > 1)
     ran = engine.Run(frames - 1);

@@ -16,7 +16,8 @@ if(KAVO_HAVE_DESKTOP)
   if(KAVO_DESKTOP_TEST_SOURCES)
     add_executable(kavo_desktop_tests ${KAVO_DESKTOP_TEST_SOURCES})
     target_include_directories(kavo_desktop_tests PRIVATE tests)
-    target_link_libraries(kavo_desktop_tests PRIVATE kavo_desktop PkgConfig::KAVO_EPOXY
+    # The label fit test builds the game's scenes.
+    target_link_libraries(kavo_desktop_tests PRIVATE kavo_app kavo_game kavo_desktop PkgConfig::KAVO_EPOXY
                                                      PkgConfig::KAVO_SDL2 GTest::gtest GTest::gtest_main kavo_warnings)
     gtest_discover_tests(kavo_desktop_tests DISCOVERY_TIMEOUT 60)
   endif()

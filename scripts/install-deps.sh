@@ -12,9 +12,15 @@ packages=(
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime,
-  # and a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools.
+  # a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools, and the time
+  # zone data that the countdown and clock tests read the rules of Europe/Berlin from.
   packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev
-    locales-all)
+    locales-all tzdata)
+fi
+if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
+  # The web build (emscripten; SDL2 and Bullet from their source packages) and its browser tests.
+  packages+=(emscripten node-acorn dpkg-dev python3 chromium ccache libsdl2-dev libbullet-dev libglm-dev
+             nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-symbola fonts-unifont)
 fi
 if [ "${KAVO_PACKAGE_DEPS:-0}" = 1 ] || [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Making the Debian package and the web bundle, and checking them (CI makes both).

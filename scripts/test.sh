@@ -12,6 +12,14 @@ ctest --preset ci -j "$(nproc)"
 # The Debian package, made from the optimised game and tools (scripts/build-release.sh, a step
 # other checks can reuse), unpacked and started as installed; the web bundle of a stand-in.
 scripts/check-package.sh
+# The web build (warnings as errors; SDL2 and Bullet for the web cached outside the clone) and
+# its browser tests in headless Chromium; KAVO_WEB_TESTS=0 leaves this out.
+if [ "${KAVO_WEB_TESTS:-1}" != 0 ]; then
+  echo "== web build"
+  scripts/web/build.sh
+  echo "== web tests (headless Chromium)"
+  python3 tests/web/run_web_tests.py --build build/web --desktop build/ci/kavo
+fi
 # Every reader of outside data, fuzzed for a short while under the sanitizers (clang build in
 # build/fuzz); KAVO_FUZZ_SECONDS=0 leaves this out.
 if [ "${KAVO_FUZZ_SECONDS:-20}" != 0 ]; then

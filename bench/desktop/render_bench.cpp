@@ -216,9 +216,19 @@ void BM_CastlePlacementFrame(benchmark::State& state) {
     state.SkipWithError("no window or no Castle");
     return;
   }
+  double mergeMs = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     BrickConstructorManager::HighlightNextPiece();
+#ifdef KAVO_RENDER_STATS
+    // The model's merge brought up to date (the render lists do it first thing in the frame).
+    const auto merging = std::chrono::steady_clock::now();
+    const auto cameras = Camera::AllEnabled();
+    if (!cameras.empty() && cameras.front())
+      (void)RenderList::Build(*cameras.front());
+    mergeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - merging)
+                   .count();
+#endif
     w.engine->RunFrame();
     glFinish();
     const auto end = std::chrono::steady_clock::now();
@@ -226,6 +236,8 @@ void BM_CastlePlacementFrame(benchmark::State& state) {
     w.engine->RunFrame();  // a frame without a placement between two placements
   }
   Count(state, w);
+  // What bringing the merge up to date costs of the placement (with one list's building).
+  state.counters["merge_ms"] = mergeMs / static_cast<double>(state.iterations());
   BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
   w.engine->Shutdown();
   PreferenceStore::Close();

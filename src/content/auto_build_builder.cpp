@@ -106,7 +106,8 @@ Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
   auto rewardButton = Control("PieceRewardButton", hud, table, {0.55f, 0.85f, 1.0f, 0.95f});
   GameObject& offer = rewardButton->gameObject();
   Caption(offer, "Caption", {35, 25}, {200, 50}, 32, texts.Get("piece_reward"));
-  Caption(offer, "Hint", {35, -28}, {200, 50}, 26, texts.Get("piece_reward_hint"));
+  // Tall enough for the hint on two lines where a language needs them.
+  Caption(offer, "Hint", {35, -31}, {200, 62}, 26, texts.Get("piece_reward_hint"));
   offer.SetActive(false);
 
   // On an object of its own, outside the HUD: the completion overlay hides the HUD, and a run

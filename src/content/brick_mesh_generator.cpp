@@ -40,8 +40,8 @@ struct Builder {
 
 constexpr float kStudSideDip = 0.45f;
 
-void AddStud(Builder& b, float cx, float cz, float baseY) {
-  constexpr int n = BrickMeshGenerator::kStudSegments;
+void AddStud(Builder& b, float cx, float cz, float baseY, int n = BrickMeshGenerator::kStudSegments,
+             bool sides = true) {
   constexpr float r = BrickMeshGenerator::kStudRadius;
   const float topY = baseY + BrickMeshGenerator::kStudHeight;
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
@@ -60,11 +60,13 @@ void AddStud(Builder& b, float cx, float cz, float baseY) {
     // instead of melting into the top it stands on.
     const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
     const glm::vec3 n1 = glm::normalize(d1 + glm::vec3(0.0f, -kStudSideDip, 0.0f));
-    const std::uint32_t s0 = b.Add(p0, n0), s1 = b.Add(p1, n1), t1 = b.Add(q1, n1),
-                        t0 = b.Add(q0, n0);
-    const glm::vec3 mid = glm::normalize(d0 + d1);
-    b.Triangle(s0, s1, t1, mid);
-    b.Triangle(s0, t1, t0, mid);
+    if (sides) {
+      const std::uint32_t s0 = b.Add(p0, n0), s1 = b.Add(p1, n1), t1 = b.Add(q1, n1),
+                          t0 = b.Add(q0, n0);
+      const glm::vec3 mid = glm::normalize(d0 + d1);
+      b.Triangle(s0, s1, t1, mid);
+      b.Triangle(s0, t1, t0, mid);
+    }
     // Cap.
     const std::uint32_t c0 = b.Add(q0, up), c1 = b.Add(q1, up);
     b.Triangle(centre, c0, c1, up);
@@ -198,6 +200,17 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
       const float cz = -hz + kCell * (static_cast<float>(z) + 0.5f);
       part([&] { AddStud(b, cx, cz, h); }, {cx - kStudRadius, h, cz - kStudRadius},
            {cx + kStudRadius, h + kStudHeight, cz + kStudRadius});
+      // A stud a few pixels across is drawn with fewer sides, and below two as its flat top.
+      MeshPart& stud = parts->parts.back();
+      stud.size = 2.0f * kStudRadius;
+      for (const auto& [below, segments, sides] :
+           {std::tuple{kStudFewerSidesBelowPixels, kStudFewSegments, true},
+            std::tuple{kStudFlatBelowPixels, kStudFewSegments, false}}) {
+        Builder coarse;
+        AddStud(coarse, cx, cz, h, segments, sides);
+        stud.levels.push_back({below, std::move(coarse.vertices), std::move(coarse.normals),
+                               std::move(coarse.indices)});
+      }
     }
 
   auto mesh = std::make_shared<Mesh>(ShapeName(width, depth, kind));

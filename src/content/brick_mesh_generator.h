@@ -24,6 +24,11 @@ class BrickMeshGenerator {
   static constexpr float kStudRadius = 0.06f;
   static constexpr float kStudHeight = 0.04f;
   static constexpr int kStudSegments = 12;
+  // Studs seen smaller than this many pixels across are drawn (merged) with kStudFewSegments
+  // sides, and below kStudFlatBelowPixels as their flat top alone.
+  static constexpr float kStudFewerSidesBelowPixels = 4.0f;
+  static constexpr float kStudFlatBelowPixels = 2.0f;
+  static constexpr int kStudFewSegments = 6;
   // Thickness of the walls round the open underside.
   static constexpr float kWallThickness = 0.025f;
   // Widest shape generated, on each side.

@@ -20,7 +20,50 @@ namespace fs = std::filesystem;
 
 const char* const kCategories[] = {"Food", "Tech", "Pop", "Animals", "Plants"};
 const char* const kQualities[] = {"Common", "Rare", "Epic", "Legendary"};
-const char* const kLanguages[] = {"EN", "RU", "ES", "PT", "FR", "DE"};
+
+// The scene files the game builds its scenes from.
+const char* const kSceneFiles[] = {
+    "scenes/services.json",
+    "scenes/build.json",
+    "scenes/theme.json",
+    "scenes/auto_build.json",
+    "scenes/debug.json",
+    "scenes/menu/scene.json",
+    "scenes/menu/header.json",
+    "scenes/menu/header_counters.json",
+    "scenes/menu/tab_bar.json",
+    "scenes/menu/logo.json",
+    "scenes/menu/collection.json",
+    "scenes/menu/packs.json",
+    "scenes/menu/shop.json",
+    "scenes/menu/promo_box.json",
+    "scenes/menu/rewards_tab.json",
+    "scenes/menu/game_pass.json",
+    "scenes/menu/calendar_panel.json",
+    "scenes/menu/daily_quests_panel.json",
+    "scenes/menu/options.json",
+};
+
+// The texts files the game reads, with the keys it looks up by name where the code names them.
+struct TextsFile {
+  const char* file;
+  std::vector<const char*> keys;
+};
+const TextsFile kTextsFiles[] = {
+    {"texts/saves.json", {"save_failed", "memory_only"}},
+    {"texts/toasts.json", {"ad_not_ready", "coins_short", "promo_claimed", "promo_wrong"}},
+    {"texts/auto_build.json", {}},
+    {"texts/build.json", {}},
+    {"texts/colors.json", {}},
+    {"texts/confirm.json", {}},
+    {"texts/gamepass.json", {}},
+    {"texts/menu.json", {}},
+    {"texts/options.json", {}},
+    {"texts/packs.json", {}},
+    {"texts/quests.json", {}},
+    {"texts/rewards.json", {}},
+    {"texts/shop.json", {}},
+};
 
 std::string Join(const std::string& path, const std::string& key) {
   return path.empty() || path == "$" ? key : path + "." + key;
@@ -303,6 +346,30 @@ void ContentChecker::CheckTexts() {
   }
 }
 
+void ContentChecker::CheckRequiredFiles() {
+  for (const char* file : kSceneFiles)
+    if (!Files::Exists(dir_ + "/" + file))
+      Report(file, "$", "missing (the game builds its scenes from it)");
+  for (const TextsFile& texts : kTextsFiles) {
+    if (!Files::Exists(dir_ + "/" + texts.file)) {
+      Report(texts.file, "$", "missing (the game shows its texts)");
+      continue;
+    }
+    json j;
+    std::string text;
+    if (!Files::ReadAllText(dir_ + "/" + texts.file, text))
+      continue;  // reported with the other texts
+    j = json::parse(text, nullptr, false);
+    if (!j.is_object())
+      continue;  // reported with the other texts
+    if (j.empty())
+      Report(texts.file, "$", "holds no texts");
+    for (const char* key : texts.keys)
+      if (!j.contains(key))
+        Report(texts.file, key, "missing (the game shows this text)");
+  }
+}
+
 void ContentChecker::CheckServices() {
   const std::string file = "scenes/services.json";
   json services;
@@ -375,6 +442,7 @@ std::vector<std::string> ContentChecker::Check() {
   for (const std::string& file : JsonFiles(dir_, "models"))
     CheckModel(file);
   CheckTexts();
+  CheckRequiredFiles();
   CheckServices();
   CheckPictures();
   TableChecker tables([this](const std::string& file, const std::string& path,

@@ -33,6 +33,8 @@ class ContentChecker {
   void CheckModel(const std::string& file);
   void CheckTexts();
   void CheckServices();
+  // The scene files and texts files the game reads exist, with the texts it looks up by name.
+  void CheckRequiredFiles();
   void CheckPictures();
   void CheckText(const std::string& file, const std::string& path, const nlohmann::json& value);
   // Every string of a JSON file that names a picture, sound or data file of the folder.

@@ -1,5 +1,9 @@
 #include "platform/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -367,6 +371,11 @@ bool Application::OpenUrl(const std::string& url) {
     opener(url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab of the browser, which keeps the game's page as it is.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  return true;
+#endif
   std::string program = FindOnPath("xdg-open");
   if (program.empty()) {
     Log::Warning("Application: cannot open '" + url + "': xdg-open was not found");

@@ -51,8 +51,22 @@ class Application {
   // handler. Pass an empty function to turn it off.
   static void SetUrlOpenerForTests(std::function<void(const std::string&)> opener);
 
-  static bool IsAndroid() { return false; }
-  static int AndroidApiLevel() { return 0; }
+  // False where the platform has no quitting (a browser page: the player closes the tab), so
+  // the game offers no Quit there.
+  static bool CanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+  }
+
+  static bool IsAndroid() {
+    return false;
+  }
+  static int AndroidApiLevel() {
+    return 0;
+  }
 };
 
 }  // namespace kavo

@@ -1,5 +1,8 @@
 #include "profile/packs_manager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engagement/daily_quest_manager.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
@@ -39,6 +42,53 @@ void PacksManager::OnFirstFrame() {
 void PacksManager::OnEnable() {
   InTheProcess = false;
   ShowQualityIcon(false);
+  ShowReveal({});
+}
+
+void PacksManager::ShowReveal(const Texts& texts) {
+  if (LangText* label = RevealLabel.Get()) {
+    label->VariantsOfWords = texts.empty() ? Texts{""} : texts;
+    label->Refresh();
+  }
+}
+
+PacksManager::Texts PacksManager::RevealTexts(const Reward& reward, bool ownedBefore) const {
+  auto fill = [](const Texts& format, const std::vector<std::string>& first,
+                 const std::string& second) {
+    Texts out = format;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const std::string& name =
+          first.empty() ? std::string() : first[std::min(i, first.size() - 1)];
+      for (auto [key, value] : {std::pair<std::string, std::string>{"{0}", name},
+                                std::pair<std::string, std::string>{"{1}", second}})
+        for (std::size_t at = out[i].find(key); at != std::string::npos;
+             at = out[i].find(key, at + value.size()))
+          out[i].replace(at, key.size(), value);
+    }
+    return out;
+  };
+  const std::string amount = std::to_string(reward.amount);
+  switch (reward.type) {
+    case RewardType::Set: {
+      if (!reward.set)
+        return {};
+      std::vector<std::string> names;
+      for (int language = 0; language < 6; ++language)
+        names.push_back(reward.set->DisplayName(language));
+      return ownedBefore
+                 ? fill(ownedSetFormat, names, std::to_string(reward.set->duplicateBoxCoinReward))
+                 : fill(newSetFormat, names, "");
+    }
+    case RewardType::Coins:
+      return fill(coinsFormat, {amount}, "");
+    case RewardType::Experience:
+      return fill(experienceFormat, {amount}, "");
+    case RewardType::Pack:
+      return fill(packsFormat, {amount}, "");
+    case RewardType::Pieces:
+      return fill(piecesFormat, {amount}, "");
+  }
+  return {};
 }
 
 void PacksManager::OnDestroy() {
@@ -85,6 +135,7 @@ Routine PacksManager::UnpackBox() {
   // The pack is spent and its reward granted in this one step, before the box moves: an opening
   // cut off at any moment (the tab switched, the game quit or killed) has either not begun or
   // paid. The animation only shows what came out.
+  ShowReveal({});
   const std::shared_ptr<Reward> reward = SpendAndGrant();
   ShowFaces(MysteryBoxFront, MysteryBoxBack);
   ShowQualityIcon(false);
@@ -123,6 +174,9 @@ std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
     // Nothing came out: the pack stays unopened rather than being paid for nothing.
     return nullptr;
   }
+  // A set the player already has pays its duplicate coins: the reveal says so.
+  drawnSetOwned_ = reward->type == RewardType::Set && reward->set &&
+                   EventSavingSystem::IsSetUnlocked(reward->set->id);
   // Spent in memory first, so that the grant's own save writes the spent pack together with
   // what it granted; the save below covers a grant that writes nothing.
   --EventSavingSystem::Packs;
@@ -139,6 +193,7 @@ std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
 
 void PacksManager::Celebrate(const Reward& reward) {
   AudioSystem::_CallSound(Sounds::kClaim);
+  ShowReveal(RevealTexts(reward, drawnSetOwned_));
   if (reward.type == RewardType::Set || reward.amount > kBigCoinReward) {
     ParticleManager::Play("cool2", BoxPosition(), 0.0f, true);
     ShowQualityIcon(true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "profile/reward.h"
 #include "profile/reward_list.h"
+#include "shell/lang_text.h"
 
 namespace kavo {
 
@@ -45,6 +47,21 @@ class PacksManager : public ComponentT<PacksManager> {
   // One per quality: Common, Rare, Epic, Legendary.
   std::vector<std::shared_ptr<Sprite>> QualityIcons;
   Handle<SpriteRenderer> QualityIcon;
+  // The line under the box that names what came out ("New set: Cactus!"), empty while the box
+  // is closed. Each format has six texts (one per language); "{0}" is the set's name or the
+  // amount.
+  Handle<LangText> RevealLabel;
+  using Texts = std::vector<std::string>;
+  Texts newSetFormat{"New set: {0}!"};
+  Texts ownedSetFormat{"{0} again: +{1} coins"};
+  Texts coinsFormat{"+{0} coins"};
+  Texts experienceFormat{"+{0} XP"};
+  Texts packsFormat{"+{0} packs"};
+  Texts piecesFormat{"+{0} auto-build pieces"};
+
+  // The reveal line's six texts for a reward; `ownedBefore` when a set came out that the
+  // player already had (it pays its duplicate coins).
+  Texts RevealTexts(const Reward& reward, bool ownedBefore) const;
 
   // The player's request to open a pack; ignored while an opening runs.
   void UnpackMysteryBox();
@@ -76,11 +93,13 @@ class PacksManager : public ComponentT<PacksManager> {
   // The sound, the effect and the quality icon of what came out.
   void Celebrate(const Reward& reward);
   void ShowQualityIcon(bool shown);
+  void ShowReveal(const Texts& texts);
   void ShowFaces(const std::shared_ptr<Material>& front, const std::shared_ptr<Material>& back);
   void Trigger(const char* name);
   glm::vec3 BoxPosition() const;
 
   SubscriptionId packsSubscription_ = 0;
+  bool drawnSetOwned_ = false;
 };
 
 }  // namespace kavo

@@ -238,6 +238,13 @@ TEST_F(ContentCheckerTest, PathsOutOfTheFolderAndMediaThatCannotPlayAreFound) {
        "sets/catalog.json: sets[1].boxArt: 'images/x' is not a .png file"},
       {"impossible channel count", [&] { Write("sounds/sound1_pick.wav", wav(300, 1200)); },
        "scenes/services.json: audio.sounds[1]: 'sounds/sound1_pick.wav' has 300 channels (1 to 8)"},
+      {"missing scene file", [this] { fs::remove(Dir() + "/scenes/build.json"); },
+       "scenes/build.json: $: missing (the game builds its scenes from it)"},
+      {"texts without their keys",
+       [this] { EditJson("texts/saves.json", [](json& t) { t.erase("memory_only"); }); },
+       "texts/saves.json: memory_only: missing (the game shows this text)"},
+      {"texts file with no texts", [this] { Write("texts/packs.json", "{}"); },
+       "texts/packs.json: $: holds no texts"},
       {"wav too short", [&] { Write("sounds/sound1_pick.wav", wav(2, 2)); },
        "scenes/services.json: audio.sounds[1]: 'sounds/sound1_pick.wav' is too short: no whole "
        "frame of sound"},

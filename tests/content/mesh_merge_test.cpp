@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "content/brick_mesh_generator.h"
 #include "engine_fixture.h"
@@ -173,6 +174,28 @@ TEST_F(MeshMergeTest, AnotherCloneInTheSameStateTakesTheMergeAsItIs) {
   // Its first change works everything out for itself.
   second->Child(2)->SetActive(false);
   EXPECT_EQ(List().triangles, drawn - Full() + Part(kTop) + Studs() + Part(kUnderside));
+}
+
+TEST_F(MeshMergeTest, StudsSmallOnScreenAreDrawnWithFewerSidesThenFlat) {
+  Brick("Alone", {0, 0, 0}, red);
+  // Where a stud measures `pixels` across: the camera that far from the brick's nearest point.
+  auto seenAt = [&](float pixels) {
+    const float across = 2.0f * BrickMeshGenerator::kStudRadius;
+    const float perUnit =
+        2.0f * std::tan(glm::radians(cam->FieldOfView()) * 0.5f) / cam->PixelRect().height;
+    const float distance = across / (pixels * perUnit);
+    cam->transform().SetPosition({0, 0.1f, -0.4f - distance});
+    cam->transform().LookAt({0, 0.1f, 0});
+    return List().triangles;
+  };
+  const std::int64_t studs = 8, side = BrickMeshGenerator::kStudFewSegments;
+  const std::int64_t full = Full(), fewer = Full() - Studs() + studs * (3 * side),
+                     flat = Full() - Studs() + studs * side;
+  EXPECT_EQ(seenAt(12.0f), full);
+  EXPECT_EQ(seenAt(5.0f), full);
+  EXPECT_EQ(seenAt(3.0f), fewer);
+  EXPECT_EQ(seenAt(1.0f), flat);
+  EXPECT_EQ(seenAt(12.0f), full) << "near again: the full studs again";
 }
 
 TEST_F(MeshMergeTest, AGroupSwitchedOffLeavesItsRenderersToDrawThemselves) {

@@ -4,6 +4,8 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/preference_store.h"
 #include "platform/render/shader.h"
+#include "platform/ui/text.h"
+#include "shell/lang_text.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -133,12 +135,16 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
     bool icon;
     int sprite;  // quality index shown, -1 for none
     int coins;
+    const char* reveal;  // the line that names what came out
   } cases[] = {
-      {FacedReward(RewardType::Set, 0, epic), true, 2, 5},
-      {FacedReward(RewardType::Coins, 300), false, -1, 305},
-      {FacedReward(RewardType::Coins, 301), true, -1, 306},
-      {FacedReward(RewardType::Set, 0, owned), true, 3, 55},
+      {FacedReward(RewardType::Set, 0, epic), true, 2, 5, "New set: Castle!"},
+      {FacedReward(RewardType::Coins, 300), false, -1, 305, "+300 coins"},
+      {FacedReward(RewardType::Coins, 301), true, -1, 306, "+301 coins"},
+      {FacedReward(RewardType::Set, 0, owned), true, 3, 55, "Dragon again: +50 coins"},
   };
+  auto revealObject = GameObject::Create("RevealText");
+  auto revealText = revealObject->AddComponent<Text>();
+  packs->RevealLabel = revealObject->AddComponent<LangText>();
   for (const auto& c : cases) {
     Profile::Coins = 5;
     Profile::Packs = 1;
@@ -146,8 +152,11 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
     list->chanceCommon = 100.0f;
     packs->QualityIcon->SetSprite(nullptr);
     packs->UnpackMysteryBox();
-    RunSeconds(2.05f);
+    RunSeconds(1.0f);
+    EXPECT_EQ(revealText->text, "") << "nothing is named before the box opens";
+    RunSeconds(1.05f);
     const std::string what = RewardTypeName(c.reward->type) + std::to_string(c.reward->amount);
+    EXPECT_EQ(revealText->text, c.reveal) << what;
     EXPECT_EQ(IconShown(), c.icon) << what;
     EXPECT_EQ(Playing("cool2") > 0, c.icon) << what;
     EXPECT_EQ(packs->QualityIcon->GetSprite(),

@@ -1,6 +1,7 @@
 #include "content/menu/header_builder.h"
 
 #include "content/menu/menu_widgets.h"
+#include "platform/application.h"
 #include "shell/main_menu_manager.h"
 #include "shell/tool_menu_controller.h"
 
@@ -38,13 +39,15 @@ void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const 
       MenuWidgets::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
   GameObject* panelObject = &panel->gameObject();
   Handle<MainMenuManager> menu = ctx.menu;
-  MenuWidgets::TextButton(
-      ctx, panelObject, "QuitButton", texts.Get("quit"), At({0.5f, 1}, {0, -100}, {400, 130}), 52,
-      [menu] {
-        if (MainMenuManager* m = menu.Get())
-          m->Exit();
-      },
-      true);
+  // Where the game cannot quit (a browser page), the panel has no Quit.
+  if (Application::CanQuit())
+    MenuWidgets::TextButton(
+        ctx, panelObject, "QuitButton", texts.Get("quit"), At({0.5f, 1}, {0, -100}, {400, 130}), 52,
+        [menu] {
+          if (MainMenuManager* m = menu.Get())
+            m->Exit();
+        },
+        true);
   MenuWidgets::TextButton(ctx, panelObject, "CloseToolsButton", texts.Get("close"),
                           At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle, true);
   MenuWidgets::Orient(ctx, *open, layout, "tools");

@@ -86,6 +86,24 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
     themed->lightColor = themed->darkColor = glm::vec4(1.0f);
     themed->Apply();
   }
+  // What came out, named under the box once it opens.
+  auto reveal = MenuWidgets::Label(
+      ctx, panel, "RevealText", {""},
+      MenuWidgets::Rect(layout, "reveal",
+                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 580}, {1000, 90}}),
+      layout.value("revealFontSize", 58.0f));
+  MenuWidgets::Orient(ctx, *reveal, layout, "reveal");
+  if (auto themed = reveal->gameObject().GetComponent<ThemedGraphic>()) {
+    themed->lightColor = themed->darkColor = glm::vec4(1.0f, 0.92f, 0.4f, 1.0f);
+    themed->Apply();
+  }
+  packs->RevealLabel = reveal->gameObject().GetComponent<LangText>();
+  packs->newSetFormat = texts.Get("packs.new_set");
+  packs->ownedSetFormat = texts.Get("packs.owned_set");
+  packs->coinsFormat = texts.Get("packs.coins");
+  packs->experienceFormat = texts.Get("packs.experience");
+  packs->packsFormat = texts.Get("packs.packs");
+  packs->piecesFormat = texts.Get("packs.pieces");
   Handle<PacksManager> manager = packs;
   packs->OpenButton = MenuWidgets::TextButton(
       ctx, panel, "OpenButton", texts.Get("packs.open"),

@@ -1,7 +1,6 @@
 #include "platform/desktop/desktop_backend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/gl_api.h"
 #include "platform/desktop/gl_scene_target.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -23,7 +23,7 @@ namespace {
 
 // The smallest window side: the interface scales by the shorter side, and below this its text
 // would be too small to read.
-constexpr int kMinimumWindowSide = 540;
+[[maybe_unused]] constexpr int kMinimumWindowSide = 540;
 
 // The game's key for a key cap, by its place on the keyboard.
 std::optional<Key> KeyOf(SDL_Scancode code) {
@@ -40,6 +40,14 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
       return Key::Space;
     case SDL_SCANCODE_F11:
       return Key::F11;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
     default:
       return std::nullopt;
   }
@@ -64,6 +72,9 @@ void DesktopBackend::FinishScene() {
 }
 
 std::string DesktopBackend::MissingDisplayReason() {
+#ifdef __EMSCRIPTEN__
+  return {};  // the page's canvas
+#endif
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -80,6 +91,11 @@ void DesktopBackend::CaptureNextFrame() {
 }
 
 bool DesktopBackend::Start() {
+#ifdef __EMSCRIPTEN__
+  // Keys reach the game only while the canvas has the focus, so the page's text field gets
+  // its own.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Log::Error(std::string("The window system could not start: ") + SDL_GetError() +
                " (run with --headless to play without a window)");
@@ -94,9 +110,16 @@ bool DesktopBackend::Start() {
                "'): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The window holds one sample a pixel and no depth: the scene is drawn, multisampled and
   // depth-tested, in a picture of its own that is resolved into it, and the interface drawn on
@@ -108,8 +131,11 @@ bool DesktopBackend::Start() {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifndef __EMSCRIPTEN__
+  // (A page is as large as the browser makes it: a phone's is narrower.)
   options_.width = std::max(options_.width, kMinimumWindowSide);
   options_.height = std::max(options_.height, kMinimumWindowSide);
+#endif
   if (!OpenWindow(flags))
     return false;
   if (!GlSceneTarget::Available()) {
@@ -121,7 +147,9 @@ bool DesktopBackend::Start() {
     if (!OpenWindow(flags))
       return false;
   }
+#ifndef __EMSCRIPTEN__
   SDL_SetWindowMinimumSize(window_, kMinimumWindowSide, kMinimumWindowSide);
+#endif
   // F11 and the like switch between the full screen and the window's own size.
   windowedWidth_ = options_.width;
   windowedHeight_ = options_.height;
@@ -332,7 +360,13 @@ double DesktopBackend::WaitForInput(double seconds) {
 }
 
 void DesktopBackend::PaceFrame() {
-  if (options_.fixedFrameSeconds || minFrameSeconds_ <= 0.0) {
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (one per animation frame); a wait here would block the page.
+  const bool paced = true;
+#else
+  const bool paced = false;
+#endif
+  if (paced || options_.fixedFrameSeconds || minFrameSeconds_ <= 0.0) {
     frameStart_ = SDL_GetPerformanceCounter();
     return;
   }

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "platform/desktop/font_face.h"

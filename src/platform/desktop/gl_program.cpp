@@ -11,7 +11,9 @@
 namespace kavo {
 
 namespace {
-GLuint Compile(const std::string& name, GLenum type, const char* source) {
+GLuint Compile(const std::string& name, GLenum type, const char* desktopSource) {
+  const std::string targetSource = ShaderSourceForTarget(desktopSource);
+  const char* source = targetSource.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -36,6 +38,25 @@ std::map<ShareKey, std::weak_ptr<GlProgram::Linked>>& Shared() {
   return shared;
 }
 }  // namespace
+
+const char* ShaderVersionLine() {
+#ifdef __EMSCRIPTEN__
+  // GLSL ES states the precision of floats and of the shadow sampler in fragment shaders.
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2DShadow;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
+
+std::string ShaderSourceForTarget(const char* source) {
+  std::string text = source ? source : "";
+  if (text.rfind("#version", 0) == 0) {
+    const std::size_t end = text.find('\n');
+    text.erase(0, end == std::string::npos ? text.size() : end + 1);
+  }
+  return ShaderVersionLine() + text;
+}
 
 GlProgram::Linked::~Linked() {
   if (id)

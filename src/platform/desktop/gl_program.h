@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 namespace kavo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 namespace kavo {
 

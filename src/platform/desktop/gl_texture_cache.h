@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 namespace kavo {
 

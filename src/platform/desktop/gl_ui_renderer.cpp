@@ -33,6 +33,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/label_fit.h"
 #include "platform/ui/nine_slice.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
@@ -54,13 +55,6 @@ constexpr float kItalicShear = 0.2f;
 constexpr glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr glm::vec4 kFillColor{0.22f, 0.58f, 0.95f, 1.0f};
 constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-bool IsBold(FontStyle s) {
-  return s == FontStyle::Bold || s == FontStyle::BoldItalic;
-}
-bool IsItalic(FontStyle s) {
-  return s == FontStyle::Italic || s == FontStyle::BoldItalic;
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -503,33 +497,15 @@ void GlUiRenderer::DrawObject(GameObject& object, const glm::vec4& inheritedTint
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
       DrawImage(*image, model, rect, own);
     } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      TextLayout::Settings s = BaseSettings(IsBold(text->fontStyle));
-      s.fontSize = text->fontSize;
-      s.color = text->color;
-      s.italic = IsItalic(text->fontStyle);
-      s.bold = IsBold(text->fontStyle);
-      s.alignment = text->alignment;
-      s.lineSpacing = text->lineSpacing;
-      s.wrap = true;
+      const TextLayout::Settings s =
+          LabelFit::SettingsOf(*text, BaseSettings(IsBold(text->fontStyle)));
       DrawText(text->text, model, rect, s, own, 0.0f, {});
     } else if (auto* styled = dynamic_cast<const StyledText*>(c.get())) {
-      TextLayout::Settings s = BaseSettings(IsBold(styled->fontStyle));
-      s.fontSize = styled->fontSize;
-      s.color = styled->color;
-      s.italic = IsItalic(styled->fontStyle);
-      s.bold = IsBold(styled->fontStyle);
-      s.alignment = styled->alignment;
-      s.richText = styled->richText;
-      s.wrap = styled->wordWrapping;
-      s.characterSpacing = styled->characterSpacing;
-      if (styled->autoSize) {
-        const FontAtlas& font = Font(s.bold);
-        auto measure = [&](std::string_view t, float size, bool bold) {
-          return (bold ? Font(true) : font).MeasureLine(t, size);
-        };
-        s.fontSize = TextLayout::FitSize(styled->text, rect, s, measure, styled->fontSizeMin,
-                                         styled->fontSizeMax);
-      }
+      auto measure = [&](std::string_view t, float size, bool bold) {
+        return Font(bold).MeasureLine(t, size);
+      };
+      const TextLayout::Settings s =
+          LabelFit::SettingsOf(*styled, rect, BaseSettings(IsBold(styled->fontStyle)), measure);
       DrawText(styled->text, model, rect, s, own, styled->outlineWidth, styled->outlineColor);
     }
   }

@@ -345,8 +345,17 @@ void MeshMergeGroup::Rebuild(std::vector<Member> next, const std::vector<const M
         if (old.material == material)
           item.mesh = old.mesh;
     }
-    if (!item.mesh)
+    if (!item.mesh) {
       item.mesh = MergeMaterial(material.get());
+      MeasureDetail(item);
+    } else {
+      for (const Item& old : items_)
+        if (old.material == material) {
+          item.detail = old.detail;
+          item.belowPixels = old.belowPixels;
+          item.levels = old.levels;
+        }
+    }
     if (item.mesh)
       items.push_back(std::move(item));
   };
@@ -417,7 +426,51 @@ void MeshMergeGroup::ComputeVisibility(std::vector<Member>& members,
   }
 }
 
-std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material) const {
+void MeshMergeGroup::MeasureDetail(Item& item) const {
+  item.detail = 0.0f;
+  item.belowPixels.clear();
+  item.levels.clear();
+  for (const Member& m : members_) {
+    if (std::find(m.materials.begin(), m.materials.end(), item.material) == m.materials.end() ||
+        !m.mesh->Parts())
+      continue;
+    const glm::mat3 turn(m.toGroup);
+    const float scale =
+        std::max({glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2])});
+    for (const MeshPart& p : m.mesh->Parts()->parts) {
+      if (p.levels.empty() || p.size * scale <= item.detail)
+        continue;
+      item.detail = p.size * scale;
+      item.belowPixels.clear();
+      for (const MeshPartLevel& level : p.levels)
+        item.belowPixels.push_back(level.belowPixels);
+    }
+  }
+  item.levels.resize(item.belowPixels.size());
+}
+
+std::shared_ptr<Mesh> MeshMergeGroup::MeshFor(std::size_t index, float pixelsPerUnit) {
+  if (index >= items_.size())
+    return nullptr;
+  Item& item = items_[index];
+  const float across = item.detail * pixelsPerUnit;
+  std::size_t level = 0;
+  while (level < item.belowPixels.size() && across < item.belowPixels[level])
+    ++level;
+  if (level == 0 || level > item.levels.size())
+    return item.mesh;
+  if (!item.levels[level - 1]) {
+    item.levels[level - 1] = MergeMaterial(item.material.get(), level);
+    // Clones of the template find it made.
+    for (Item& kept : shared_->items)
+      if (kept.material == item.material && kept.mesh == item.mesh)
+        kept.levels = item.levels;
+  }
+  return item.levels[level - 1] ? item.levels[level - 1] : item.mesh;
+}
+
+std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
+                                                    std::size_t level) const {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
@@ -466,8 +519,30 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material) co
           continue;
         std::fill(inPart.begin() + parts[p].first, inPart.begin() + parts[p].first + parts[p].count,
                   1);
-        if (p < m.visible.size() && m.visible[p])
+        if (p >= m.visible.size() || !m.visible[p])
+          continue;
+        const MeshPartLevel* coarse =
+            level == 0 || parts[p].levels.empty()
+                ? nullptr
+                : &parts[p].levels[std::min(level, parts[p].levels.size()) - 1];
+        if (coarse && (coarse->indices.size() % 3 != 0 ||
+                       std::any_of(coarse->indices.begin(), coarse->indices.end(),
+                                   [&](std::uint32_t v) { return v >= coarse->positions.size(); })))
+          coarse = nullptr;  // a level that does not hold together: the part itself
+        if (!coarse) {
           take(list, parts[p].first, parts[p].count);
+          continue;
+        }
+        // The part's coarser version, in place of its own triangles.
+        const auto base = static_cast<std::uint32_t>(positions.size());
+        for (std::size_t v = 0; v < coarse->positions.size(); ++v) {
+          positions.push_back(glm::vec3(m.toGroup * glm::vec4(coarse->positions[v], 1.0f)));
+          normals.push_back(turn *
+                            (v < coarse->normals.size() ? coarse->normals[v] : glm::vec3(0, 1, 0)));
+          uvs.push_back(glm::vec2(0.0f));
+        }
+        for (std::uint32_t v : coarse->indices)
+          indices.push_back(base + v);
       }
       for (std::uint32_t k = 0; k < list.size(); k += 3) {
         std::uint32_t run = k;

@@ -29,8 +29,13 @@ class MeshRenderer;
 class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
  public:
   struct Item {
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> mesh;  // every part at full detail
     std::shared_ptr<Material> material;
+    // The largest part that has coarser levels, across in this object's units, and the sizes
+    // on screen below which each level is drawn; the merged meshes of the levels made so far.
+    float detail = 0.0f;
+    std::vector<float> belowPixels;
+    std::vector<std::shared_ptr<Mesh>> levels;
   };
 
   MeshMergeGroup() = default;
@@ -44,6 +49,9 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
   bool Draws(const MeshRenderer* renderer) const;
   // The merged meshes, in this object's space, one per material.
   const std::vector<Item>& Items() const { return items_; }
+  // The mesh of item `index` to draw where one of this object's units measures `pixelsPerUnit`
+  // on screen: the parts small on screen at a coarser level. Null for an index out of range.
+  std::shared_ptr<Mesh> MeshFor(std::size_t index, float pixelsPerUnit);
   int MemberCount() const;
   // How many refreshes changed something, and how many parts' visibility were worked out in
   // all (for tests and benchmarks).
@@ -62,7 +70,8 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
  private:
   void Rebuild(std::vector<Member> next, const std::vector<const Member*>& changed);
   void ComputeVisibility(std::vector<Member>& members, const std::vector<bool>& redo);
-  std::shared_ptr<Mesh> MergeMaterial(const Material* material) const;
+  std::shared_ptr<Mesh> MergeMaterial(const Material* material, std::size_t level = 0) const;
+  void MeasureDetail(Item& item) const;
   void Clear();
 
   std::vector<Member> members_;

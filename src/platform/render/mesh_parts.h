@@ -3,9 +3,20 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/bounds.h"
 
 namespace kavo {
+
+// A coarser version of a part, drawn instead of it when the part measures fewer than
+// `belowPixels` across on screen: its own triangles, in mesh space.
+struct MeshPartLevel {
+  float belowPixels = 0.0f;
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<std::uint32_t> indices;
+};
 
 // One part of a mesh: a run of triangles of one sub-mesh (indexes first .. first + count of its
 // index list) that other solid things can hide. When `cover` lies wholly inside the solids of
@@ -17,6 +28,10 @@ struct MeshPart {
   std::uint32_t count = 0;
   bool hasCover = false;
   Bounds cover;  // in mesh space; may be flat (a face lying on a plane)
+  // Its size across in mesh units, and coarser versions of it, each for a smaller size on screen
+  // than the one before (a merged drawing picks one by the part's projected size).
+  float size = 0.0f;
+  std::vector<MeshPartLevel> levels;
 };
 
 // How a mesh's triangles fall into parts that neighbours can hide, and the boxes inside which the

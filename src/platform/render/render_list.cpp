@@ -1,6 +1,10 @@
 #include "platform/render/render_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
@@ -61,13 +65,25 @@ RenderList RenderList::Build(const Camera& camera) {
     for (auto& [group, members] : candidates) {
       group->Refresh(members);
       const glm::mat4 model = group->transform().LocalToWorldMatrix();
-      for (const MeshMergeGroup::Item& merged : group->Items()) {
+      const glm::vec3 scale = group->transform().LossyScale();
+      const float unit = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+      const glm::vec3 eye = camera.transform().Position();
+      const float spread =
+          2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f) / camera.PixelRect().height;
+      for (std::size_t k = 0; k < group->Items().size(); ++k) {
+        const MeshMergeGroup::Item& merged = group->Items()[k];
         MeshDrawItem item;
-        item.mesh = merged.mesh;
+        item.worldBounds = merged.mesh->GetBounds().Transformed(model);
+        // Its nearest point sets the detail: nothing is drawn coarser than it is seen there.
+        const glm::vec3 nearest = glm::clamp(eye, item.worldBounds.Min(), item.worldBounds.Max());
+        const float distance = glm::length(nearest - eye);
+        const float pixelsPerUnit = distance * spread > 0.0f
+                                        ? unit / (distance * spread)
+                                        : std::numeric_limits<float>::infinity();
+        item.mesh = group->MeshFor(k, pixelsPerUnit);
         item.material = merged.material;
         item.model = model;
         item.queue = merged.material->RenderQueue();
-        item.worldBounds = merged.mesh->GetBounds().Transformed(model);
         list.meshes.push_back(std::move(item));
       }
     }

@@ -343,6 +343,12 @@ TextLayout::Result TextLayout::Layout(std::string_view text, const Rect& rect,
   return result;
 }
 
+bool TextLayout::Fits(std::string_view text, const Rect& rect, const Settings& settings,
+                      const Measure& measure) {
+  const Result r = Layout(text, rect, settings, measure);
+  return !r.brokeWord && r.size.y <= rect.height + 1e-3f && r.size.x <= rect.width + 1e-3f;
+}
+
 float TextLayout::FitSize(std::string_view text, const Rect& rect, Settings settings,
                           const Measure& measure, float minSize, float maxSize) {
   if (!std::isfinite(minSize) || minSize <= 0.0f)
@@ -351,14 +357,7 @@ float TextLayout::FitSize(std::string_view text, const Rect& rect, Settings sett
     maxSize = minSize;
   auto fits = [&](float size) {
     settings.fontSize = size;
-    Result r = Layout(text, rect, settings, measure);
-    if (r.brokeWord)
-      return false;
-    if (r.size.y > rect.height + 1e-3f)
-      return false;
-    if (r.size.x > rect.width + 1e-3f)
-      return false;
-    return true;
+    return Fits(text, rect, settings, measure);
   };
   if (fits(maxSize))
     return maxSize;

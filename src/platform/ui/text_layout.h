@@ -61,6 +61,10 @@ class TextLayout {
 
   static Result Layout(std::string_view text, const Rect& rect, const Settings& settings,
                        const Measure& measure);
+  // True when the text at the settings' size stays inside the rectangle: every line within its
+  // width (no word broken between letters) and every line within its height.
+  static bool Fits(std::string_view text, const Rect& rect, const Settings& settings,
+                   const Measure& measure);
   // The largest size within [minSize, maxSize] (to a tenth) at which the text fits the
   // rectangle without breaking a word between letters; minSize when nothing fits.
   static float FitSize(std::string_view text, const Rect& rect, Settings settings,
