@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "platform/automation/script.h"
+
 namespace kavo {
 
 namespace {
@@ -17,7 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string LaunchUsage() {
   return "usage: kavo [--data-dir DIR] [--headless] [--frames N] [--seed N] [--window WxH]\n"
          "            [--screenshot FILE] [--build-set ID] [--script FILE] [--verbose]\n"
-         "            [--no-vsync] [--autoplay] [--debug]\n"
+         "            [--no-vsync] [--autoplay] [--debug] [--clock TIME]\n"
          "       kavo --version | --help\n"
          "  --data-dir DIR     persistent data folder (also KAVO_DATA_DIR)\n"
          "  --headless         run without a window at a fixed step\n"
@@ -32,6 +34,9 @@ std::string LaunchUsage() {
          "  --no-vsync         do not wait for the display (frames stay at its rate)\n"
          "  --autoplay         build the set to the end by itself, then quit\n"
          "  --debug            show the developer's debug panel (also KAVO_DEBUG=1)\n"
+         "  --clock TIME       start the game's clock at a local time (2026-05-01T10:00:00, in\n"
+         "                     the time zone's rules, or with Z or +03:00 after it); it runs on\n"
+         "                     with the frames\n"
          "  --version          print the game's version and exit\n"
          "The full log is written to log.txt in the data folder.\n";
 }
@@ -114,6 +119,18 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
         return false;
       }
       out.script = v;
+    } else if (flag == "--clock") {
+      if (!value(v))
+        return false;
+      DateTime when;
+      std::optional<int> offset;
+      std::string why;
+      if (!Script::ParseClockTime(v, when, offset, why)) {
+        error = "--clock " + why;
+        return false;
+      }
+      out.clock = when;
+      out.clockOffsetMinutes = offset;
     } else if (flag == "--window") {
       if (!value(v))
         return false;

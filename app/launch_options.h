@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
+
 namespace kavo {
 
 // What the command line asks of one run of the game.
@@ -16,6 +18,10 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;
   std::optional<int> buildSet;
   std::optional<std::string> script;
+  // --clock: the local time the game's clock starts at, and its offset when one was given
+  // (else the time zone's rules apply).
+  std::optional<DateTime> clock;
+  std::optional<int> clockOffsetMinutes;
   int windowWidth = 540;
   int windowHeight = 960;
   // Whether --window gave the size (else the size the player last left the window at).

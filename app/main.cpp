@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/automation/script.h"
 #include "platform/automation/script_runner.h"
+#include "platform/clock.h"
 #include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Version::Line("kavo").c_str());
     return 0;
   }
+  // The game's clock starts at the time asked for before anything reads it.
+  if (options.clock)
+    Clock::StartAt(*options.clock, options.clockOffsetMinutes);
   Script script;
   if (options.script && !Script::Load(*options.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -12,9 +12,10 @@ packages=(
 )
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ]; then
   # Window smoke test without a display, save-file interop with a .NET runtime, sanitizer runtime,
-  # and a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools.
+  # a locale with a decimal comma (de_DE.UTF-8) for the number formats of the tools, and the time
+  # zone data that the countdown and clock tests read the rules of Europe/Berlin from.
   packages+=(xvfb xauth mesa-utils libgl1-mesa-dri mono-mcs mono-runtime libclang-rt-14-dev
-    locales-all)
+    locales-all tzdata)
 fi
 if [ "${KAVO_TEST_DEPS:-0}" = 1 ] || [ "${KAVO_WEB_PACKAGES:-0}" = 1 ]; then
   # The web build (emscripten; SDL2 and Bullet from their source packages) and its browser tests.

@@ -33,6 +33,7 @@
 #include "content/interface_install.h"
 #include "content/menu/menu_texts.h"
 #include "content/theme_palette.h"
+#include "engagement/day_change_watcher.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/box_collider.h"
@@ -567,7 +568,9 @@ void BuildSceneBuilder::Build() {
   for (const char* name : {"AutoBuildButton", "PieceRewardButton"})
     if (GameObject* control = hudGroup->gameObject().FindChild(name))
       controller->ObjectsToDisableOverlay.push_back(Handle<GameObject>(control));
-  DebugWindowBuilder::Build();
+  DebugWindowBuilder::Build("MenuButton");
+  // A new day while the scene is open renews the quests and the calendar.
+  GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 
   menuButton->AddListener([] { SceneManager::LoadScene(0); });
 

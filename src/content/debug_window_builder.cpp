@@ -41,7 +41,7 @@ std::shared_ptr<StoreBundle> FindBundle(const std::string& id) {
 
 }  // namespace
 
-Handle<DebugWindow> DebugWindowBuilder::Build() {
+Handle<DebugWindow> DebugWindowBuilder::Build(const std::string& placeUnder) {
   if (!enabled_)
     return {};
   json table;
@@ -51,6 +51,7 @@ Handle<DebugWindow> DebugWindowBuilder::Build() {
   object->SetActive(false);
   auto window = object->AddComponent<DebugWindow>();
   window->knownSets = ContentLoader::Sets();
+  window->placeUnder = placeUnder;
   ReadCount(table, "coinsToAdd", window->coinsToAdd);
   ReadCount(table, "xpToAdd", window->xpToAdd);
   ReadCount(table, "packsToAdd", window->packsToAdd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "shell/debug_window.h"
@@ -14,8 +16,9 @@ class DebugWindowBuilder {
 
   static void SetEnabled(bool enabled) { enabled_ = enabled; }
   static bool Enabled() { return enabled_; }
-  // The panel with its configured reward, bundle and set; nothing when not enabled.
-  static Handle<DebugWindow> Build();
+  // The panel with its configured reward, bundle and set; nothing when not enabled. Collapsed,
+  // it sits at the left edge under the element named `placeUnder` (see DebugWindow).
+  static Handle<DebugWindow> Build(const std::string& placeUnder = "");
 
  private:
   static inline bool enabled_ = false;

@@ -123,7 +123,9 @@ void DailyQuestManager::GenerateQuestSlots() {
       GameObject::Destroy(container->Child(i));
   activeSlots.clear();
   if (!container) {
-    Log::Warning("⚠️ Нет контейнера для строк квестов");
+    // The manager that carries on after the menu has no rows to show.
+    if (instance_.Get() == this)
+      Log::Warning("⚠️ Нет контейнера для строк квестов");
     return;
   }
   for (const std::string& id : EventSavingSystem::ActiveDailyQuestIds) {

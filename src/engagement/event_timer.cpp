@@ -6,14 +6,23 @@
 
 namespace kavo {
 
+TimeSpan EventTimer::RealTimeUntil(const DateTime& local) {
+  return Clock::UniversalOfLocal(local) - Clock::UtcNow();
+}
+
 TimeSpan EventTimer::GetTimeUntilMidnight() {
-  const DateTime now = Clock::Now();
-  return now.Date().AddDays(1) - now;
+  return RealTimeUntil(Clock::Now().Date().AddDays(1));
 }
 
 std::string EventTimer::FormatTime(TimeSpan span) {
+  // The day the clocks go back lasts 25 hours: in its first hour more than 24 hours are left,
+  // and they show as such. A longer span (a target left behind by a clock set back) shows only
+  // its hours within the day.
+  const double seconds = span.TotalSeconds();
+  const int hours =
+      seconds >= 24 * 3600.0 && seconds < 25 * 3600.0 ? 24 + span.Hours() : span.Hours();
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, span.Minutes(), span.Seconds());
   return text;
 }
 

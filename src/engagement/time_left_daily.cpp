@@ -6,14 +6,19 @@
 namespace kavo {
 
 void TimeLeftDaily::OnFirstFrame() {
-  SetNextMidnight();
+  if (!started_)
+    SetNextMidnight();
   started_ = true;
   StartRefresh();
 }
 
 void TimeLeftDaily::OnEnable() {
-  if (started_)
-    StartRefresh();
+  // Shown: the countdown is filled in this frame, not at the first refresh.
+  if (!started_) {
+    SetNextMidnight();
+    started_ = true;
+  }
+  StartRefresh();
 }
 
 void TimeLeftDaily::StartRefresh() {
@@ -27,10 +32,10 @@ void TimeLeftDaily::SetNextMidnight() {
 }
 
 void TimeLeftDaily::UpdateTimeToMidnight() {
-  TimeSpan span = nextMidnight - Clock::Now();
+  TimeSpan span = EventTimer::RealTimeUntil(nextMidnight);
   if (span.Ticks() <= 0) {
     SetNextMidnight();
-    span = nextMidnight - Clock::Now();
+    span = EventTimer::RealTimeUntil(nextMidnight);
   }
   if (Text* text = countdownText.Get())
     text->text = EventTimer::FormatTime(span);

@@ -1,10 +1,15 @@
 #include "engagement/weekly_reward_manager.h"
 
+#include <algorithm>
+
 #include "engagement/weekly_reward.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
+#include "shell/options.h"
 
 namespace kavo {
 
@@ -26,6 +31,10 @@ void WeeklyRewardManager::OnFirstFrame() {
   rewardList = _rewardList;
   Log::Info("📅 Неделя: " + std::to_string(EventSavingSystem::WeeklyRewardIndex + 1) +
             ", День награды: " + std::to_string(EventSavingSystem::VisitDayIndex + 1));
+  CountVisit();
+}
+
+void WeeklyRewardManager::CountVisit() {
   EventSavingSystem::UpdateLastVisitDate();
   InitWeeklyRewardSlots();
 }
@@ -47,7 +56,37 @@ const WeeklyReward* WeeklyRewardManager::CurrentWeek() {
   return list->weeklyRewards[static_cast<std::size_t>(index)].get();
 }
 
+void WeeklyRewardManager::ShowComeBack() {
+  StyledText* label = comeBackText.Get();
+  if (!label)
+    return;
+  DateTime claimed;
+  const bool locked = !EventSavingSystem::LastClaimedRewardDate.empty() &&
+                      ParseDate(EventSavingSystem::LastClaimedRewardDate, claimed) &&
+                      claimed > Clock::Now().Date();
+  label->gameObject().SetActive(locked);
+  if (!locked)
+    return;
+  const DateTime next = claimed.AddDays(1);
+  const auto language = static_cast<std::size_t>(std::clamp(Options::Language, 0, 5));
+  std::string text = comeBackFormat[language];
+  if (text.empty())
+    text = "{d}.{m}.{y}";
+  const std::string& month = monthNames[language][static_cast<std::size_t>(next.Month() - 1)];
+  auto put = [&text](const std::string& field, const std::string& value) {
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size()))
+      text.replace(at, field.size(), value);
+  };
+  put("{d}", std::to_string(next.Day()));
+  put("{month}", month.empty() ? std::to_string(next.Month()) : month);
+  put("{m}", std::to_string(next.Month()));
+  put("{y}", std::to_string(next.Year()));
+  label->text = text;
+}
+
 void WeeklyRewardManager::InitWeeklyRewardSlots() {
+  ShowComeBack();
   const std::int32_t day = EventSavingSystem::VisitDayIndex;
   const WeeklyReward* week = CurrentWeek();
   if (!week)

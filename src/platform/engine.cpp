@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/file_flusher.h"
 #include "platform/frame_activity.h"
 #include "platform/input/input.h"
@@ -76,6 +77,8 @@ void Engine::RunFrame() {
   // nothing was moving, and motion code must not see a jump.
   t.realTime += real + slept_;
   t.gameTime += scaled + slept_ * t.timeScale;
+  // A clock started at a given time runs on with the frames.
+  Clock::FramePassed(real + slept_);
   slept_ = 0.0;
 
   const Input::State before = Input::Mutable();

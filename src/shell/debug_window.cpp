@@ -1,16 +1,19 @@
 #include "shell/debug_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "building/brick_catalog.h"
 #include "building/brick_progress_manager.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/gui/gui_layout.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/render/render_stats.h"
+#include "platform/ui/rect_transform.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
 #include "profile/shop_manager.h"
@@ -60,27 +63,64 @@ void ResetAllProgress(const std::vector<std::shared_ptr<KavoSet>>& knownSets) {
 
 }  // namespace
 
+Rect DebugWindow::PanelRect() const {
+  const float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
+  const float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
+  // The top of the collapsed tab: just under the scene's chosen element, else mid-height.
+  float top = (h - kCollapsedHeight) / 2.0f;
+  if (!placeUnder.empty()) {
+    Handle<GameObject> anchor = GameObject::Find(placeUnder);
+    RectTransform* rect = anchor ? anchor->GetComponent<RectTransform>().Get() : nullptr;
+    if (rect) {
+      const Rect screen = rect->ScreenRect();  // origin at the lower-left corner, y up
+      top = h - screen.y + 8.0f;
+    }
+  }
+  if (isCollapsed) {
+    const float width = std::min(kCollapsedWidth, w);
+    const float height = std::min(kCollapsedHeight, h);
+    return Rect{0.0f, std::clamp(top, 0.0f, h - height), width, height};
+  }
+  // Opened on purpose, the panel may cover the scene, but stays inside the window.
+  const float width = std::min(900.0f, w);
+  const float height = std::min(900.0f, h);
+  return Rect{0.0f, std::clamp(top, 0.0f, h - height), width, height};
+}
+
 void DebugWindow::OnGui() {
   const Styles styles = MakeStyles();
-  const float x = static_cast<float>(Input::ScreenWidth() / 2 - 450);
-  GuiLayout::BeginArea(Rect{x, 20, 900, isCollapsed ? 100.0f : 900.0f}, kTitle, styles.panel);
+  const Rect area = PanelRect();
+  if (isCollapsed) {
+    GuiStyle tab = styles.panel;
+    tab.fontSize = 16;
+    tab.padding = {8, 8, 30, 8};
+    GuiLayout::BeginArea(area, kTitle, tab);
+    if (GuiLayout::Button("▼ Развернуть",
+                          {GuiLayout::Width(area.width - 16), GuiLayout::Height(36)}))
+      isCollapsed = false;
+    GuiLayout::EndArea();
+    return;
+  }
+  GuiLayout::BeginArea(area, kTitle, styles.panel);
   GuiLayout::BeginHorizontal();
-  if (GuiLayout::Button(isCollapsed ? "▼ Развернуть" : "▲ Свернуть",
-                        {GuiLayout::Width(400), GuiLayout::Height(40)}))
-    isCollapsed = !isCollapsed;
+  if (GuiLayout::Button("▲ Свернуть", {GuiLayout::Width(std::min(400.0f, area.width / 2)),
+                                       GuiLayout::Height(40)}))
+    isCollapsed = true;
   GuiLayout::FlexibleSpace();
   GuiLayout::Label("Debug Panel", styles.heading);
   GuiLayout::EndHorizontal();
-  if (!isCollapsed) {
-    scroll = GuiLayout::BeginScrollView(scroll, {GuiLayout::Width(880), GuiLayout::Height(780)});
-    DrawContent();
-    GuiLayout::EndScrollView();
-  }
+  const float inner = std::max(0.0f, area.width - 20.0f);
+  scroll = GuiLayout::BeginScrollView(
+      scroll, {GuiLayout::Width(inner), GuiLayout::Height(std::max(0.0f, area.height - 120.0f))});
+  DrawContent(inner);
+  GuiLayout::EndScrollView();
   GuiLayout::EndArea();
 }
 
-void DebugWindow::DrawContent() {
-  const Styles s = MakeStyles();
+void DebugWindow::DrawContent(float width) {
+  Styles s = MakeStyles();
+  // The buttons fit the panel of a small window.
+  s.button.fixedWidth = std::min(s.button.fixedWidth, std::max(40.0f, width - 80.0f));
   // What the last frame cost the renderer, pass by pass (zero without a window).
   GuiLayout::Label("🎞️ Кадр", s.heading);
   GuiLayout::Label(RenderStats::Last().Describe());
@@ -106,11 +146,12 @@ void DebugWindow::DrawContent() {
     Log::Info("⏱️ Заглушка: Таймеры сброшены");
   if (GuiLayout::Button("Обнулить календарь", s.button))
     Log::Info("📅 Заглушка: Календарь сброшен");
-  DrawResetButtons();
+  DrawResetButtons(s.button.fixedWidth);
 }
 
-void DebugWindow::DrawResetButtons() {
-  const Styles s = MakeStyles();
+void DebugWindow::DrawResetButtons(float buttonWidth) {
+  Styles s = MakeStyles();
+  s.button.fixedWidth = buttonWidth;
   // Everything the player has is one press away: the reset asks once more.
   if (!confirmingReset_) {
     if (GuiLayout::Button(kFullReset, s.button))

@@ -9,6 +9,7 @@
 
 #include "building/kavo_set.h"
 #include "platform/component.h"
+#include "platform/rect.h"
 #include "profile/reward.h"
 #include "profile/store_bundle.h"
 
@@ -37,6 +38,15 @@ class DebugWindow : public ComponentT<DebugWindow> {
   // The game's sets, for a full reset asked for before the menu has published its catalog
   // (the panel opened in the build scene first).
   std::vector<std::shared_ptr<KavoSet>> knownSets;
+  // The name of the scene's element under which the collapsed panel sits, at the left edge: the
+  // scene picks one with free room below it. Without it, or while it is missing, the panel
+  // sits at the left edge at mid-height.
+  std::string placeUnder;
+
+  // The collapsed panel: a small tab with the title and the toggle. Inside the window at every
+  // size.
+  static constexpr float kCollapsedWidth = 150.0f;
+  static constexpr float kCollapsedHeight = 84.0f;
 
   void OnFirstFrame() override { isCollapsed = true; }
   void OnGui() override;
@@ -48,8 +58,10 @@ class DebugWindow : public ComponentT<DebugWindow> {
   void FullReset();
 
  private:
-  void DrawContent();
-  void DrawResetButtons();
+  // Where the panel is drawn this pass, in interface pixels from the top-left corner.
+  Rect PanelRect() const;
+  void DrawContent(float width);
+  void DrawResetButtons(float buttonWidth);
 
   bool confirmingReset_ = false;
 };

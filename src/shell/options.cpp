@@ -1,7 +1,10 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
@@ -9,7 +12,37 @@
 
 namespace kavo {
 
+void Options::RepairStoredSettings() {
+  struct Range {
+    const char* key;
+    int lo, hi;
+  };
+  static constexpr Range kRanges[] = {
+      {MusicVolumeKey, 0, 100}, {SoundVolumeKey, 0, 100}, {ThemeKey, 0, 1},
+      {LanguageKey, 0, 5},      {ColorPatternsKey, 0, 1},
+  };
+  auto repair = [](const char* key, int stored, int repaired) {
+    Log::Warning("⚠️ [Options] \"" + std::string(key) + "\" = " + std::to_string(stored) +
+                 " вне допустимого, исправлено на " + std::to_string(repaired));
+    PreferenceStore::SetInt(key, repaired);
+  };
+  for (const Range& r : kRanges) {
+    if (!PreferenceStore::HasKey(r.key))
+      continue;
+    const int stored = PreferenceStore::GetInt(r.key, r.lo);
+    const int clamped = std::clamp(stored, r.lo, r.hi);
+    if (clamped != stored)
+      repair(r.key, stored, clamped);
+  }
+  if (PreferenceStore::HasKey(FirstLaunchKey)) {
+    const int stored = PreferenceStore::GetInt(FirstLaunchKey, 0);
+    if (stored != 0 && stored != 1)
+      repair(FirstLaunchKey, stored, 1);
+  }
+}
+
 void Options::OnCreate() {
+  RepairStoredSettings();
   TheFirstLaunch = PreferenceStore::GetInt(FirstLaunchKey, 0);
   if (TheFirstLaunch != 0) {
     MusicVolume = static_cast<float>(PreferenceStore::GetInt(MusicVolumeKey, 0));

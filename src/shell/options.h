@@ -70,6 +70,11 @@ class Options : public ComponentT<Options> {
   // Shows the flag of this language index when there is one.
   void UpdateFlag(std::int32_t idx);
 
+  // Every stored setting outside its range (a damaged or hand-edited preferences file) is
+  // put back inside it: clamped to the nearest end, stored so, with a warning naming the key.
+  // "TheFirstLaunch" other than 0 reads as a later launch and becomes 1.
+  static void RepairStoredSettings();
+
   // Back to the first values, as at the start of a run (tests).
   static void ResetStaticState();
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "content/content_loader.h"
@@ -7,6 +8,7 @@
 #include "engagement/notification_manager.h"
 #include "engagement/weekly_reward_manager.h"
 #include "platform/clock.h"
+#include "platform/preference_store.h"
 #include "platform/services/recording_notification_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -152,6 +154,80 @@ TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
   EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
   EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
   EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);  // the week is already scheduled
+}
+
+// A claim on 10 May, then the clock back to 2 May: no day can be claimed (no day is paid twice),
+// and the calendar says when the next one can, in the interface language.
+TEST_F(RewardsTabTest, AfterTheClockWentBackTheCalendarSaysWhenToComeBack) {
+  auto comeBack = []() -> StyledText* {
+    auto object = GameObject::Find("ComeBackText");  // active objects only
+    return object ? object->GetComponent<StyledText>().Get() : nullptr;
+  };
+  EXPECT_EQ(comeBack(), nullptr);
+  Clock::SetForTests(DateTime::Make(2026, 5, 10, 10, 0, 0, DateTimeKind::Utc), 0);
+  OpenMenu();
+  ASSERT_TRUE(Press("ClaimDay1"));
+  EXPECT_EQ(comeBack(), nullptr);  // claimed today: the countdown says enough
+
+  Clock::SetForTests(DateTime::Make(2026, 5, 2, 10, 0, 0, DateTimeKind::Utc), 0);
+  RunFrames(2);  // the new date redraws the calendar at once
+  EXPECT_FALSE(Press("ClaimDay2"));
+  ASSERT_NE(comeBack(), nullptr);
+  EXPECT_EQ(comeBack()->text, "Come back on 11 May 2026");
+  const struct {
+    int language;
+    const char* text;
+  } languages[] = {{1, "Возвращайтесь 11 мая 2026"},
+                   {2, "Vuelve el 11 de mayo de 2026"},
+                   {3, "Volte em 11 de maio de 2026"},
+                   {4, "Revenez le 11 mai 2026"},
+                   {5, "Komm am 11. Mai 2026 wieder"}};
+  for (const auto& l : languages) {
+    LanguageManager::SetLanguage(l.language);
+    RunFrames(1);
+    ASSERT_NE(comeBack(), nullptr);
+    EXPECT_EQ(comeBack()->text, l.text);
+  }
+  // The day after the claim: the message goes and the next day can be claimed.
+  Clock::SetForTests(DateTime::Make(2026, 5, 11, 10, 0, 0, DateTimeKind::Utc), 0);
+  RunFrames(2);
+  EXPECT_EQ(comeBack(), nullptr);
+  EXPECT_TRUE(Press("ClaimDay2"));
+}
+
+// The menu open at 23:59:50 and left alone for 15 seconds: at midnight the day renews as a new
+// visit would renew it, without the menu being loaded again.
+TEST_F(RewardsTabTest, MidnightWithTheMenuOpenRenewsTheDay) {
+  Clock::StartAt(DateTime::Make(2026, 5, 1, 23, 59, 50, DateTimeKind::Utc), 0);
+  OpenMenu();
+  ASSERT_TRUE(Press("ClaimDay1"));
+  EXPECT_FALSE(Press("ClaimDay2"));
+  const auto countdown = [](const char* name) {
+    auto object = GameObject::Find(name);
+    Text* text = object ? object->GetComponent<Text>().Get() : nullptr;
+    return text ? text->text : std::string("(none)");
+  };
+  EXPECT_EQ(countdown("NextDayCountdown").substr(0, 6), "00:00:");
+  // A drawn quest (the last of the list) with yesterday's count.
+  const std::string drawn = EventSavingSystem::ActiveDailyQuestIds.back();
+  PreferenceStore::SetInt(drawn, 3);
+
+  RunFrames(15 * 60);
+  ASSERT_EQ(FormatDate(Clock::Now()), "2026-05-02");
+  EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
+  EXPECT_EQ(EventSavingSystem::LastVisitDate, "2026-05-02");
+  EXPECT_EQ(countdown("NextDayCountdown").substr(0, 5), "23:59");
+  // The next cell can be claimed now; the drawn quests start again from 0.
+  ASSERT_TRUE(Press("ClaimDay2"));
+  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
+  ASSERT_TRUE(Press("QuestsButton"));
+  EXPECT_EQ(countdown("NewQuestsCountdown").substr(0, 5), "23:59");
+  EXPECT_EQ(Rows().size(), EventSavingSystem::ActiveDailyQuestIds.size());
+  const auto& today = EventSavingSystem::ActiveDailyQuestIds;
+  if (std::find(today.begin(), today.end(), drawn) != today.end()) {
+    EXPECT_EQ(PreferenceStore::GetInt(drawn, -1), 0);
+  }
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

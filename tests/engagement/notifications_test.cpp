@@ -80,6 +80,70 @@ TEST_F(NotificationsTest, AnUnreadableRecordSchedulesAgain) {
   EXPECT_EQ(service_->scheduleCalls.size(), 7u);
 }
 
+// The clock went forward, the game scheduled, the clock came back: a scheduling time after now
+// counts as none, or the reminders would stay silent until the clock caught up with it.
+TEST_F(NotificationsTest, ASchedulingTimeAfterNowCountsAsNone) {
+  struct Case {
+    const char* stored;
+    std::size_t scheduled;
+  };
+  const Case cases[] = {{"2029-05-01T07:00:00.0000000Z", 7},   // years ahead
+                        {"2026-05-01T07:00:01.0000000Z", 7},   // a second ahead
+                        {"2026-05-01T07:00:00.0000000Z", 0},   // just now
+                        {"2026-04-25T07:00:00.0000000Z", 0}};  // six days ago
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetLocal(1, 10, 0);  // 07:00 universal
+    PreferenceStore::SetString("LastWeeklySchedule", c.stored);
+    service_->scheduleCalls.clear();
+    Enable();
+    EXPECT_EQ(service_->scheduleCalls.size(), c.scheduled);
+    if (c.scheduled > 0) {
+      EXPECT_EQ(PreferenceStore::GetString("LastWeeklySchedule"), "2026-05-01T07:00:00.0000000Z");
+    }
+  }
+}
+
+// A change of language gives the pending reminders the new language's texts, at their times;
+// what the game did not schedule as a reminder stays as it is.
+TEST_F(NotificationsTest, PendingRemindersFollowTheLanguage) {
+  const std::vector<std::string> titles = {"t0", "t1", "t2", "t3", "t4", "t5"};
+  const std::vector<std::string> texts = {"m0", "m1", "m2", "m3", "m4", "m5"};
+  SetLocal(1, 10, 0);
+  NotificationManager::ScheduleNotification("other", "kept", DateTime::Make(2026, 5, 3, 9, 0, 0),
+                                            false);
+  auto reminders = Enable(titles, texts);
+  ASSERT_EQ(service_->Scheduled().size(), 8u);
+  const std::string stamp = PreferenceStore::GetString("LastWeeklySchedule");
+
+  LanguageManager::SetLanguage(5);
+  std::vector<std::string> times;
+  int ours = 0;
+  for (const ScheduledNotification& s : service_->Scheduled()) {
+    times.push_back(NotificationService::FormatLocal(s.notification.fireTime));
+    if (s.notification.title == "other") {
+      EXPECT_EQ(s.notification.text, "kept");
+      continue;
+    }
+    ++ours;
+    EXPECT_EQ(s.notification.title + "/" + s.notification.text, "t5/m5");
+  }
+  EXPECT_EQ(ours, 7);
+  ASSERT_EQ(times.size(), 8u);
+  EXPECT_EQ(times[0], "2026-05-03T09:00:00");
+  EXPECT_EQ(times[1], "2026-05-02T17:00:00");
+  EXPECT_EQ(times[7], "2026-05-08T17:00:00");
+  EXPECT_EQ(PreferenceStore::GetString("LastWeeklySchedule"), stamp);  // not a new week
+
+  // The same language again changes nothing; a disabled component no longer follows.
+  const int cancels = service_->cancelScheduledCalls;
+  LanguageManager::SetLanguage(5);
+  EXPECT_EQ(service_->cancelScheduledCalls, cancels);
+  reminders->gameObject().SetActive(false);
+  LanguageManager::SetLanguage(2);
+  EXPECT_EQ(service_->Scheduled().back().notification.title, "t5");
+}
+
 TEST_F(NotificationsTest, TheLanguagePicksTheLastCommonEntryOfShortLists) {
   struct Case {
     int language, titles, texts;

@@ -12,6 +12,8 @@
 #include "platform/gui/gui_layout.h"
 #include "platform/preference_store.h"
 #include "platform/render/render_stats.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "profile/economy_fixture.h"
 #include "shell/debug_window.h"
 
@@ -54,22 +56,21 @@ class DebugWindowTest : public EconomyTest {
   }
 };
 
-TEST_F(DebugWindowTest, StartsCollapsedToItsTitleBarAndExpandsOnTheToggle) {
+TEST_F(DebugWindowTest, StartsCollapsedToASmallTabAndExpandsOnTheToggle) {
   auto window = Panel();
   EXPECT_TRUE(window->isCollapsed);
   const Rect collapsed = AreaRect();
-  EXPECT_EQ(collapsed.x, 1080 / 2 - 450);
-  EXPECT_EQ(collapsed.y, 20);
-  EXPECT_EQ(collapsed.width, 900);
-  EXPECT_EQ(collapsed.height, 100);
+  EXPECT_EQ(collapsed.x, 0);
+  EXPECT_EQ(collapsed.width, DebugWindow::kCollapsedWidth);
+  EXPECT_EQ(collapsed.height, DebugWindow::kCollapsedHeight);
   ASSERT_NE(GuiLayout::Find("▼ Развернуть"), nullptr);
-  EXPECT_NE(GuiLayout::Find("Debug Panel"), nullptr);
-  EXPECT_EQ(GuiLayout::Find("+ 100 монет"), nullptr) << "collapsed: only the title bar";
+  EXPECT_EQ(GuiLayout::Find("+ 100 монет"), nullptr) << "collapsed: only the toggle";
 
   Press("▼ Развернуть");
   EXPECT_FALSE(window->isCollapsed);
   RunFrames(1);
   EXPECT_EQ(AreaRect().height, 900);
+  EXPECT_NE(GuiLayout::Find("Debug Panel"), nullptr);
   const GuiElement* coins = GuiLayout::Find("+ 100 монет");
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->style.fixedWidth, 800);
@@ -88,6 +89,51 @@ TEST_F(DebugWindowTest, StartsCollapsedToItsTitleBarAndExpandsOnTheToggle) {
   RenderStats::Publish(RenderStats{});
   Press("▲ Свернуть");
   EXPECT_TRUE(window->isCollapsed);
+}
+
+// Collapsed, the panel sits at the left edge just under the element the scene names (where the
+// scene has free room), covering none of the heads-up display; open or not, it stays inside the
+// window at every size.
+TEST_F(DebugWindowTest, ThePanelStaysInsideTheWindowUnderItsPlace) {
+  const struct {
+    int w, h;
+  } sizes[] = {{540, 960}, {600, 600}, {1280, 720}, {1920, 1080}, {320, 200}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Input::SetScreen(size.w, size.h, 96.0f);
+    // A menu button at the top left.
+    auto canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto button = GameObject::Create("MenuButton", canvas.Get())->AddComponent<RectTransform>();
+    button->Set({0, 1}, {0, 1}, {0, 1}, {10, -20}, {150, 100});
+    auto window = Panel();
+    window->placeUnder = "MenuButton";
+    RunFrames(1);
+    for (bool open : {false, true}) {
+      window->isCollapsed = !open;
+      RunFrames(1);
+      const Rect r = AreaRect();
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x + r.width, size.w);
+      EXPECT_LE(r.y + r.height, size.h);
+      if (!open && size.h >= 300) {
+        // Screen rectangles have y up from the bottom; the panel's y runs down from the top.
+        const float buttonBottom = static_cast<float>(size.h) - button->ScreenRect().y;
+        EXPECT_GT(buttonBottom, 0.0f);
+        EXPECT_NEAR(r.y, buttonBottom + 8, 0.01f) << "under the button, clear of it";
+      }
+      if (open) {
+        const GuiElement* coins = GuiLayout::Find("+ 100 монет");
+        ASSERT_NE(coins, nullptr);
+        EXPECT_LE(coins->style.fixedWidth, r.width);
+      }
+    }
+    GameObject::Destroy(window->gameObject().Root());
+    GameObject::Destroy(canvas.Get());
+    RunFrames(1);
+    GuiLayout::Reset();
+  }
 }
 
 TEST_F(DebugWindowTest, ButtonsGrantWhatTheyNameAndTheStubsOnlyLog) {

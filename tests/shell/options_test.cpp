@@ -103,6 +103,48 @@ TEST_F(OptionsTest, ALaterLaunchRestoresTheStoredSettingsAndKeepsTheLanguage) {
   EXPECT_FLOAT_EQ(music->Value(), 37.0f) << "the first frame puts the volume on its slider";
 }
 
+// A damaged or hand-edited preferences file: every setting outside its range is repaired the
+// same way, before anything reads it, clamped and stored so, with a warning naming the key.
+TEST_F(OptionsTest, StoredSettingsOutOfRangeAreClampedAndNamed) {
+  struct Case {
+    const char* key;
+    int stored, repaired;
+  };
+  const Case cases[] = {
+      {"Theme", 7, 1},         {"Theme", -1, 0},
+      {"SoundVolume", -5, 0},  {"MusicVolume", 1000, 100},
+      {"Language", 9, 5},      {"Language", -2, 0},
+      {"ColorPatterns", 3, 1}, {"TheFirstLaunch", -4, 1},
+      {"MusicVolume", 37, 37},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    PreferenceStore::DeleteAll();
+    Options::ResetStaticState();
+    Log::Clear();
+    PreferenceStore::SetInt("TheFirstLaunch", 1);
+    PreferenceStore::SetInt(c.key, c.stored);
+    MakePanel();
+    EXPECT_EQ(PreferenceStore::GetInt(c.key, -99), c.repaired);
+    const std::string named = std::string("\"") + c.key + "\" = " + std::to_string(c.stored);
+    EXPECT_EQ(Log::Contains(named), c.stored != c.repaired);
+    EXPECT_GE(Options::MusicVolume, 0.0f);
+    EXPECT_LE(Options::MusicVolume, 100.0f);
+    EXPECT_GE(Options::SoundVolume, 0.0f);
+    EXPECT_LE(Options::SoundVolume, 100.0f);
+    EXPECT_GE(Options::Language, 0);
+    EXPECT_LE(Options::Language, 5);
+    EXPECT_FALSE(Log::Contains("First run"));  // a repaired later launch stays a later launch
+    GameObject::Destroy(GameObject::Find("Options").Get());
+    GameObject::Destroy(GameObject::Find("Music").Get());
+    RunFrames(1);
+  }
+  // Theme 7 read as the dark theme it was clamped to.
+  PreferenceStore::SetInt("Theme", 7);
+  MakePanel();
+  EXPECT_TRUE(Options::DarkTheme);
+}
+
 TEST_F(OptionsTest, TheLanguageSliderRoundsHalvesToEvenAndLabelsFollowAtOnce) {
   auto options = MakePanel();
   auto label = MakeLabel({"Build", "Собрать", "Construir", "Montar", "Construire", "Bauen"});

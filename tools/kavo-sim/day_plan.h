@@ -12,9 +12,10 @@ namespace kavo::sim {
 struct DayPlan {
   int day = 1;
   std::string dataDir;
-  // The device's local date and time when the game opens, and its offset from universal time.
+  // The device's local date and time when the game opens, and its offset from universal time
+  // (none: the time zone's rules give it).
   DateTime openedAt;
-  int utcOffsetMinutes = 0;
+  std::optional<int> utcOffsetMinutes = 0;
   // The opening date in days from the first day's.
   int dateIndex = 0;
   double minutes = 10.0;

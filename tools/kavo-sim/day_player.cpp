@@ -494,7 +494,10 @@ int Day::Run() {
   }
   PreferenceStore::Open(Application::PersistentDataPath());
   Random::Seed(plan_.seed);
-  Clock::SetForTests(plan_.openedAt, plan_.utcOffsetMinutes);
+  if (plan_.utcOffsetMinutes)
+    Clock::SetForTests(plan_.openedAt, *plan_.utcOffsetMinutes);
+  else
+    Clock::SetInZoneForTests(plan_.openedAt);
 
   auto backendOwner = std::make_unique<HeadlessBackend>(1.0 / 60.0);
   HeadlessBackend* backend = backendOwner.get();

@@ -1,15 +1,16 @@
 // kavo-sim: the game played headless by a simulated player.
 //
-//   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]
+//   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S] [--clock TIME]
 //       builds one set (see set_mode.cpp)
 //   kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]
-//            [--kill-rate P] [--report DIR]
+//            [--kill-rate P] [--report DIR] [--clock TIME]
 //       plays N days of the whole game, checking the profile after each (see soak_run.h)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/automation/script.h"
 #include "platform/version.h"
 #include "set_mode.h"
 #include "soak_run.h"
@@ -17,9 +18,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]\n"
+    "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S] [--clock TIME]\n"
     "       kavo-sim --days N [--data-dir DIR] [--minutes M] [--seed S] [--clock-jumps]\n"
-    "                [--kill-rate P] [--report DIR]\n"
+    "                [--kill-rate P] [--report DIR] [--clock TIME]\n"
     "       kavo-sim --version | --help";
 
 int Usage(const std::string& message) {
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
       options.killRate = v;
     } else if (flag == "--report") {
       options.reportDir = value;
+    } else if (flag == "--clock") {
+      kavo::DateTime when;
+      std::string why;
+      if (!kavo::Script::ParseClockTime(value, when, options.clockOffsetMinutes, why))
+        return Usage("--clock " + why);
+      options.clock = when;
     } else {
       return Usage("unknown flag " + flag);
     }

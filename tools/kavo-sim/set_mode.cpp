@@ -1,7 +1,7 @@
 // kavo-sim --set: builds one set in the build scene, headless, the way a player who always
 // finds the right piece would.
 //
-//   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]
+//   kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S] [--clock TIME]
 //
 // Opens the build scene with set ID (progress and profile in DIR), and whenever a piece of the
 // required brick (or an interchangeable one) lies still on the floor, presses and releases the
@@ -28,6 +28,8 @@
 #include "content/menu/menu_scene_builder.h"
 #include "content/scripted_player.h"
 #include "platform/application.h"
+#include "platform/automation/script.h"
+#include "platform/clock.h"
 #include "platform/data_folder_check.h"
 #include "platform/engine.h"
 #include "platform/file_flusher.h"
@@ -53,7 +55,7 @@ namespace {
 using namespace kavo;
 
 constexpr const char* kUsage =
-    "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S]";
+    "usage: kavo-sim --data-dir DIR --set ID [--seed N] [--max-seconds S] [--clock TIME]";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "kavo-sim: %s\n%s\n", message.c_str(), kUsage);
@@ -79,6 +81,8 @@ namespace kavo::sim {
 int RunOneSet(int argc, char** argv) {
   std::optional<std::string> dataDir;
   long long setId = -1, seed = 1, maxSeconds = 1800;
+  std::optional<kavo::DateTime> clock;
+  std::optional<int> clockOffset;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -99,6 +103,12 @@ int RunOneSet(int argc, char** argv) {
     } else if (flag == "--max-seconds") {
       if (!ParseInt(value, 1, 86400, maxSeconds))
         return Usage("--max-seconds takes 1 to 86400");
+    } else if (flag == "--clock") {
+      kavo::DateTime when;
+      std::string why;
+      if (!kavo::Script::ParseClockTime(value, when, clockOffset, why))
+        return Usage("--clock " + why);
+      clock = when;
     } else {
       return Usage("unknown flag " + flag);
     }
@@ -117,6 +127,8 @@ int RunOneSet(int argc, char** argv) {
   DataFolderCheck::Run(Application::PersistentDataPath());
   PreferenceStore::Open(Application::PersistentDataPath());
   Random::Seed(static_cast<std::uint32_t>(seed));
+  if (clock)
+    Clock::StartAt(*clock, clockOffset);
 
   auto backendOwner = std::make_unique<HeadlessBackend>(1.0 / 60.0);
   HeadlessBackend* backend = backendOwner.get();

@@ -124,8 +124,15 @@ DayPlan Soak::PlanFor(int day) {
   }
   const int hour = static_cast<int>(uniform(7.0, 23.0));
   const int minute = static_cast<int>(uniform(0.0, 60.0));
-  plan.openedAt = DateTime::Make(2030, 3, 4, hour, minute, 0).AddDays(offset);
-  plan.utcOffsetMinutes = 120;
+  if (o_.clock) {
+    // The first day opens at the time asked for; the others at the seed's times of day.
+    plan.openedAt =
+        day == 1 ? *o_.clock : o_.clock->Date().AddHours(hour).AddMinutes(minute).AddDays(offset);
+    plan.utcOffsetMinutes = o_.clockOffsetMinutes;
+  } else {
+    plan.openedAt = DateTime::Make(2030, 3, 4, hour, minute, 0).AddDays(offset);
+    plan.utcOffsetMinutes = 120;
+  }
   plan.dateIndex = offset;
   if (o_.killRate > 0 && uniform(0.0, 1.0) < o_.killRate)
     plan.killFrame = static_cast<std::uint64_t>(uniform(30.0, o_.minutes * 3600.0));

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/date_time.h"
+
 namespace kavo::sim {
 
 struct SoakOptions {
@@ -14,6 +16,10 @@ struct SoakOptions {
   bool clockJumps = false;
   double killRate = 0.0;
   std::optional<std::string> reportDir;
+  // --clock: when the first day opens (local time), and its offset when one was given (else
+  // the time zone's rules apply); later days follow from its date.
+  std::optional<DateTime> clock;
+  std::optional<int> clockOffsetMinutes;
 };
 
 // Plays the days, each in a child process, checks the invariants after each and prints its

@@ -109,6 +109,25 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     });
     manager->rewardSlots.push_back(slot);
   }
+  // Below the cells (beside them, under the countdown, on a window on its side): why no day can
+  // be claimed after the clock was set back past a claim.
+  const float belowCells = firstRow - (cell.y + gap) - cell.y / 2.0f - 100.0f;
+  manager->comeBackText =
+      CellLabel(panel, "ComeBackText",
+                MenuWidgets::Rect(layout, "comeBack",
+                                  At({0.5f, 1}, {0, belowCells}, {cell.x * 4 + gap * 3, 120})),
+                layout.value("comeBackFontSize", 44.0f));
+  manager->comeBackText->wordWrapping = true;
+  MenuWidgets::Orient(ctx, *manager->comeBackText, layout, "comeBack");
+  manager->comeBackText->gameObject().SetActive(false);
+  const std::vector<std::string> comeBack = texts.Get("come_back_on");
+  for (std::size_t k = 0; k < comeBack.size() && k < 6; ++k)
+    manager->comeBackFormat[k] = comeBack[k];
+  for (int m = 0; m < 12; ++m) {
+    const std::vector<std::string> names = texts.Get("month." + std::to_string(m + 1));
+    for (std::size_t k = 0; k < names.size() && k < 6; ++k)
+      manager->monthNames[k][static_cast<std::size_t>(m)] = names[k];
+  }
   managerObject->SetActive(true);
 }
 

@@ -40,6 +40,7 @@
 #include "content/menu/rewards_tab_builder.h"
 #include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
+#include "engagement/day_change_watcher.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
@@ -245,7 +246,9 @@ void MenuSceneBuilder::Build() {
   // top: no HeaderPadding here, which would move it down for a banner loaded but not shown and
   // leave an empty band above it.
   AdFrontBuilder::Build();
-  DebugWindowBuilder::Build();  // only in a debugging run
+  DebugWindowBuilder::Build("PreviousButton");  // only in a debugging run
+  // A new day while the scene is open renews the quests and the calendar.
+  GameObject::Create("DayChangeWatcher")->AddComponent<DayChangeWatcher>();
 
   MenuContext barCtx = ctx;
   barCtx.panel =

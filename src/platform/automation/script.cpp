@@ -150,8 +150,9 @@ int TwoDigits(std::string_view s, std::size_t at) {
 }
 
 // yyyy-MM-ddTHH:mm:ss, then nothing (local time), Z, or ±HH:MM.
-bool ParseClockTime(const std::string& s, ScriptCommand& c, std::string& error) {
-  error = "clock SET takes a time like 2026-05-01T10:00:00, not '" + s + "'";
+bool ParseTime(const std::string& s, DateTime& when, std::optional<int>& utcOffsetMinutes,
+               std::string& error) {
+  error = "takes a time like 2026-05-01T10:00:00, not '" + s + "'";
   if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') ||
       s[13] != ':' || s[16] != ':')
     return false;
@@ -166,25 +167,27 @@ bool ParseClockTime(const std::string& s, ScriptCommand& c, std::string& error) 
   if (month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
     return false;
   const std::string_view zone = std::string_view(s).substr(19);
+  utcOffsetMinutes.reset();
   if (zone == "Z") {
-    c.utcOffsetMinutes = 0;
+    utcOffsetMinutes = 0;
   } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
     const int h = TwoDigits(zone, 1), m = TwoDigits(zone, 4);
     if (h < 0 || m < 0 || h > 14 || m > 59 || h * 60 + m > 14 * 60)
       return false;
-    c.utcOffsetMinutes = (zone[0] == '-' ? -1 : 1) * (h * 60 + m);
+    utcOffsetMinutes = (zone[0] == '-' ? -1 : 1) * (h * 60 + m);
   } else if (!zone.empty()) {
     return false;
   }
-  if (!DateTime::TryMake(year, month, day, hour, minute, second, 0, DateTimeKind::Local, c.when)) {
-    error = "clock SET: '" + s + "' is no date and time that exists";
+  if (!DateTime::TryMake(year, month, day, hour, minute, second, 0, DateTimeKind::Local, when)) {
+    error = "'" + s + "' is no date and time that exists";
     return false;
   }
   return true;
 }
 
-// 1d, 3h, -1d, 30m, 90s, 1.5h.
-bool ParseClockShift(const std::string& s, double& seconds, std::string& error) {
+// 1d, 3h, -1d, 30m, 90s, 1.5h: days go to `days` (local days, by the zone's rules), the rest
+// to `seconds`.
+bool ParseClockShift(const std::string& s, double& seconds, double& days, std::string& error) {
   error = "clock ADD takes a shift like 1d, 3h, -1d, 30m or 90s, not '" + s + "'";
   if (s.size() < 2)
     return false;
@@ -211,7 +214,10 @@ bool ParseClockShift(const std::string& s, double& seconds, std::string& error) 
     number.erase(0, 1);
   if (!ToNumber(number, amount) || std::fabs(amount) * unit > 3650.0 * 86400.0)
     return false;
-  seconds = amount * unit;
+  if (s.back() == 'd')
+    days = amount;
+  else
+    seconds = amount * unit;
   return true;
 }
 
@@ -268,8 +274,9 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
     if (it == names.end()) {
       error = "unknown key '" + name + "' (known:";
       for (const auto& n : names)
-        error += " " + n;
-      error += ")";
+        if (n.size() > 1)
+          error += " " + n;
+      error += " and the letters a to z)";
       return false;
     }
     c.text = *it;
@@ -319,11 +326,15 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
     }
     if (mode == "SET" || mode == "set") {
       c.op = Op::ClockSet;
-      return ParseClockTime(value, c, error) && AtEnd(rest, error);
+      if (!ParseTime(value, c.when, c.utcOffsetMinutes, error)) {
+        error = "clock SET " + error;
+        return false;
+      }
+      return AtEnd(rest, error);
     }
     if (mode == "ADD" || mode == "add") {
       c.op = Op::ClockAdd;
-      return ParseClockShift(value, c.seconds, error) && AtEnd(rest, error);
+      return ParseClockShift(value, c.seconds, c.days, error) && AtEnd(rest, error);
     }
     error = "clock takes SET TIME or ADD SHIFT, not '" + mode + "'";
     return false;
@@ -354,9 +365,63 @@ bool ParseLine(std::string_view line, ScriptCommand& c, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+struct KeyName {
+  const char* name;
+  std::optional<Key> key;  // none: a key of the focused input field only
+};
+
+const std::vector<KeyName>& KeyTable() {
+  static const std::vector<KeyName> table = [] {
+    std::vector<KeyName> t = {
+        {"backspace", std::nullopt},
+        {"delete", std::nullopt},
+        {"home", std::nullopt},
+        {"end", std::nullopt},
+        {"enter", Key::Enter},
+        {"return", Key::Enter},
+        {"esc", Key::Escape},
+        {"escape", Key::Escape},
+        {"space", Key::Space},
+        {"f11", Key::F11},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
+    };
+    static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                    "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                    "s", "t", "u", "v", "w", "x", "y", "z"};
+    for (int i = 0; i < 26; ++i)
+      t.push_back({letters[i], static_cast<Key>(static_cast<int>(Key::A) + i)});
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 const std::vector<std::string>& Script::KeyNames() {
-  static const std::vector<std::string> names = {"backspace", "enter", "return"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const KeyName& k : KeyTable())
+      n.push_back(k.name);
+    return n;
+  }();
   return names;
+}
+
+std::optional<Key> Script::GameKey(const std::string& name) {
+  for (const KeyName& k : KeyTable())
+    if (name == k.name)
+      return k.key;
+  return std::nullopt;
+}
+
+bool Script::ParseClockTime(const std::string& text, DateTime& local,
+                            std::optional<int>& utcOffsetMinutes, std::string& error) {
+  return ParseTime(text, local, utcOffsetMinutes, error);
 }
 
 bool Script::Parse(std::string_view text, const std::string& fileName, Script& out,

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/date_time.h"
+#include "platform/input/key.h"
 
 namespace kavo {
 
@@ -36,7 +37,8 @@ struct ScriptCommand {
   std::string path;                // object path (tap, until, expect-*)
   std::optional<glm::vec2> point;  // tap X Y; drag start
   glm::vec2 to{0.0f};              // drag end
-  double seconds = 0.0;            // drag, wait, until (timeout), clock ADD
+  double seconds = 0.0;            // drag, wait, until (timeout), clock ADD in h, m or s
+  double days = 0.0;               // clock ADD in d: local days, by the zone's rules
   std::uint64_t frames = 0;
   bool hidden = false;                  // until PATH hidden
   std::string text;                     // type, key, expect-text, log, screenshot file
@@ -64,6 +66,16 @@ class Script {
 
   // The keys `key NAME` knows.
   static const std::vector<std::string>& KeyNames();
+  // The game's key of a name `key` knows (lower case), if it is one; "backspace", "home",
+  // "end" and "delete" are keys of the focused input field only.
+  static std::optional<Key> GameKey(const std::string& name);
+
+  // A clock time as `clock SET` and `--clock` take it: "yyyy-MM-ddTHH:mm:ss" local time, or
+  // with "Z" or "±HH:MM" after it (then `utcOffsetMinutes` holds the offset). False otherwise,
+  // with the reason in `error` worded to follow the command's or flag's name ("takes a time
+  // like ...").
+  static bool ParseClockTime(const std::string& text, DateTime& local,
+                             std::optional<int>& utcOffsetMinutes, std::string& error);
 
   const std::string& FileName() const { return fileName_; }
   const std::vector<ScriptCommand>& Commands() const { return commands_; }

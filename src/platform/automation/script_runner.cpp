@@ -129,17 +129,12 @@ ScriptRunner::Step ScriptRunner::Run(const ScriptCommand& c) {
     case Op::Drag:
       return Drag(c);
     case Op::Type:
-    case Op::Key:
       if (!AnyFieldFocused())
-        return Fail("no input field has the focus to take the " +
-                    std::string(c.op == Op::Type ? "text" : "key"));
-      if (c.op == Op::Type)
-        TextInput::Type(c.text);
-      else if (c.text == "backspace")
-        TextInput::Backspace();
-      else
-        TextInput::Submit();
+        return Fail("no input field has the focus to take the text");
+      TextInput::Type(c.text);
       return Step::NextFrame;
+    case Op::Key:
+      return PressKey(c);
     case Op::Wait:
       if (phase_ == 0) {
         started_ = Time::TimeSinceStartExact();
@@ -157,15 +152,19 @@ ScriptRunner::Step ScriptRunner::Run(const ScriptCommand& c) {
       return Step::Hold;
     case Op::Until:
       return Until(c);
-    case Op::ClockSet: {
-      const int offset =
-          c.utcOffsetMinutes ? *c.utcOffsetMinutes : Clock::UtcOffsetMinutesForLocal(c.when);
-      Clock::SetForTests(c.when, offset);
+    case Op::ClockSet:
+      // Without an offset the time is a wall time in the zone, whose rules go on to apply.
+      if (c.utcOffsetMinutes)
+        Clock::SetForTests(c.when, *c.utcOffsetMinutes);
+      else
+        Clock::SetInZoneForTests(c.when);
       Log::Info("[Script] the clock reads " + FormatRoundTrip(Clock::Now()));
       return Step::NextFrame;
-    }
     case Op::ClockAdd:
-      Clock::Advance(c.seconds);
+      if (c.days != 0.0)
+        Clock::AdvanceLocalDays(c.days);
+      else
+        Clock::Advance(c.seconds);
       Log::Info("[Script] the clock reads " + FormatRoundTrip(Clock::Now()));
       return Step::NextFrame;
     case Op::Screenshot:
@@ -184,6 +183,38 @@ ScriptRunner::Step ScriptRunner::Run(const ScriptCommand& c) {
       return Step::Next;
   }
   return Fail("unknown command");
+}
+
+ScriptRunner::Step ScriptRunner::PressKey(const ScriptCommand& c) {
+  // As on the keyboard: the focused input field takes its editing keys, every other key goes to
+  // the game (as Input::KeyPressed for this frame).
+  if (AnyFieldFocused()) {
+    if (c.text == "backspace") {
+      TextInput::Backspace();
+      return Step::NextFrame;
+    }
+    if (c.text == "enter" || c.text == "return") {
+      TextInput::Submit();
+      return Step::NextFrame;
+    }
+    static const std::pair<const char*, TextInput::Kind> caret[] = {
+        {"left", TextInput::Kind::Left},
+        {"right", TextInput::Kind::Right},
+        {"home", TextInput::Kind::Home},
+        {"end", TextInput::Kind::End},
+        {"delete", TextInput::Kind::Delete}};
+    for (const auto& [name, kind] : caret) {
+      if (c.text == name) {
+        TextInput::Key(kind);
+        return Step::NextFrame;
+      }
+    }
+  }
+  const std::optional<Key> key = Script::GameKey(c.text);
+  if (!key)
+    return Fail("no input field has the focus to take the key");
+  Input::ScriptKey(*key);
+  return Step::NextFrame;
 }
 
 ScriptRunner::Step ScriptRunner::Tap(const ScriptCommand& c) {

@@ -50,6 +50,7 @@ class ScriptRunner : public EngineSystem {
  private:
   enum class Step { Next, NextFrame, Hold, Fail };
   Step Run(const ScriptCommand& c);
+  Step PressKey(const ScriptCommand& c);
   Step Tap(const ScriptCommand& c);
   Step Drag(const ScriptCommand& c);
   Step Until(const ScriptCommand& c);

@@ -40,6 +40,14 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
       return Key::Space;
     case SDL_SCANCODE_F11:
       return Key::F11;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
     default:
       return std::nullopt;
   }

@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "platform/clock.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -118,6 +119,35 @@ TEST_F(ScriptRunnerTest, PlaysTheInterfaceThroughThePlayersInput) {
   EXPECT_EQ(Clock::Now(), DateTime::Make(2026, 5, 2, 7, 0, 0));
   EXPECT_EQ(Clock::LocalOffsetMinutes(), 120);
   EXPECT_TRUE(engine_->QuitRequested());
+}
+
+// Records the game's keys that went down, frame by frame.
+class KeyRecorder : public ComponentT<KeyRecorder> {
+ public:
+  std::vector<Key> seen;
+  void OnFrame() override {
+    for (Key k : {Key::A, Key::F, Key::R, Key::T, Key::Escape, Key::F11, Key::Left, Key::Right,
+                  Key::Up, Key::Down, Key::Enter})
+      if (Input::KeyPressed(k))
+        seen.push_back(k);
+  }
+};
+
+TEST_F(ScriptRunnerTest, KeysGoToTheFocusedFieldOrElseToTheGame) {
+  auto recorder = GameObject::Create("Keys")->AddComponent<KeyRecorder>();
+  ScriptRunner& r = Play(
+      "key f\nkey A\nkey r\nkey t\nkey esc\nkey F11\nkey left\nkey right\nkey up\nkey down\n"
+      "tap Canvas/Name\ntype abc\nkey left\nkey backspace\nkey end\nkey enter\n"
+      "expect-text Canvas/Name ac\nkey enter\n");
+  EXPECT_EQ(r.GetStatus(), ScriptRunner::Status::Passed) << r.Failure();
+  // The field took its caret keys and Enter; the Enter after it went to the game.
+  const std::vector<Key> expected = {Key::F,      Key::A,    Key::R,    Key::T,
+                                     Key::Escape, Key::F11,  Key::Left, Key::Right,
+                                     Key::Up,     Key::Down, Key::Enter};
+  EXPECT_EQ(recorder->seen, expected);
+  // A field's own key without a focused field fails.
+  Play("key backspace\n");
+  EXPECT_EQ(runner->Failure(), "t.txt:1: no input field has the focus to take the key");
 }
 
 TEST_F(ScriptRunnerTest, WaitsAndFramesCountGameTimeAndFrames) {

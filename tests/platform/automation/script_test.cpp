@@ -56,7 +56,8 @@ TEST(ScriptTest, ParsesEveryCommand) {
   EXPECT_EQ(c[10].when, DateTime::Make(2026, 5, 1, 10, 0, 0));
   EXPECT_FALSE(c[10].utcOffsetMinutes);
   EXPECT_EQ(c[11].utcOffsetMinutes, 180);
-  EXPECT_DOUBLE_EQ(c[12].seconds, -86400.0);
+  EXPECT_DOUBLE_EQ(c[12].days, -1.0);  // local days, by the zone's rules
+  EXPECT_DOUBLE_EQ(c[12].seconds, 0.0);
   EXPECT_DOUBLE_EQ(c[13].seconds, 3 * 3600.0);
   EXPECT_EQ(c[14].text, "out/shot.png");
   EXPECT_EQ(c[15].text, "1 250");
