@@ -24,6 +24,7 @@
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
+#include "shell/reminder_toasts.h"
 #include "shell/save_notice.h"
 #include "shell/toast.h"
 
@@ -543,6 +544,7 @@ void ContentLoader::LoadAdCardTexts() {
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
+  ReminderToasts::Create();
   LoadAdCardTexts();
   json services;
   const std::string file = "scenes/services.json";

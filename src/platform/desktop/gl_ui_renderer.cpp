@@ -6,7 +6,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +15,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/clock.h"
 #include "platform/content_dir.h"
 #include "platform/desktop/gl_shaders.h"
 #include "platform/files.h"
@@ -26,7 +24,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
-#include "platform/services/file_notification_service.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/time.h"
 #include "platform/ui/button.h"
@@ -390,9 +387,7 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   glDisable(GL_DEPTH_TEST);
   SetMatrix(glm::ortho(0.0f, static_cast<float>(drawableWidth), 0.0f,
                        static_cast<float>(drawableHeight), -1.0f, 1.0f));
-  PollNotifications(world);
   DrawAds(world, drawableWidth, drawableHeight);
-  DrawToasts(drawableWidth, drawableHeight);
   Flush();
 
   scissors_.clear();
@@ -908,58 +903,11 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
 }
 
 bool GlUiRenderer::WantsFrames(World& world) {
-  PollNotifications(world);
+  (void)world;
   auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
   const bool banner = ads && ads->BannerVisible();
   const bool card = ads && ads->CurrentCard();
-  return !toasts_.empty() || card || cardShown_ || banner != bannerShown_;
-}
-
-void GlUiRenderer::PollNotifications(World& world) {
-  if (polledFrame_ == Time::FrameCount())
-    return;
-  polledFrame_ = Time::FrameCount();
-  const double now = Time::RealTimeSinceStartExact();
-  for (Toast& t : toasts_)
-    t.remaining -= Time::UnscaledDeltaTime();
-  while (!toasts_.empty() && toasts_.front().remaining <= 0.0f)
-    toasts_.pop_front();
-  if (now < nextNotificationPoll_)
-    return;
-  nextNotificationPoll_ = now + 1.0;
-  auto* service =
-      dynamic_cast<FileNotificationService*>(world.GetSystem<NotificationService>().get());
-  if (!service)
-    return;
-  const DateTime local = Clock::Now();
-  const std::chrono::local_seconds at{std::chrono::seconds{
-      (local.Ticks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond}};
-  for (const LocalNotification& n : service->TakeDue(at)) {
-    toasts_.push_back({n.title, n.text, kToastSeconds});
-    if (toasts_.size() > 3)
-      toasts_.pop_front();
-  }
-}
-
-void GlUiRenderer::DrawToasts(int width, int height) {
-  if (toasts_.empty())
-    return;
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float unit = std::min(w, h) / 540.0f;
-  const float th = 76.0f * unit, gap = 10.0f * unit;
-  float top = h - gap;
-  for (const Toast& t : toasts_) {
-    // Fades out over its last half second.
-    const float a = std::clamp(t.remaining / 0.5f, 0.0f, 1.0f);
-    const Rect r{gap, top - th, w - 2 * gap, th};
-    ScreenRect(r, {0.98f, 0.98f, 0.97f, 0.96f * a});
-    ScreenRect({r.x, r.y, 6 * unit, r.height}, {0.22f, 0.58f, 0.95f, a});
-    ScreenText(t.title, {r.x + 18 * unit, r.y + th * 0.5f, r.width - 28 * unit, th * 0.45f},
-               20 * unit, {0.1f, 0.1f, 0.12f, a}, TextAnchor::LowerLeft, true);
-    ScreenText(t.text, {r.x + 18 * unit, r.y + th * 0.08f, r.width - 28 * unit, th * 0.42f},
-               17 * unit, {0.25f, 0.25f, 0.28f, a}, TextAnchor::UpperLeft);
-    top -= th + gap;
-  }
+  return card || cardShown_ || banner != bannerShown_;
 }
 
 }  // namespace kavo

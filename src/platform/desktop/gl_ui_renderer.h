@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,16 +36,13 @@ struct Texture;
 // world-space canvases through their camera, overlays on top), with images, plain and styled
 // text, buttons tinted by their state, sliders, scroll views clipped to their viewport and input
 // fields with a caret. Feeds typed text to the focused field, scrolls scroll views with the
-// mouse wheel, and shows the simulated ad service's cards and banner and the notifications that
-// fall due as toasts.
+// mouse wheel, and shows the simulated ad service's cards and banner. (Reminders that fall due
+// are interface content of the game's own, drawn with the rest of the tree.)
 class GlUiRenderer : public DesktopPass {
  public:
   // How a selectable element looks; its graphics are multiplied by the state's tint.
   enum class SelectableState { Normal, Highlighted, Pressed, Disabled };
   static glm::vec4 Tint(SelectableState state);
-
-  // Seconds a notification toast stays in the window.
-  static constexpr float kToastSeconds = 4.0f;
 
   GlUiRenderer();
   ~GlUiRenderer() override;
@@ -76,10 +72,6 @@ class GlUiRenderer : public DesktopPass {
     std::weak_ptr<Texture> texture;
     int width = 0, height = 0;
   };
-  struct Toast {
-    std::string title, text;
-    float remaining;
-  };
 
   // --- batching ---
   void SetState(GLuint texture, int mode);
@@ -106,8 +98,6 @@ class GlUiRenderer : public DesktopPass {
 
   // --- desktop extras, in screen pixels ---
   void DrawAds(World& world, int width, int height);
-  void DrawToasts(int width, int height);
-  void PollNotifications(World& world);
   void ScreenRect(const Rect& r, glm::vec4 color);
   void ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
                   TextAnchor anchor, bool bold = false);
@@ -151,9 +141,6 @@ class GlUiRenderer : public DesktopPass {
   Rect closeButton_{};
   bool cardShown_ = false;
   bool bannerShown_ = false;
-  std::deque<Toast> toasts_;
-  double nextNotificationPoll_ = 0.0;
-  std::uint64_t polledFrame_ = 0;  // notifications are looked at once per frame
 };
 
 }  // namespace kavo

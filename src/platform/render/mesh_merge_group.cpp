@@ -164,6 +164,11 @@ void MeshMergeGroup::Clear() {
   items_.clear();
 }
 
+// Out of line: Member is complete only here (clang's standard library wants it for size()).
+int MeshMergeGroup::MemberCount() const {
+  return static_cast<int>(members_.size());
+}
+
 bool MeshMergeGroup::Draws(const MeshRenderer* renderer) const {
   return index_.count(renderer) != 0;
 }

@@ -52,7 +52,7 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
   // The mesh of item `index` to draw where one of this object's units measures `pixelsPerUnit`
   // on screen: the parts small on screen at a coarser level. Null for an index out of range.
   std::shared_ptr<Mesh> MeshFor(std::size_t index, float pixelsPerUnit);
-  int MemberCount() const { return static_cast<int>(members_.size()); }
+  int MemberCount() const;
   // How many refreshes changed something, and how many parts' visibility were worked out in
   // all (for tests and benchmarks).
   std::uint64_t Rebuilds() const { return rebuilds_; }
