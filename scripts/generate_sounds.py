@@ -82,6 +82,16 @@ def mix(length, parts):
     return out
 
 
+def looped_adder(out):
+    """add(start seconds, samples, gain) for a music loop: note tails wrap round to its start,
+    so the loop is seamless."""
+    def add(start, samples, gain):
+        i = int(RATE * start) % out.size
+        idx = (np.arange(samples.size) + i) % out.size
+        np.add.at(out, idx, gain * samples)
+    return add
+
+
 def normalise(samples, peak_db):
     peak = np.max(np.abs(samples))
     return samples * (10 ** (peak_db / 20.0) / peak) if peak > 0 else samples
@@ -212,10 +222,7 @@ def music():
     length = bars * 4 * beat
     out = np.zeros(int(RATE * length))
 
-    def add(start, samples, gain):
-        i = int(RATE * start) % out.size
-        idx = (np.arange(samples.size) + i) % out.size
-        np.add.at(out, idx, gain * samples)
+    add = looped_adder(out)
 
     chords = [("C3", ["C4", "E4", "G4"]), ("G2", ["B3", "D4", "G4"]), ("A2", ["A3", "C4", "E4"]),
               ("F2", ["A3", "C4", "F4"])]
@@ -259,10 +266,7 @@ def build_music():
     length = bars * 4 * beat
     out = np.zeros(int(RATE * length))
 
-    def add(start, samples, gain):
-        i = int(RATE * start) % out.size
-        idx = (np.arange(samples.size) + i) % out.size
-        np.add.at(out, idx, gain * samples)
+    add = looped_adder(out)
 
     chords = [("C3", ["E4", "G4", "C5"]), ("A2", ["E4", "A4", "C5"]), ("F2", ["F4", "A4", "C5"]),
               ("G2", ["D4", "G4", "B4"])]

@@ -111,48 +111,4 @@ std::shared_ptr<const PcmBuffer> SdlAudioMixer::Decode(const AudioClip& clip) {
   return buffer;
 }
 
-VoiceId SdlAudioMixer::Start(const VoiceRequest& request) {
-  if (!request.clip)
-    return 0;
-  if (!Open())
-    return ++silentIds_;
-  auto buffer = Decode(*request.clip);
-  if (!buffer)
-    return ++silentIds_;
-  VoiceId id = mixer_->Start(buffer, request.volume, request.pitch, request.loop, request.priority,
-                             request.startTime);
-  return id;
-}
-
-void SdlAudioMixer::Stop(VoiceId voice) {
-  if (mixer_)
-    mixer_->Stop(voice);
-}
-
-void SdlAudioMixer::SetVolume(VoiceId voice, float volume) {
-  if (mixer_)
-    mixer_->SetVolume(voice, volume);
-}
-
-void SdlAudioMixer::SetPitch(VoiceId voice, float pitch) {
-  if (mixer_)
-    mixer_->SetPitch(voice, pitch);
-}
-
-void SdlAudioMixer::SetLoop(VoiceId voice, bool loop) {
-  if (mixer_)
-    mixer_->SetLoop(voice, loop);
-}
-
-void SdlAudioMixer::Seek(VoiceId voice, float seconds) {
-  if (mixer_)
-    mixer_->Seek(voice, seconds);
-}
-
-void SdlAudioMixer::SetMasterVolume(float volume) {
-  master_ = std::clamp(std::isfinite(volume) ? volume : master_, 0.0f, 1.0f);
-  if (mixer_)
-    mixer_->SetMasterVolume(master_);
-}
-
 }  // namespace kavo

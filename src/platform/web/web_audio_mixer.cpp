@@ -98,13 +98,13 @@ std::shared_ptr<const PcmBuffer> SdlAudioMixer::Decode(const AudioClip& clip) {
   };
   if (clip.Path().empty())
     return fail("no file");
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(ResolveFile(clip.Path()).c_str(), &spec, &data, &length))
+  if (!SDL_LoadWAV(ResolveFile(clip.Path()).c_str(), &wav, &data, &length))
     return fail(SDL_GetError());
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
                         static_cast<Uint8>(mixer_->Channels()), mixer_->Rate()) < 0) {
     SDL_FreeWAV(data);
     return fail(SDL_GetError());
@@ -125,49 +125,6 @@ std::shared_ptr<const PcmBuffer> SdlAudioMixer::Decode(const AudioClip& clip) {
   std::memcpy(buffer->samples.data(), work.data(), buffer->samples.size() * sizeof(float));
   clips_[key] = buffer;
   return buffer;
-}
-
-VoiceId SdlAudioMixer::Start(const VoiceRequest& request) {
-  if (!request.clip)
-    return 0;
-  if (!Open())
-    return ++silentIds_;
-  auto buffer = Decode(*request.clip);
-  if (!buffer)
-    return ++silentIds_;
-  return mixer_->Start(buffer, request.volume, request.pitch, request.loop, request.priority,
-                       request.startTime);
-}
-
-void SdlAudioMixer::Stop(VoiceId voice) {
-  if (mixer_)
-    mixer_->Stop(voice);
-}
-
-void SdlAudioMixer::SetVolume(VoiceId voice, float volume) {
-  if (mixer_)
-    mixer_->SetVolume(voice, volume);
-}
-
-void SdlAudioMixer::SetPitch(VoiceId voice, float pitch) {
-  if (mixer_)
-    mixer_->SetPitch(voice, pitch);
-}
-
-void SdlAudioMixer::SetLoop(VoiceId voice, bool loop) {
-  if (mixer_)
-    mixer_->SetLoop(voice, loop);
-}
-
-void SdlAudioMixer::Seek(VoiceId voice, float seconds) {
-  if (mixer_)
-    mixer_->Seek(voice, seconds);
-}
-
-void SdlAudioMixer::SetMasterVolume(float volume) {
-  master_ = std::clamp(std::isfinite(volume) ? volume : master_, 0.0f, 1.0f);
-  if (mixer_)
-    mixer_->SetMasterVolume(master_);
 }
 
 }  // namespace kavo

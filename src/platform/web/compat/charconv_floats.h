@@ -35,15 +35,15 @@ to_chars_result Write(char* first, char* last, T value, chars_format format, boo
   } else if (std::isinf(value)) {
     n = std::snprintf(buffer, sizeof buffer, "%s", value < 0 ? "-inf" : "inf");
   } else {
-    const char* spec = format == chars_format::scientific ? "%.*e"
-                       : format == chars_format::fixed    ? "%.*f"
-                                                          : "%.*g";
+    const char* pattern = format == chars_format::scientific ? "%.*e"
+                          : format == chars_format::fixed    ? "%.*f"
+                                                             : "%.*g";
     for (int digits = plain || format == chars_format::general ? 1 : 0; digits <= kMost + 1;
          ++digits) {
       const int precision = format == chars_format::scientific ? digits - 1 : digits;
       if (format == chars_format::scientific && precision < 0)
         continue;
-      n = std::snprintf(buffer, sizeof buffer, spec, precision, static_cast<double>(value));
+      n = std::snprintf(buffer, sizeof buffer, pattern, precision, static_cast<double>(value));
       if (format == chars_format::fixed) {
         // Fixed: the fewest decimals that read back.
         if (Read<T>(buffer, nullptr) == value)
