@@ -8,13 +8,6 @@ if(NOT KAVO_WEB_DEPS OR NOT EXISTS "${KAVO_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "The web build needs KAVO_WEB_DEPS: the prefix scripts/web/deps.sh prints")
 endif()
 
-# Compiled objects are kept by ccache (outside the clone) where it is installed: a fresh clone
-# on the same machine compiles again only what changed.
-find_program(KAVO_CCACHE ccache)
-if(KAVO_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${KAVO_CCACHE}")
-endif()
-
 # Only the header folders themselves, never the whole of /usr/include.
 set(KAVO_WEB_HEADERS "${CMAKE_BINARY_DIR}/web-headers")
 file(MAKE_DIRECTORY "${KAVO_WEB_HEADERS}")

@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KAVO_TEST_DEPS=1 scripts/install-deps.sh
+# ccache (installed above) keeps compiled objects outside the clone; paths inside the clone hash
+# relative to it, so another clone of the same commit compiles nothing again.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
