@@ -508,6 +508,7 @@ void BuildSceneBuilder::Build() {
   controller->refillThreshold = controllerSpec.value("refillThreshold", 5);
   controller->scatterRadius = controllerSpec.value("scatterRadius", 2.0f);
   controller->spawnYOffset = controllerSpec.value("spawnYOffset", 0.5f);
+  controller->floorPieceSize = controllerSpec.value("floorPieceSize", 0.0f);
   if (walled) {
     const float floorTop = floorCenter.y + floorSize.y * 0.5f;
     controller->playArea = Bounds::FromMinMax(

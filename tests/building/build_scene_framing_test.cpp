@@ -17,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
@@ -195,6 +196,49 @@ TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape
     EXPECT_NEAR(camera.FieldOfView(), base * zoom->minZoom, 1e-3f);
     zoom->ResetZoom();
     RunFrames(1);
+  }
+}
+
+// The longest side of a piece's screen rectangle: its mesh's box, turned as it lies.
+float ScreenSize(const GameObject& piece) {
+  const auto filter = piece.GetComponent<MeshFilter>();
+  if (!filter || !filter->SharedMesh())
+    return 0.0f;
+  const Bounds b = filter->SharedMesh()->GetBounds();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+    const glm::vec3 p = SceneCamera().WorldToScreenPoint(
+        piece.transform().TransformPoint(b.center + sign * b.extents));
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+// On a phone's window the biggest sets' pieces lie on the floor at least a fingertip (7 mm)
+// across, in the first batch and later in the build.
+TEST_F(BuildSceneFramingTest, TheBiggestSetsPiecesAreAFingertipAcrossOnAPhone) {
+  struct Case {
+    int set, placed;
+  };
+  for (const Case c : {Case{18, 0}, {30, 0}, {32, 0}, {18, 600}, {30, 1500}}) {
+    SCOPED_TRACE("set " + std::to_string(c.set) + " with " + std::to_string(c.placed) + " placed");
+    Input::SetScreen(540, 960, 160.0f);
+    ASSERT_TRUE(Open(c.set, c.placed));
+    RunFrames(90);  // the batch has landed
+    const float finger = 7.0f / 25.4f * 160.0f;
+    int seen = 0;
+    float smallest = 1e9f;
+    for (const auto& copy : BrickSetArray::BrickArrLocal) {
+      const GameObject* piece = copy.Get();
+      if (!piece || !piece->ActiveInHierarchy())
+        continue;
+      ++seen;
+      smallest = std::min(smallest, ScreenSize(*piece));
+    }
+    EXPECT_GE(seen, 5);
+    EXPECT_GE(smallest, finger) << "the smallest piece on the floor, in pixels";
   }
 }
 
