@@ -10,6 +10,7 @@
 #include "building/build_camera_zoom.h"
 #include "building/build_scene_framing.h"
 #include "building/piece.h"
+#include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/build_scene_statics.h"
 #include "content/content_loader.h"
@@ -19,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
 
@@ -239,6 +241,85 @@ TEST_F(BuildSceneFramingTest, TheBiggestSetsPiecesAreAFingertipAcrossOnAPhone) {
     }
     EXPECT_GE(seen, 5);
     EXPECT_GE(smallest, finger) << "the smallest piece on the floor, in pixels";
+  }
+}
+
+bool Press(const std::string& name) {
+  auto object = GameObject::Find(name);
+  Button* button = object ? object->GetComponent<Button>().Get() : nullptr;
+  return button && button->Click();
+}
+
+TEST_F(BuildSceneFramingTest, TheZoomButtonsStepTheViewWithinItsLimits) {
+  ASSERT_TRUE(Open(18, 0));
+  for (const auto& [width, height] : {std::pair{540, 960}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Input::SetScreen(width, height, 160.0f);
+    RunFrames(2);
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    ASSERT_TRUE(zoom);
+    Camera& camera = SceneCamera();
+    const float base = camera.FieldOfView();
+    ASSERT_TRUE(Press("ZoomInButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->buttonStep, 1e-3f) << "one step closer";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomInButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->minZoom, 1e-3f) << "no closer than the limit";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomOutButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->maxZoom, 1e-3f) << "no further than it";
+    zoom->ResetZoom();
+    RunFrames(1);
+    for (const char* button : {"ZoomInButton", "ZoomOutButton"})
+      for (const Rect& scene : {OnScreen(*GameObject::Find("RotationPoint")), Walls()})
+        EXPECT_FALSE(Overlap(scene, Ui(button))) << button << " over " << Describe(scene);
+  }
+}
+
+// Find brings the piece it marks into the free part of the screen, however far the player
+// had zoomed in elsewhere, and closer when it shows smaller than a fingertip on a dense screen;
+// zooming out all the way takes the view back to the framed one.
+TEST_F(BuildSceneFramingTest, FindBringsTheMarkedPieceIntoViewAndCloseEnough) {
+  struct Case {
+    float dpi, zoom;
+  };
+  for (const Case c : {Case{160.0f, 0.55f}, {320.0f, 1.0f}}) {
+    SCOPED_TRACE("at " + std::to_string(static_cast<int>(c.dpi)) + " dpi, zoom " +
+                 std::to_string(c.zoom));
+    Input::SetScreen(540, 960, c.dpi);
+    ASSERT_TRUE(Open(18, 0));
+    RunFrames(90);
+    // Every piece pushed into the tray's far corner, away from the middle of a zoomed view.
+    for (const auto& copy : BrickSetArray::BrickArrLocal)
+      if (GameObject* piece = copy.Get(); piece && piece->ActiveInHierarchy())
+        piece->transform().SetPosition({-2.2f, 0.3f, 2.2f});
+    RunFrames(30);
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    auto framing = GameObject::Find("PieceCamera")->GetComponent<BuildSceneFraming>();
+    ASSERT_TRUE(zoom && framing);
+    zoom->SetZoom(c.zoom);
+    RunFrames(1);
+    ASSERT_TRUE(Press("SearchButton"));
+    RunFrames(40);  // the glide has ended
+    ASSERT_TRUE(SearchHintUI::Instance() && SearchHintUI::Instance()->target);
+    const GameObject& found = *SearchHintUI::Instance()->target;
+    const glm::vec3 at = SceneCamera().WorldToScreenPoint(found.transform().Position());
+    EXPECT_TRUE(framing->FreeRect().Contains({at.x, at.y}))
+        << "the piece shows at " << at.x << "," << at.y;
+    const float wanted = zoom->foundPieceMillimetres / 25.4f * c.dpi;
+    if (zoom->Zoom() > zoom->minZoom + 1e-3f) {
+      EXPECT_GE(ScreenSize(found), wanted - 1.0f) << "close enough to take";
+    }
+    EXPECT_LT(zoom->Zoom(), 1.0f) << "the view came closer";
+    EXPECT_FALSE(zoom->Gliding()) << "the view rests once there";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomOutButton"));
+    RunFrames(1);
+    EXPECT_EQ(framing->Offset(), glm::vec3(0.0f)) << "back to the framed view";
+    zoom->ResetZoom();
   }
 }
 
