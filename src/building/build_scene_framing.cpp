@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "building/brick_set_array.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -60,8 +61,14 @@ glm::vec3 BuildSceneFraming::ModelView(const Rect& region) {
     return framedPosition_;
   Placement placement = placements[static_cast<std::size_t>(placement_)];
   placement.turntable = stage->transform().Position();
+  // The model alone, without the stand it turns on: a small model shows big.
+  const float reach = reach_, bottom = bottom_, top = top_;
+  MeasureReach(*stage, true);
   glm::vec3 position = framedPosition_;
   Fit(placement, region, position, false);
+  reach_ = reach;
+  bottom_ = bottom;
+  top_ = top;
   // Fit turns the camera to the pose it fits for: the same direction, from the framed spot.
   PlaceCamera();
   return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)
@@ -76,12 +83,20 @@ void BuildSceneFraming::MeasureModel() {
   const GameObject* stage = turntable.Get();
   measuredCount_ = stage ? stage->ChildCount() : 0;
   measuredChild_ = stage && measuredCount_ > 0 ? stage->Child(measuredCount_ - 1) : nullptr;
-  if (!stage)
-    return;
+  if (stage)
+    MeasureReach(*stage, false);
+}
+
+void BuildSceneFraming::MeasureReach(const GameObject& stage, bool modelOnly) {
+  reach_ = 0.0f;
+  bottom_ = 0.0f;
+  top_ = 0.0f;
   // An upright cylinder around the turntable's axis holds the model however far it has turned.
-  const glm::vec3 axis = stage->transform().Position();
+  const glm::vec3 axis = stage.transform().Position();
   bool any = false;
-  for (const auto& renderer : stage->GetComponentsInChildren<MeshRenderer>(true)) {
+  for (const auto& renderer : stage.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (modelOnly && !renderer->gameObject().GetComponentInParent<BrickSetArray>())
+      continue;
     const Bounds b = renderer->WorldBounds();
     const glm::vec3 lo = b.Min() - axis;
     const glm::vec3 hi = b.Max() - axis;

@@ -76,6 +76,8 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   // Reach from the turntable's axis and the height span of what stands on it, measured once
   // per model (the whole model, shown bricks or not, so that the view holds while building).
   void MeasureModel();
+  // The same of what stands on `stage`: everything, or only the model (not its stand).
+  void MeasureReach(const GameObject& stage, bool modelOnly);
   // How big the tray shows (its projected width in pixels) with the camera fitted for
   // `placement`; writes the camera position.
   // The placement with the turntable moved out until the model clears the walls.

@@ -15,6 +15,7 @@
 #include "building/color_patterns.h"
 #include "building/complete_set_hud.h"
 #include "building/completion_card_layout.h"
+#include "building/completion_moment.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
 #include "building/floor_tap_assist.h"
@@ -661,6 +662,20 @@ void BuildSceneBuilder::Build() {
   framing->landscapeEdges.leftOf = {menuRect, themeRect, resetRect};
   framing->landscapeEdges.rightOf = {autoBuildRect, offerRect, searchRect, zoomInRect, zoomOutRect};
   zoom->framing = framing;
+
+  // The finished set's moment: the view settles on the model, confetti, a slow last turn.
+  const json momentSpec = Section(scene, "completion");
+  auto moment = GameObject::Create("CompletionMoment")->AddComponent<CompletionMoment>();
+  moment->overlay = Handle<GameObject>(&overlay->gameObject());
+  moment->zoom = zoom;
+  moment->framing = framing;
+  moment->rotator = rotator;
+  moment->model = rotationPoint;
+  moment->settleSeconds = momentSpec.value("settleSeconds", moment->settleSeconds);
+  moment->turnSeconds = momentSpec.value("turnSeconds", moment->turnSeconds);
+  moment->slowDownSeconds = momentSpec.value("slowDownSeconds", moment->slowDownSeconds);
+  moment->modelShare = momentSpec.value("modelShare", moment->modelShare);
+  moment->confettiHeight = momentSpec.value("confettiHeight", moment->confettiHeight);
 
   // The desktop's keys press the same buttons.
   auto keys = canvasObject->AddComponent<BuildSceneKeys>();

@@ -2,19 +2,23 @@
 // buttons, the model beside the tray on a wide window, and the pieces still take taps.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "building/brick_constructor_manager.h"
 #include "building/brick_progress_manager.h"
 #include "building/brick_set_array.h"
 #include "building/build_camera_zoom.h"
 #include "building/build_scene_framing.h"
+#include "building/completion_moment.h"
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/camera.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
+#include "shell/object_rotator_local.h"
 
 namespace kavo {
 namespace {
@@ -320,6 +325,59 @@ TEST_F(BuildSceneFramingTest, FindBringsTheMarkedPieceIntoViewAndCloseEnough) {
     RunFrames(1);
     EXPECT_EQ(framing->Offset(), glm::vec3(0.0f)) << "back to the framed view";
     zoom->ResetZoom();
+  }
+}
+
+// The colours of the confetti flying now (none when no confetti flies).
+std::set<std::vector<float>> ConfettiColours(World& world) {
+  std::set<std::vector<float>> colours;
+  for (const auto& root : world.Roots())
+    for (const auto& effect : root->GetComponentsInChildren<ParticleSystem>(true))
+      if (effect && !effect->main.startColors.empty())
+        for (const Particle& p : effect->Particles())
+          colours.insert({p.startColor.r, p.startColor.g, p.startColor.b});
+  return colours;
+}
+
+// The last brick in: the view glides to the finished model and settles with it bigger than
+// while building, inside the screen and clear of the card, confetti of several colours flies;
+// the model turns a while, then stands still, and nothing moves any more.
+TEST_F(BuildSceneFramingTest, TheFinishedModelSettlesInViewWithConfettiThenTheSceneRests) {
+  for (const auto& [width, height] : {std::pair{540, 960}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Input::SetScreen(width, height, 160.0f);
+    ASSERT_TRUE(Open(0, 0));
+    auto moment = GameObject::Find("CompletionMoment")->GetComponent<CompletionMoment>();
+    ASSERT_TRUE(moment);
+    moment->turnSeconds = 1.0f;
+    moment->slowDownSeconds = 0.5f;
+    const Rect building = OnScreen(*GameObject::Find("RotationPoint"));
+    BrickSetArray::currentPieceIndex = static_cast<int>(BrickSetArray::BrickArr.size()) - 1;
+    BrickConstructorManager::HighlightNextPiece();
+    RunFrames(3);
+    EXPECT_GE(ConfettiColours(world()).size(), 3u) << "confetti in the bricks' colours";
+    RunFrames(80);  // the glide has ended
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    EXPECT_FALSE(zoom->Gliding());
+    const Rect settled = OnScreen(*GameObject::Find("RotationPoint"));
+    EXPECT_GT(settled.width, 1.3f * building.width) << "closer than while building";
+    EXPECT_TRUE(Inside(settled, {0, 0, static_cast<float>(width), static_cast<float>(height)}))
+        << Describe(settled);
+    const Rect card = Ui("OverlayCard");
+    const glm::vec3 middle =
+        SceneCamera().WorldToScreenPoint(GameObject::Find("RotationPoint")->transform().Position());
+    EXPECT_FALSE(card.Contains({middle.x, middle.y})) << "the card leaves the model's middle";
+    EXPECT_TRUE(Inside(card, {0, 0, static_cast<float>(width), static_cast<float>(height)}));
+
+    RunFrames(100);  // past the turn and the slowing down
+    auto rotator = GameObject::Find("RotationPoint")->GetComponent<ObjectRotatorLocal>();
+    EXPECT_FALSE(rotator->autoRotate) << "the model stands still";
+    const glm::quat heading = GameObject::Find("RotationPoint")->transform().Rotation();
+    const glm::vec3 camera = SceneCamera().transform().Position();
+    RunFrames(60);
+    EXPECT_EQ(GameObject::Find("RotationPoint")->transform().Rotation(), heading);
+    EXPECT_EQ(SceneCamera().transform().Position(), camera) << "the view rests";
+    EXPECT_FALSE(moment->Running());
   }
 }
 
