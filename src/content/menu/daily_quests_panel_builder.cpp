@@ -12,6 +12,7 @@
 #include "engagement/quest_slot.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_appear.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "platform/world.h"
 #include "shell/lang_text.h"
@@ -67,6 +68,11 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   root->AddComponent<RectTransform>()->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0},
                                            {width, height});
   auto slot = root->AddComponent<QuestSlot>();
+  // A claimed row pops.
+  auto pop = root->AddComponent<UiAppear>();
+  pop->kind = UiAppear::Kind::Pop;
+  pop->scale = 1.05f;
+  pop->seconds = 0.25f;
   slot->id = quest.id;
   slot->titleVariations = quest.titles;
   slot->targetValue = quest.target;
