@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/ui/ui_appear.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_session.h"
 #include "profile/reward_manager.h"
@@ -110,6 +111,7 @@ void QuestSlot::ClaimReward() {
   rewarded = true;
   SetClaimInteractable(false);
   ShowDone();
+  UiAppear::PopOn(gameObject());
 }
 
 void QuestSlot::OpenUniqueObject() {
