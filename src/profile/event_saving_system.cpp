@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "profile/canvas_coin_manager.h"
+#include "profile/game_pass_track.h"
 #include "profile/saving.h"
 
 namespace kavo {
@@ -271,12 +272,16 @@ bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
   Log::Info("[GamePass] +" + std::to_string(count) + " experience, " +
             std::to_string(GamePassExpNeeded) + " per level");
   GamePassExpNow = Clamp32(static_cast<std::int64_t>(GamePassExpNow) + count);
+  const std::int32_t levelBefore = GamePassLevel;
   if (GamePassExpNeeded <= 0) {
     Log::Error("❌ GamePassExpNeeded должен быть больше 0: " + std::to_string(GamePassExpNeeded));
   } else if (GamePassExpNow >= GamePassExpNeeded) {
     GamePassLevel =
         Clamp32(static_cast<std::int64_t>(GamePassLevel) + GamePassExpNow / GamePassExpNeeded);
     GamePassExpNow %= GamePassExpNeeded;
+    // The track's rewards of the levels crossed; each payment saves the new level with it.
+    if (GamePassTrack* track = GamePassTrack::Current())
+      track->PayReached(levelBefore, GamePassLevel);
     // Once per gain, however many levels it crossed.
     if (DailyQuestManager* quests = DailyQuestManager::Instance())
       quests->UpdateLevels();
