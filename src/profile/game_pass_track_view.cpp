@@ -6,7 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
-#include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/game_pass_track.h"
 
 namespace kavo {
@@ -17,7 +17,7 @@ int GamePassTrackView::NextIndex() const {
     return -1;
   const auto& steps = track->steps;
   for (std::size_t i = 0; i < steps.size() && i < cells.size(); ++i)
-    if (steps[i].level > EventSavingSystem::GamePassLevel)
+    if (steps[i].level > GameSession::Current().profile().GamePassLevel)
       return static_cast<int>(i);
   return -1;
 }
@@ -42,7 +42,7 @@ void GamePassTrackView::Refresh() {
                     RewardTypeName(step.reward->type));
     cell->SetDayNumber(step.level - 1);  // "Level N"
     cell->SetInteractable(false);        // the track pays by itself as a level is reached
-    if (step.level <= EventSavingSystem::GamePassLevel)
+    if (step.level <= GameSession::Current().profile().GamePassLevel)
       cell->SetClaimed();
     else if (static_cast<int>(i) == next)
       cell->SetToday();
@@ -65,7 +65,7 @@ void GamePassTrackView::Refresh() {
 
 void GamePassTrackView::OnEnable() {
   gamePassSubscription_ =
-      EventSavingSystem::OnGamePassUpdate.Subscribe([self = Handle<GamePassTrackView>(this)] {
+      GameSession::Current().OnGamePassUpdate.Subscribe([self = Handle<GamePassTrackView>(this)] {
         if (GamePassTrackView* view = self.Get())
           view->Refresh();
       });
@@ -73,7 +73,7 @@ void GamePassTrackView::OnEnable() {
 }
 
 void GamePassTrackView::OnDisable() {
-  EventSavingSystem::OnGamePassUpdate.Unsubscribe(gamePassSubscription_);
+  GameSession::Current().OnGamePassUpdate.Unsubscribe(gamePassSubscription_);
   gamePassSubscription_ = 0;
 }
 

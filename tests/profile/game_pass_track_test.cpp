@@ -6,12 +6,13 @@
 #include "economy_fixture.h"
 #include "engagement/weekly_reward_slot.h"
 #include "profile/game_pass_track_view.h"
+#include "profile/session_profile.h"
 #include "shell/toast.h"
 
 namespace kavo {
 namespace {
 
-using Profile = EventSavingSystem;
+using Esys = EventSavingSystem;
 
 class GamePassTrackTest : public testing::EconomyTest {
  protected:
@@ -40,25 +41,25 @@ TEST_F(GamePassTrackTest, ALevelPaysItsRewardOnceAndAGainPaysEveryLevelItCrosses
       {410, 7, 55, 35, 2, "Level 6: +1 Pack"},    // four levels at once: 4 and 6 both paid
       {1000, 17, 55, 35, 2, "Level 6: +1 Pack"},  // past the end of the track
   };
-  Profile::Coins = 5;
-  Profile::AutoBuildPieces = 25;
-  Profile::Packs = 1;
+  SessionProfile().Coins = 5;
+  SessionProfile().AutoBuildPieces = 25;
+  SessionProfile().Packs = 1;
   for (const Case& c : cases) {
-    Profile::UpdateGamePassExperience(c.add);
-    EXPECT_EQ(Profile::GamePassLevel, c.level) << c.add;
-    EXPECT_EQ(Profile::Coins, c.coins) << c.add;
-    EXPECT_EQ(Profile::AutoBuildPieces, c.pieces) << c.add;
-    EXPECT_EQ(Profile::Packs, c.packs) << c.add;
+    Esys::UpdateGamePassExperience(c.add);
+    EXPECT_EQ(SessionProfile().GamePassLevel, c.level) << c.add;
+    EXPECT_EQ(SessionProfile().Coins, c.coins) << c.add;
+    EXPECT_EQ(SessionProfile().AutoBuildPieces, c.pieces) << c.add;
+    EXPECT_EQ(SessionProfile().Packs, c.packs) << c.add;
     if (*c.toast) {
       EXPECT_EQ(Toast::Current()->ShownText(), c.toast) << c.add;
     }
   }
   // What was paid is on disk with the level that paid it.
-  Profile::Coins = 0;
-  Profile::LoadAll();
-  EXPECT_EQ(Profile::GamePassLevel, 17);
-  EXPECT_EQ(Profile::Coins, 55);
-  EXPECT_EQ(Profile::Packs, 2);
+  SessionProfile().Coins = 0;
+  Esys::LoadAll();
+  EXPECT_EQ(SessionProfile().GamePassLevel, 17);
+  EXPECT_EQ(SessionProfile().Coins, 55);
+  EXPECT_EQ(SessionProfile().Packs, 2);
 
   Options::Language = 5;
   EXPECT_EQ(track_->ToastText(track_->steps[2], 5), "Stufe 6: +1 Box");
@@ -76,7 +77,7 @@ TEST_F(GamePassTrackTest, TheTrackViewMarksTheLevelsReachedAndTheNextOne) {
   }
   auto done = GameObject::Create("Done", object.Get());
   view->doneText = done;
-  Profile::GamePassLevel = 4;
+  SessionProfile().GamePassLevel = 4;
   object->SetActive(true);
   const glm::vec4 claimed = view->cells[0]->claimedColor, today = view->cells[0]->todayColor;
   EXPECT_EQ(view->NextIndex(), 2);
@@ -86,7 +87,7 @@ TEST_F(GamePassTrackTest, TheTrackViewMarksTheLevelsReachedAndTheNextOne) {
   EXPECT_FALSE(done->ActiveSelf());
 
   // A level gained while it is shown moves the marks; past the end, the done line shows.
-  Profile::UpdateGamePassExperience(300);
+  Esys::UpdateGamePassExperience(300);
   EXPECT_EQ(view->NextIndex(), -1);
   EXPECT_EQ(view->cells[2]->background->color, claimed);
   EXPECT_TRUE(done->ActiveSelf());
