@@ -6,8 +6,8 @@
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
-#include "profile/game_session.h"
 #include "profile/game_pass_track.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
