@@ -139,6 +139,9 @@ def main():
                   "the loading screen stays")
             run.figures["first_frame_ms"] = b.eval("kavo.firstFrameMs")
             b.pump(1.0)
+            # The menu's frames in which only the interface changed showed the scene's kept
+            # picture (the comparison with the desktop below sees it, not a black one).
+            check(b.eval("kavo.kept") > 0, "no frame showed the scene's kept picture")
             b.screenshot(os.path.join(args.out, "web-menu.png"))
             check(not console_errors(b), "the console has errors: %s" % console_errors(b))
         run.test("page loads to the menu", loads_to_menu)
