@@ -20,6 +20,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -382,10 +383,10 @@ TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedF
     GameObject* count = dot->FindChild("Count");
     return count ? count->GetComponent<Text>()->text : "?";
   };
-  EXPECT_EQ(badge("PacksTabButton"), std::to_string(EventSavingSystem::Packs));
+  EXPECT_EQ(badge("PacksTabButton"), std::to_string(SessionProfile().Packs));
   EXPECT_EQ(badge("RewardsTabButton"), "1");
   EXPECT_EQ(badge("ShopTabButton"), "hidden");
-  EventSavingSystem::UpdatePacks(-EventSavingSystem::Packs);
+  EventSavingSystem::UpdatePacks(-SessionProfile().Packs);
   EventSavingSystem::UpdatePacks(12);
   RunFrames(1);
   EXPECT_EQ(badge("PacksTabButton"), "9+");
