@@ -199,15 +199,15 @@ class Browser:
     def insert_text(self, text):
         self.send("Input.insertText", session=True, text=text)
 
-    def key(self, key, code=None, vk=0, hold=0.0, modifiers=0, commands=None):
-        """A key pressed and let go (`hold` seconds later: a game that reads its keys once a
-        frame sees a press that lasts one). `commands` are the editing commands the key stands
-        for, such as "paste" for Ctrl+V."""
+    def key(self, key, code=None, vk=0, held_until=None, modifiers=0, commands=None):
+        """A key pressed and let go, once the page's expression `held_until` holds (a game that
+        reads its keys once a frame sees only a press that lasts one). `commands` are the editing
+        commands the key stands for, such as "paste" for Ctrl+V."""
         extra = {"commands": commands} if commands else {}
         self.send("Input.dispatchKeyEvent", session=True, type="keyDown", key=key,
                   code=code or key, windowsVirtualKeyCode=vk, modifiers=modifiers, **extra)
-        if hold:
-            self.pump(hold)
+        if held_until:
+            self.wait_for(held_until, 10, "the page while %s is held" % key)
         self.send("Input.dispatchKeyEvent", session=True, type="keyUp", key=key, code=code or key,
                   windowsVirtualKeyCode=vk, modifiers=modifiers)
 

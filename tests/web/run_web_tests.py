@@ -206,8 +206,11 @@ def main():
         def full_screen():
             canvas = "document.getElementById('canvas')"
             def f11():
+                # Held for two of the game's frames, as a player's press lasts: the game asks for
+                # the full screen in a frame, the browser grants it when the key is let go.
                 b.eval(canvas + ".focus()")
-                b.key("F11", "F11", 122, hold=0.15)
+                frames = b.eval("kavo.frames")
+                b.key("F11", "F11", 122, held_until="kavo.frames >= %d" % (frames + 2))
             f11()
             b.wait_for("document.fullscreenElement !== null", 5, "the full screen after F11")
             f11()
