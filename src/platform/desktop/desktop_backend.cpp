@@ -255,6 +255,7 @@ void DesktopBackend::PollInput() {
     return glm::vec2(nx * static_cast<float>(drawableWidth_),
                      (1.0f - ny) * static_cast<float>(drawableHeight_));
   };
+  textEntry_.Follow();
   SDL_Event e;
   hadInput_ = false;
   while (SDL_PollEvent(&e)) {
@@ -264,6 +265,9 @@ void DesktopBackend::PollInput() {
     bool consumed = false;
     for (auto it = passes_.rbegin(); it != passes_.rend() && !consumed; ++it)
       consumed = (*it)->OnEvent(&e);
+    // What no pass took and the focused input field edits with goes no further.
+    if (!consumed)
+      consumed = textEntry_.OnEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -442,6 +446,7 @@ void DesktopBackend::Shutdown() {
   for (auto& pass : passes_)
     pass->Stop();
   passes_.clear();
+  textEntry_.Stop();
   CloseWindow();
   if (started_)
     SDL_Quit();
