@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -340,6 +343,18 @@ void DesktopBackend::PollInput() {
         break;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // A browser leaves the full screen by itself too (its own key, a swipe) and may refuse to
+  // enter it: the game's state follows the page's, so that the next F11 does what it says.
+  EmscriptenFullscreenChangeEvent page{};
+  if (emscripten_get_fullscreen_status(&page) == EMSCRIPTEN_RESULT_SUCCESS) {
+    const bool full = page.isFullscreen != 0;
+    if (full != pageFullscreen_) {
+      pageFullscreen_ = full;
+      Window::Follow(full);
+    }
+  }
+#endif
 }
 
 bool DesktopBackend::WantsFrames(World& world) {

@@ -134,6 +134,7 @@ class DesktopBackend : public Backend {
   std::string screenshotError_;
   bool screenshotTaken_ = false;
   bool started_ = false;
+  bool pageFullscreen_ = false;  // in a browser: whether the page was in the full screen
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
