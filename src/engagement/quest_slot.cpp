@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/ui/ui_appear.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
@@ -107,6 +108,7 @@ void QuestSlot::ClaimReward() {
   SetClaimInteractable(false);
   EventSavingSystem::SaveAll();
   ShowDone();
+  UiAppear::PopOn(gameObject());
 }
 
 void QuestSlot::OpenUniqueObject() {

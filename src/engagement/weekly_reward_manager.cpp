@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
+#include "platform/ui/ui_appear.h"
 #include "profile/event_saving_system.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
@@ -121,6 +122,7 @@ void WeeklyRewardManager::OnRewardSlotClicked(std::int32_t index) {
     if (WeeklyRewardSlot* slot = rewardSlots[static_cast<std::size_t>(index)].Get()) {
       slot->SetClaimed();
       slot->SetInteractable(false);
+      UiAppear::PopOn(slot->gameObject());
     }
   }
 }
