@@ -111,6 +111,7 @@ void BuildSceneBuilder::Build() {
   controller->refillThreshold = BuildSceneFile::Whole(controllerSpec, "refillThreshold", 5);
   controller->scatterRadius = BuildSceneFile::Number(controllerSpec, "scatterRadius", 2.0f);
   controller->spawnYOffset = BuildSceneFile::Number(controllerSpec, "spawnYOffset", 0.5f);
+  controller->floorPieceSize = BuildSceneFile::Number(controllerSpec, "floorPieceSize", 0.0f);
   if (const std::optional<Bounds>& walled = floor.walled) {
     const float floorTop = floor.Top();
     controller->playArea = Bounds::FromMinMax(
@@ -130,10 +131,13 @@ void BuildSceneBuilder::Build() {
   controller->RewardTexField = hud.reward;
   // Over a finished set's card the header stays (name, pieces, the reward and the coins counting
   // in); the buttons and the next brick's colour go.
-  controller->ObjectsToDisableOverlay = {
-      Handle<GameObject>(&search->gameObject()), Handle<GameObject>(&themeButton->gameObject()),
-      Handle<GameObject>(&resetButton->gameObject()), Handle<GameObject>(&menuButton->gameObject()),
-      hud.colorFrame};
+  controller->ObjectsToDisableOverlay = {Handle<GameObject>(&search->gameObject()),
+                                         Handle<GameObject>(&themeButton->gameObject()),
+                                         Handle<GameObject>(&resetButton->gameObject()),
+                                         Handle<GameObject>(&menuButton->gameObject()),
+                                         hud.colorFrame,
+                                         Handle<GameObject>(&hud.zoomIn->gameObject()),
+                                         Handle<GameObject>(&hud.zoomOut->gameObject())};
   controller->ObjectsToEnableOverlay = {Handle<GameObject>(&overlay->gameObject())};
   controller->LightThemeObject = floor.lightLook;
   controller->DarkThemeObject = floor.darkLook;
@@ -180,7 +184,9 @@ void BuildSceneBuilder::Build() {
   // included, now that they are there).
   BuildSceneFraming::Edges portraitEdges, landscapeEdges;
   HudBuilder::FramingEdges(hud, portraitEdges, landscapeEdges);
-  CameraBuilder::Frame(rig, scene, hud.orientation, floor, portraitEdges, landscapeEdges);
+  const Handle<BuildSceneFraming> framing =
+      CameraBuilder::Frame(rig, scene, hud.orientation, floor, portraitEdges, landscapeEdges);
+  CompletionOverlayBuilder::AddMoment(completion, scene, rig.zoom, framing, rotator, rotationPoint);
 
   // The desktop's keys press the same buttons.
   auto keys = canvasObject->AddComponent<BuildSceneKeys>();

@@ -121,6 +121,17 @@ Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& fil
     ps->emission.rateOverTime = 0.0f;
     ps->emission.bursts = {{0.0f, e.value("burst", 20)}};
     ps->shape.angle = e.value("angle", 45.0f);
+    ps->main.gravityModifier = e.value("gravity", 0.0f);
+    ps->sizeOverLifetime.end = e.value("sizeEnd", 0.0f);
+    if (auto colors = e.find("colors"); colors != e.end()) {
+      if (colors->is_array()) {
+        for (std::size_t i = 0; i < colors->size(); ++i)
+          ps->main.startColors.push_back(ContentLoader::Vec4(json{{"color", (*colors)[i]}}, "color",
+                                                             ps->main.startColor, file));
+      } else {
+        Error(file, "\"colors\" of a particle entry must be a list of colours");
+      }
+    }
   } catch (const json::exception&) {
     // The entry is left out (the caller logs it): so is its half-made template.
     GameObject::Destroy(object.Get());

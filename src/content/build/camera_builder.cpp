@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "building/build_camera_zoom.h"
 #include "content/build/build_scene_file.h"
 #include "platform/physics/box_collider.h"
 
@@ -27,6 +26,14 @@ CameraBuilder::Rig CameraBuilder::Build(const json& scene) {
   rig.camera = rig.cameraObject->AddComponent<Camera>();
   rig.camera->SetFieldOfView(rig.portrait.fieldOfView);
   rig.camera->SetClearFlags(CameraClearFlags::SolidColor);
+  // Wheel, pinch and the + and - buttons zoom the build camera within the scene's limits; a
+  // double tap on the floor brings the view back.
+  const json zoomSpec = BuildSceneFile::Section(scene, "zoom");
+  rig.zoom = rig.cameraObject->AddComponent<BuildCameraZoom>();
+  rig.zoom->camera = rig.camera;
+  rig.zoom->minZoom = BuildSceneFile::Number(zoomSpec, "min", rig.zoom->minZoom);
+  rig.zoom->maxZoom = BuildSceneFile::Number(zoomSpec, "max", rig.zoom->maxZoom);
+  rig.zoom->buttonStep = BuildSceneFile::Number(zoomSpec, "buttonStep", rig.zoom->buttonStep);
 
   rig.spawnPoint = GameObject::Create("SpawnPoint");
   rig.spawnPoint->transform().SetPosition(BuildSceneFile::Vec3(scene, "spawnPoint", {0, 0, 0}));
@@ -56,21 +63,15 @@ CameraBuilder::Rig CameraBuilder::Build(const json& scene) {
   return rig;
 }
 
-void CameraBuilder::Frame(const Rig& rig, const json& scene,
-                          const Handle<OrientationLayout>& orientation,
-                          const FloorBuilder::Floor& floor,
-                          const BuildSceneFraming::Edges& portrait,
-                          const BuildSceneFraming::Edges& landscape) {
+Handle<BuildSceneFraming> CameraBuilder::Frame(const Rig& rig, const json& scene,
+                                               const Handle<OrientationLayout>& orientation,
+                                               const FloorBuilder::Floor& floor,
+                                               const BuildSceneFraming::Edges& portrait,
+                                               const BuildSceneFraming::Edges& landscape) {
   if (!rig.cameraObject)
-    return;
-  // Wheel and pinch zoom the build camera within the scene's limits; a double tap on the floor
-  // brings the view back.
-  const json zoomSpec = BuildSceneFile::Section(scene, "zoom");
-  auto zoom = rig.cameraObject->AddComponent<BuildCameraZoom>();
-  zoom->camera = rig.camera;
-  zoom->orientation = orientation;
-  zoom->minZoom = BuildSceneFile::Number(zoomSpec, "min", zoom->minZoom);
-  zoom->maxZoom = BuildSceneFile::Number(zoomSpec, "max", zoom->maxZoom);
+    return {};
+  if (BuildCameraZoom* zoom = rig.zoom.Get())
+    zoom->orientation = orientation;
 
   // The tray and the model fit between the header and the buttons, the turntable behind the
   // tray or beside it.
@@ -86,6 +87,9 @@ void CameraBuilder::Frame(const Rig& rig, const json& scene,
                          {BuildSceneFile::Vec3(rp, "besidePosition", {5.6f, 0.1f, 0}), true}};
   framing->portraitEdges = portrait;
   framing->landscapeEdges = landscape;
+  if (BuildCameraZoom* zoom = rig.zoom.Get())
+    zoom->framing = framing;
+  return framing;
 }
 
 }  // namespace kavo

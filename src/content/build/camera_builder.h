@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "building/build_camera_zoom.h"
 #include "building/build_scene_framing.h"
 #include "content/build/floor_builder.h"
 #include "platform/game_object.h"
@@ -16,8 +17,8 @@ namespace kavo {
 // "spawnPoint", "rotationPoint" and "zoom" of its file: the camera (tagged "PieceCamera":
 // pieces find it by the tag, presses and the turntable go through it), the point the pieces
 // come from, and the turntable the model stands on ("RotationPoint", with its stand and its
-// rotator). Once the heads-up display is made, Frame gives the camera its zoom and its
-// framing between the display's edges.
+// rotator), and the camera's zoom within the scene's limits. Once the heads-up display is made,
+// Frame gives the camera its framing between the display's edges.
 class CameraBuilder {
  public:
   struct Rig {
@@ -26,18 +27,21 @@ class CameraBuilder {
     Handle<GameObject> spawnPoint;
     Handle<GameObject> turntable;
     Handle<ObjectRotatorLocal> rotator;
+    // Wheel, pinch and the display's + and - buttons zoom the camera.
+    Handle<BuildCameraZoom> zoom;
     // The camera's poses upright and sideways (the orientation layout's).
     OrientationLayout::CameraPose portrait;
     OrientationLayout::CameraPose landscape;
   };
 
   static Rig Build(const nlohmann::json& scene);
-  // Wheel and pinch zoom within the scene's limits, and the framing that keeps the tray and the
+  // The zoom follows the orientation layout's view, and the framing keeps the tray and the
   // model between the interface's `portrait` and `landscape` edges.
-  static void Frame(const Rig& rig, const nlohmann::json& scene,
-                    const Handle<OrientationLayout>& orientation, const FloorBuilder::Floor& floor,
-                    const BuildSceneFraming::Edges& portrait,
-                    const BuildSceneFraming::Edges& landscape);
+  static Handle<BuildSceneFraming> Frame(const Rig& rig, const nlohmann::json& scene,
+                                         const Handle<OrientationLayout>& orientation,
+                                         const FloorBuilder::Floor& floor,
+                                         const BuildSceneFraming::Edges& portrait,
+                                         const BuildSceneFraming::Edges& landscape);
 };
 
 }  // namespace kavo

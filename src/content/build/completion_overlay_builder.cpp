@@ -86,4 +86,25 @@ CompletionOverlayBuilder::Overlay CompletionOverlayBuilder::Build(GameObject& ca
   return out;
 }
 
+Handle<CompletionMoment> CompletionOverlayBuilder::AddMoment(
+    const Overlay& overlay, const json& scene, const Handle<BuildCameraZoom>& zoom,
+    const Handle<BuildSceneFraming>& framing, const Handle<ObjectRotatorLocal>& rotator,
+    const Handle<GameObject>& model) {
+  const json spec = BuildSceneFile::Section(scene, "completion");
+  auto moment = GameObject::Create("CompletionMoment")->AddComponent<CompletionMoment>();
+  if (overlay.overlay)
+    moment->overlay = Handle<GameObject>(&overlay.overlay->gameObject());
+  moment->zoom = zoom;
+  moment->framing = framing;
+  moment->rotator = rotator;
+  moment->model = model;
+  moment->settleSeconds = BuildSceneFile::Number(spec, "settleSeconds", moment->settleSeconds);
+  moment->turnSeconds = BuildSceneFile::Number(spec, "turnSeconds", moment->turnSeconds);
+  moment->slowDownSeconds =
+      BuildSceneFile::Number(spec, "slowDownSeconds", moment->slowDownSeconds);
+  moment->modelShare = BuildSceneFile::Number(spec, "modelShare", moment->modelShare);
+  moment->confettiHeight = BuildSceneFile::Number(spec, "confettiHeight", moment->confettiHeight);
+  return moment;
+}
+
 }  // namespace kavo

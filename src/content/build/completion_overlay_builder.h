@@ -2,13 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "building/build_camera_zoom.h"
+#include "building/build_scene_framing.h"
 #include "building/completion_card_layout.h"
+#include "building/completion_moment.h"
 #include "building/completion_panel.h"
 #include "content/menu/menu_texts.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/object_rotator_local.h"
 
 namespace kavo {
 
@@ -30,6 +34,14 @@ class CompletionOverlayBuilder {
 
   static Overlay Build(GameObject& canvasObject, const nlohmann::json& scene,
                        const MenuTexts& texts);
+  // The finished set's moment as the card shows: the view settles on the model, confetti, a
+  // slow last turn ("completion": "settleSeconds", "turnSeconds", "slowDownSeconds",
+  // "modelShare", "confettiHeight").
+  static Handle<CompletionMoment> AddMoment(const Overlay& overlay, const nlohmann::json& scene,
+                                            const Handle<BuildCameraZoom>& zoom,
+                                            const Handle<BuildSceneFraming>& framing,
+                                            const Handle<ObjectRotatorLocal>& rotator,
+                                            const Handle<GameObject>& model);
 };
 
 }  // namespace kavo

@@ -191,6 +191,29 @@ HudBuilder::Hud HudBuilder::Build(const json& scene, const CameraBuilder::Rig& r
         std::pair{out.search, "searchButton"}})
     WidgetKit::Orient(scope, *widget, hud, key, BuildSceneFile::kFile);
 
+  // The zoom's + and - buttons: round, with the sign large in the middle; upright beside Menu,
+  // sideways over Find.
+  auto zoomButton = [&](const char* name, const char* key, const char* sign, glm::vec2 upright) {
+    const RectPlacement rect =
+        BuildSceneFile::Rect(hud, key, WidgetKit::At({0, 1}, upright, {100, 100}));
+    ButtonLook look = ControlLook();
+    look.radius = rect.size.x * 0.5f;
+    look.fontSize = rect.size.x * 0.6f;
+    auto made = WidgetKit::TextButton(c, name, {sign}, rect, look);
+    WidgetKit::Orient(scope, *made, hud, key, BuildSceneFile::kFile);
+    return made;
+  };
+  out.zoomOut = zoomButton("ZoomOutButton", "zoomOutButton", "−", {335, -310});
+  out.zoomIn = zoomButton("ZoomInButton", "zoomInButton", "+", {455, -310});
+  out.zoomIn->AddListener([zoom = rig.zoom] {
+    if (BuildCameraZoom* z = zoom.Get())
+      z->ZoomIn();
+  });
+  out.zoomOut->AddListener([zoom = rig.zoom] {
+    if (BuildCameraZoom* z = zoom.Get())
+      z->ZoomOut();
+  });
+
   // The search marker: a bouncing arrow over the piece; the piece itself is outlined until it
   // is tapped or moved.
   out.marker = WidgetKit::Element("SearchMarker", out.canvasObject.Get(),
@@ -218,11 +241,13 @@ void HudBuilder::FramingEdges(const Hud& hud, BuildSceneFraming::Edges& portrait
   const auto searchRect = buttonRect(hud.search);
   const auto themeRect = buttonRect(hud.theme);
   const auto resetRect = buttonRect(hud.reset);
-  portrait.above = {hud.bar, menuRect, autoBuildRect, offerRect};
+  const auto zoomInRect = buttonRect(hud.zoomIn);
+  const auto zoomOutRect = buttonRect(hud.zoomOut);
+  portrait.above = {hud.bar, menuRect, autoBuildRect, offerRect, zoomInRect, zoomOutRect};
   portrait.below = {searchRect, themeRect, resetRect};
   landscape.above = {hud.bar};
   landscape.leftOf = {menuRect, themeRect, resetRect};
-  landscape.rightOf = {autoBuildRect, offerRect, searchRect};
+  landscape.rightOf = {autoBuildRect, offerRect, searchRect, zoomInRect, zoomOutRect};
 }
 
 }  // namespace kavo

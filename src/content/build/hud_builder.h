@@ -24,10 +24,10 @@ class KavoSet;
 // The build scene's heads-up display, from the section "hud" of its file (and the colours'
 // patterns, "colorPatterns"): the canvas "HUD" with its orientation layout, and under "HUD
 // Controls" the bar with the timer, the piece count and the reward, the set's name, the coins,
-// the next brick's colour with its name, the buttons Find, Theme, Restart and Menu; then the
-// search marker. Every widget's place is data: "hud"."<widget>" as a placement (anchor,
-// position, size), and "hud"."landscape"."<button>" where a button moves when the window lies
-// on its side.
+// the next brick's colour with its name, the buttons Find, Theme, Restart and Menu, the zoom's
+// + and - (pressing the rig's zoom); then the search marker. Every widget's place is data:
+// "hud"."<widget>" as a placement (anchor, position, size), and "hud"."landscape"."<button>" where
+// a button moves when the window lies on its side.
 class HudBuilder {
  public:
   struct Hud {
@@ -40,6 +40,7 @@ class HudBuilder {
     Handle<Image> colorImage;
     std::shared_ptr<ColorPatterns> patterns;  // only with the colour patterns on
     Handle<Button> search, theme, reset, menu;
+    Handle<Button> zoomIn, zoomOut;
     Handle<RectTransform> marker;
   };
 
