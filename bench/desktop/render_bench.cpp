@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <memory>
 
@@ -71,6 +73,32 @@ Window Open() {
 // Triangles of the meshes the cameras list (the scene pass draws them once, the shadow pass the
 // solid ones again), counted from the render lists, so the figure means the same whatever the
 // renderer does with them.
+// CPU time of the whole process so far, every thread counted: the software renderer draws on
+// threads of its own, and on a busy machine their work says more than the wall clock.
+double ProcessCpuMs() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0)
+    return 0.0;
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Counts the CPU time of every thread over the timed loop, per frame.
+class CpuClock {
+ public:
+  CpuClock() : start_(ProcessCpuMs()) {}
+  void Report(benchmark::State& state) const {
+    if (state.iterations() > 0)
+      state.counters["all_threads_cpu_ms"] =
+          (ProcessCpuMs() - start_) / static_cast<double>(state.iterations());
+  }
+
+ private:
+  double start_;
+};
+
 double ListedTriangles() {
   double triangles = 0.0;
   for (Camera* camera : Camera::AllEnabled())
@@ -96,10 +124,12 @@ void Count(benchmark::State& state, Window& w) {
 }
 
 void Frames(benchmark::State& state, Window& w) {
+  const CpuClock cpu;
   for (auto _ : state) {
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
 }
 
@@ -160,11 +190,13 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
     return;
   }
   GameObject* model = GameObject::Find("Model").Get();
+  const CpuClock cpu;
   for (auto _ : state) {
     model->transform().Rotate({0, 1, 0}, Space::World);
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
   w.engine->Shutdown();
   PreferenceStore::Close();
@@ -196,11 +228,13 @@ void BM_CastleFinishedTurning(benchmark::State& state) {
     return;
   }
   GameObject* turntable = BrickConstructorManager::_instance->RotationPoint.Get();
+  const CpuClock cpu;
   for (auto _ : state) {
     turntable->transform().Rotate({0, 1, 0}, Space::World);
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
   BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
   w.engine->Shutdown();

@@ -219,6 +219,8 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
   mesh->SetIndices(0, std::move(b.indices));
   mesh->RecalculateBounds();
   mesh->SetParts(std::move(parts));
+  // Body, rim, hollow, tubes and studs together close round the brick, each face wound outward.
+  mesh->SetClosed(true);
   return mesh;
 }
 

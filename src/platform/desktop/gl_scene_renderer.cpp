@@ -61,6 +61,13 @@ GLenum BlendFactor(int engineFactor, GLenum fallback) {
   }
 }
 
+// Which way the front faces of a closed mesh (wound outward) turn on screen. Every projection
+// turns space inside out, as the camera's flip of its forward axis and a mirrored object do;
+// the faces run counter-clockwise when an odd number of these act.
+GLenum FrontFaceOf(float viewDeterminant, const glm::mat4& model) {
+  return viewDeterminant * glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW;
+}
+
 struct QuadVertex {
   float x, y, z, u, v, r, g, b, a;
 };
@@ -365,7 +372,9 @@ void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lis
 }
 
 std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
-    const std::vector<const MeshDrawItem*>& items, bool sortByKey) {
+    const std::vector<const MeshDrawItem*>& items, bool sortByKey,
+    const glm::mat4* viewProjection) {
+  const float viewDeterminant = viewProjection ? glm::determinant(*viewProjection) : 0.0f;
   std::vector<const MeshDrawItem*> sorted = items;
   if (sortByKey) {
     std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
@@ -379,13 +388,16 @@ std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
     if (!entry || item->subMesh < 0 ||
         item->subMesh >= static_cast<int>(entry->indexCount.size()) || !item->material)
       continue;
+    const GLenum frontFace = viewDeterminant != 0.0f && item->mesh->Closed()
+                                 ? FrontFaceOf(viewDeterminant, item->model)
+                                 : 0;
     if (!batches.empty() && batches.back().mesh == entry &&
         batches.back().subMesh == item->subMesh &&
-        batches.back().material == item->material.get()) {
+        batches.back().material == item->material.get() && batches.back().frontFace == frontFace) {
       batches.back().models.push_back(item->model);
       continue;
     }
-    batches.push_back({entry, item->subMesh, item->material.get(), {item->model}});
+    batches.push_back({entry, item->subMesh, item->material.get(), frontFace, {item->model}});
   }
   return batches;
 }
@@ -407,7 +419,19 @@ void GlSceneRenderer::ApplyMaterial(const Material& material) {
 
 void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials,
                                   RenderStats::Pass& pass) {
+  GLenum culling = 0;
+  glDisable(GL_CULL_FACE);
   for (const Batch& b : batches) {
+    if (b.frontFace != culling) {
+      if (b.frontFace == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (culling == 0)
+          glEnable(GL_CULL_FACE);
+        glFrontFace(b.frontFace);
+      }
+      culling = b.frontFace;
+    }
     if (withMaterials) {
       ApplyMaterial(*b.material);
       if (b.material->RenderQueue() > kTransparentQueue) {
@@ -448,6 +472,8 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
     pass.Add(static_cast<std::int64_t>(b.mesh->indexCount[sub] / 3) *
              static_cast<std::int64_t>(b.models.size()));
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
@@ -473,7 +499,8 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
     return;
   shadowKept_ = true;
   shadowDigest_ = digest;
-  auto batches = MakeBatches(casters, true);
+  // Seen from the light, a closed caster's nearest faces are those turned toward it.
+  auto batches = MakeBatches(casters, true, &lightViewProjection);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -567,7 +594,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true), true, stats_.passes.opaque);
+  DrawBatches(MakeBatches(opaque, true, &viewProjection), true, stats_.passes.opaque);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {
