@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace {
 
@@ -125,14 +126,23 @@ void BM_AtomicWriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMicrosecond);
 
+// A running game (its world holds the session) whose profile has a day's quests.
+struct GameWithADaysQuests {
+  GameWithADaysQuests() {
+    SceneManager::Register(0, [] {});
+    engine.Start(0);
+    EventSavingSystem::DeleteAll();
+    GameSession::Current().Edit([](Profile& p) {
+      p.ActiveDailyQuestIds = {"set_1", "pieces_50", "packs_2"};
+      p.CompletedActiveQuestIds = {"set_1"};
+      p.CompletedUniqueQuestIds = {"unique_first_set"};
+      p.LastQuestGenerationDate = "2024-05-01";
+    });
+  }
+  Engine engine{std::make_unique<HeadlessBackend>(1.0 / 60.0)};
+};
+
 // One profile save, as after every coin, pack or piece change: a profile with a day's quests.
-void ProfileWithADaysQuests() {
-  EventSavingSystem::DeleteAll();
-  EventSavingSystem::ActiveDailyQuestIds = {"set_1", "pieces_50", "packs_2"};
-  EventSavingSystem::CompletedActiveQuestIds = {"set_1"};
-  EventSavingSystem::CompletedUniqueQuestIds = {"unique_first_set"};
-  EventSavingSystem::LastQuestGenerationDate = "2024-05-01";
-}
 
 void BM_ProfileSave(benchmark::State& state) {
   BenchDataFolder folder;
@@ -140,10 +150,9 @@ void BM_ProfileSave(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  ProfileWithADaysQuests();
+  GameWithADaysQuests game;
   for (auto _ : state)
     EventSavingSystem::SaveAll();
-  EventSavingSystem::ResetStaticState();
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);
 
@@ -155,7 +164,7 @@ void BM_ProfileChangeSave(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  ProfileWithADaysQuests();
+  GameWithADaysQuests game;
   std::vector<std::uint8_t> bytes;
   Files::ReadAllBytes(EventSavingSystem::SavePath(), bytes);
   const double floor =
@@ -171,7 +180,6 @@ void BM_ProfileChangeSave(benchmark::State& state) {
   }
   FileFlusher::Wait();
   ReportAgainstFloor(state, total, floor, 200.0);  // target: 0.2 ms
-  EventSavingSystem::ResetStaticState();
 }
 BENCHMARK(BM_ProfileChangeSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

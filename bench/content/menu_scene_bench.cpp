@@ -99,7 +99,6 @@ void ResetRun() {
   LanguageManager::ResetStaticState();
   LogoAppearance::ResetStaticState();
   MainMenuManager::ResetStaticState();
-  EventSavingSystem::ResetStaticState();
 }
 
 void RegisterScenes() {
@@ -117,9 +116,15 @@ void BM_MenuFrameEveryTabBuilt(benchmark::State& state) {
     return;
   }
   ResetRun();
-  for (std::int32_t id = 0; id < EventSavingSystem::kSetCount; ++id)
-    EventSavingSystem::SetSetUnlocked(id, true);
-  EventSavingSystem::SaveAll();
+  {
+    // The profile on disk before the game starts, written by a game of its own.
+    Engine setup(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+    SceneManager::Register(0, [] {});
+    setup.Start(0);
+    for (std::int32_t id = 0; id < EventSavingSystem::kSetCount; ++id)
+      EventSavingSystem::SetSetUnlocked(id, true);
+    EventSavingSystem::SaveAll();
+  }
   Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
   RegisterScenes();
   engine.Start(0);

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/styled_text.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -57,7 +58,7 @@ BENCHMARK(BM_QuestProgressPerPlacedPiece)->Unit(benchmark::kMicrosecond);
 void BM_NewDayOfQuests(benchmark::State& state) {
   QuestScene scene(20);
   for (auto _ : state) {
-    EventSavingSystem::LastQuestGenerationDate.clear();
+    GameSession::Current().Edit([](Profile& p) { p.LastQuestGenerationDate.clear(); });
     scene.manager->GenerateOrRestoreQuests();
     state.PauseTiming();
     scene.engine->RunFrame();

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "shell/ad_manager.h"
 #include "shell/game_cover.h"
 
@@ -31,7 +32,7 @@ Piece* OnTheFloor(std::int32_t index) {
 void AutoBuildManager::OnFirstFrame() {
   if (subscription_ == 0) {
     Handle<AutoBuildManager> self(this);
-    subscription_ = EventSavingSystem::OnAutoBuildPiecesUpdate.Subscribe([self] {
+    subscription_ = GameSession::Current().OnAutoBuildPiecesUpdate.Subscribe([self] {
       if (AutoBuildManager* manager = self.Get())
         manager->CheckPieceCount();
     });
@@ -46,13 +47,13 @@ void AutoBuildManager::OnDisable() {
 
 void AutoBuildManager::OnDestroy() {
   if (subscription_ != 0)
-    EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(subscription_);
+    GameSession::Current().OnAutoBuildPiecesUpdate.Unsubscribe(subscription_);
   subscription_ = 0;
   isAutoBuildActive = false;
 }
 
 void AutoBuildManager::CheckPieceCount() {
-  const std::int32_t pieces = EventSavingSystem::AutoBuildPieces;
+  const std::int32_t pieces = GameSession::Current().profile().AutoBuildPieces;
   repeatCount = pieces;
   if (GameObject* field = PieceField.Get())
     field->SetActive(pieces > 0);
@@ -63,7 +64,7 @@ void AutoBuildManager::CheckPieceCount() {
 void AutoBuildManager::StartAutoBuild() {
   // Without pieces the press offers the ad; when it pays at once, the count check below has
   // already raised repeatCount and the run uses the new pieces.
-  if (EventSavingSystem::AutoBuildPieces <= 0)
+  if (GameSession::Current().profile().AutoBuildPieces <= 0)
     AdManager::ShowRewardedOrInterstitial(rewards, kAdPlacement);
   if (isAutoBuildActive) {
     isAutoBuildActive = false;
@@ -76,7 +77,8 @@ void AutoBuildManager::StartAutoBuild() {
 
 void AutoBuildManager::StartAutoBuild(std::int32_t /*times*/, float delaySeconds) {
   StopRun();
-  run_ = StartRoutine(AutoBuildRoutine(EventSavingSystem::AutoBuildPieces, delaySeconds));
+  run_ = StartRoutine(
+      AutoBuildRoutine(GameSession::Current().profile().AutoBuildPieces, delaySeconds));
 }
 
 void AutoBuildManager::StopRun() {
@@ -87,7 +89,7 @@ void AutoBuildManager::StopRun() {
 
 Routine AutoBuildManager::AutoBuildRoutine(std::int32_t times, float delaySeconds) {
   isAutoBuildActive = true;
-  for (std::int32_t i = 0; i < times && EventSavingSystem::AutoBuildPieces > 0; ++i) {
+  for (std::int32_t i = 0; i < times && GameSession::Current().profile().AutoBuildPieces > 0; ++i) {
     // Nothing is placed under a question or an ad: the run waits for the game to show again.
     if (GameCover::Covered())
       co_await WaitUntil{[] { return !GameCover::Covered(); }};

@@ -12,6 +12,7 @@
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "shell/lang_text.h"
 #include "shell/main_menu_manager.h"
 
@@ -123,7 +124,8 @@ void CompletionPanel::Refresh() {
   // file without one shows this build's time.
   const std::int32_t best = set->bestTime > 0 ? set->bestTime : time;
   Show(bestTimeLabel, Fill(bestTimeFormat, BrickConstructorManager::FormatTime(best)));
-  step_ = ChooseNextStep(NextSet(sets, set.get()) != nullptr, EventSavingSystem::Packs);
+  step_ =
+      ChooseNextStep(NextSet(sets, set.get()) != nullptr, GameSession::Current().profile().Packs);
   Show(nextStepLabel, step_ == NextStep::NextSet    ? nextSetText
                       : step_ == NextStep::OpenPack ? openPackText
                                                     : shopText);

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -52,50 +53,50 @@ void DailyQuestManager::OnDestroy() {
 void DailyQuestManager::GenerateOrRestoreQuests() {
   const DateTime now = Clock::Now();
   const std::string today = FormatDate(now);
-  auto& profile = EventSavingSystem::LastQuestGenerationDate;
-  if (GeneratedForToday(profile, now)) {
-    if (profile == today)
+  const std::string& generated = GameSession::Current().profile().LastQuestGenerationDate;
+  if (GeneratedForToday(generated, now)) {
+    if (generated == today)
       Log::Info("Daily quests already generated today.");
     else
-      Log::Warning("⚠️ Квесты созданы " + profile + ", позже сегодняшнего " +
+      Log::Warning("⚠️ Квесты созданы " + generated + ", позже сегодняшнего " +
                    today + ": список дня сохранён");
     GenerateQuestSlots();
     return;
   }
-  profile = today;
-  auto& active = EventSavingSystem::ActiveDailyQuestIds;
-  active.clear();
-  AddUniqueQuests(setQuests);
-  AddUniqueQuests(levelQuests);
-  AddUniqueQuests(specialQuests);
-  AddUniqueQuests(packsQuests);
-  AddUniqueQuests(pieceQuests);
-  int needed = kDailyQuestCount - static_cast<int>(active.size());
-  std::vector<QuestSlot*> candidates;
-  for (const auto* pool : {&setQuests, &levelQuests, &specialQuests, &packsQuests, &pieceQuests}) {
-    auto part = GetNonUniqueQuests(*pool);
-    candidates.insert(candidates.end(), part.begin(), part.end());
-  }
-  Shuffle(candidates);
-  for (QuestSlot* candidate : candidates) {
-    if (Contains(active, candidate->id))
-      continue;
-    active.push_back(candidate->id);
-    PreferenceStore::SetInt(candidate->id, 0);
-    if (--needed <= 0)
-      break;
-  }
-  EventSavingSystem::CompletedActiveQuestIds.clear();
-  EventSavingSystem::SaveAll();
+  // The day's list, its date and the cleared claims are saved together.
+  GameSession::Current().Edit([&](Profile& p) {
+    p.LastQuestGenerationDate = today;
+    auto& active = p.ActiveDailyQuestIds;
+    active.clear();
+    for (const auto* pool : {&setQuests, &levelQuests, &specialQuests, &packsQuests, &pieceQuests})
+      AddUniqueQuests(p, *pool);
+    int needed = kDailyQuestCount - static_cast<int>(active.size());
+    std::vector<QuestSlot*> candidates;
+    for (const auto* pool :
+         {&setQuests, &levelQuests, &specialQuests, &packsQuests, &pieceQuests}) {
+      auto part = GetNonUniqueQuests(*pool);
+      candidates.insert(candidates.end(), part.begin(), part.end());
+    }
+    Shuffle(candidates);
+    for (QuestSlot* candidate : candidates) {
+      if (Contains(active, candidate->id))
+        continue;
+      active.push_back(candidate->id);
+      PreferenceStore::SetInt(candidate->id, 0);
+      if (--needed <= 0)
+        break;
+    }
+    p.CompletedActiveQuestIds.clear();
+  });
   GenerateQuestSlots();
 }
 
-void DailyQuestManager::AddUniqueQuests(const std::vector<Handle<QuestSlot>>& quests) {
+void DailyQuestManager::AddUniqueQuests(Profile& profile,
+                                        const std::vector<Handle<QuestSlot>>& quests) {
   for (const auto& handle : quests) {
     const QuestSlot* quest = handle.Get();
-    if (quest && quest->isUnique &&
-        !Contains(EventSavingSystem::CompletedUniqueQuestIds, quest->id))
-      EventSavingSystem::ActiveDailyQuestIds.push_back(quest->id);
+    if (quest && quest->isUnique && !Contains(profile.CompletedUniqueQuestIds, quest->id))
+      profile.ActiveDailyQuestIds.push_back(quest->id);
   }
 }
 
@@ -128,7 +129,7 @@ void DailyQuestManager::GenerateQuestSlots() {
       Log::Warning("⚠️ Нет контейнера для строк квестов");
     return;
   }
-  for (const std::string& id : EventSavingSystem::ActiveDailyQuestIds) {
+  for (const std::string& id : GameSession::Current().profile().ActiveDailyQuestIds) {
     QuestSlot* prefab = FindQuestPrefabById(id);
     if (!prefab)
       continue;
@@ -151,7 +152,7 @@ QuestSlot* DailyQuestManager::FindActiveSlot(const std::string& id) {
 }
 
 void DailyQuestManager::Advance(const std::vector<Handle<QuestSlot>>& pool) {
-  const auto& active = EventSavingSystem::ActiveDailyQuestIds;
+  const auto& active = GameSession::Current().profile().ActiveDailyQuestIds;
   for (const auto& handle : pool) {
     const QuestSlot* quest = handle.Get();
     if (!quest || !Contains(active, quest->id))

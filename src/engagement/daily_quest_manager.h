@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "profile/profile.h"
 
 namespace kavo {
 
@@ -69,7 +70,7 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   static void ResetStaticState();
 
  private:
-  void AddUniqueQuests(const std::vector<Handle<QuestSlot>>& quests);
+  void AddUniqueQuests(Profile& profile, const std::vector<Handle<QuestSlot>>& quests);
   static std::vector<QuestSlot*> GetNonUniqueQuests(const std::vector<Handle<QuestSlot>>& quests);
   QuestSlot* FindQuestPrefabById(const std::string& id) const;
   void Advance(const std::vector<Handle<QuestSlot>>& pool);

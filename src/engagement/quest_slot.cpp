@@ -6,7 +6,9 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/ui/ui_appear.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
 #include "shell/options.h"
@@ -23,7 +25,7 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
 void QuestSlot::ReadState() {
   currentValue = PreferenceStore::GetInt(id, 0);
   completed = currentValue >= targetValue;
-  rewarded = Contains(EventSavingSystem::CompletedUniqueQuestIds, id);
+  rewarded = Contains(GameSession::Current().profile().CompletedUniqueQuestIds, id);
 }
 
 void QuestSlot::ShowProgress() {
@@ -64,7 +66,7 @@ void QuestSlot::Setup() {
     button->AddListener([this] { ClaimReward(); });
   }
   SetClaimInteractable(completed && !rewarded);
-  if (Contains(EventSavingSystem::CompletedActiveQuestIds, id)) {
+  if (Contains(GameSession::Current().profile().CompletedActiveQuestIds, id)) {
     SetClaimInteractable(false);
     if (Button* extra = uniqueButton.Get())
       extra->interactable = false;
@@ -83,7 +85,7 @@ void QuestSlot::UpdateProgress() {
     SetBackground(readyColor);
   ShowProgress();
   SetClaimInteractable(completed && !rewarded);
-  if (Contains(EventSavingSystem::CompletedActiveQuestIds, id)) {
+  if (Contains(GameSession::Current().profile().CompletedActiveQuestIds, id)) {
     SetClaimInteractable(false);
     SetBackground(claimedColor);
     ShowDone();
@@ -94,19 +96,22 @@ void QuestSlot::ClaimReward() {
   // The state as the player sees it now, not as of the last refresh: a claim is never granted
   // twice, nor for a quest that is not complete.
   ReadState();
-  if (!completed || rewarded || Contains(EventSavingSystem::CompletedActiveQuestIds, id))
+  if (!completed || rewarded ||
+      Contains(GameSession::Current().profile().CompletedActiveQuestIds, id))
     return;
-  // Recorded as claimed before the reward is paid, so that the grant's own save writes both
-  // together: a game killed at any moment has paid and recorded the claim, or neither.
-  EventSavingSystem::CompletedActiveQuestIds.push_back(id);
-  if (isUnique && !Contains(EventSavingSystem::CompletedUniqueQuestIds, id))
-    EventSavingSystem::CompletedUniqueQuestIds.push_back(id);
-  RewardManager::GiveReward(reward);
+  // The claim and its reward are one edit: one save writes both, so that a game killed at any
+  // moment has paid and recorded the claim, or neither.
+  GameSession::Current().Edit([&](Profile& p) {
+    p.CompletedActiveQuestIds.push_back(id);
+    if (isUnique && !Contains(p.CompletedUniqueQuestIds, id))
+      p.CompletedUniqueQuestIds.push_back(id);
+    RewardManager::GiveReward(reward);
+  });
   SetBackground(claimedColor);
   rewarded = true;
   SetClaimInteractable(false);
-  EventSavingSystem::SaveAll();
   ShowDone();
+  UiAppear::PopOn(gameObject());
 }
 
 void QuestSlot::OpenUniqueObject() {

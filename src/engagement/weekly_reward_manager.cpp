@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
+#include "platform/ui/ui_appear.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
 #include "shell/options.h"
@@ -29,8 +31,9 @@ void WeeklyRewardManager::OnDisable() {
 
 void WeeklyRewardManager::OnFirstFrame() {
   rewardList = _rewardList;
-  Log::Info("📅 Неделя: " + std::to_string(EventSavingSystem::WeeklyRewardIndex + 1) +
-            ", День награды: " + std::to_string(EventSavingSystem::VisitDayIndex + 1));
+  Log::Info(
+      "📅 Неделя: " + std::to_string(GameSession::Current().profile().WeeklyRewardIndex + 1) +
+      ", День награды: " + std::to_string(GameSession::Current().profile().VisitDayIndex + 1));
   CountVisit();
 }
 
@@ -46,14 +49,14 @@ const WeeklyReward* WeeklyRewardManager::CurrentWeek() {
     return nullptr;
   }
   const auto weeks = static_cast<std::int64_t>(list->weeklyRewards.size());
-  std::int32_t& index = EventSavingSystem::WeeklyRewardIndex;
+  GameSession& session = GameSession::Current();
+  const std::int32_t index = session.profile().WeeklyRewardIndex;
   if (index < 0 || index >= weeks) {
     Log::Warning("⚠️ Неделя " + std::to_string(index) +
                  " вне таблицы наград, начинаем с первой");
-    index = 0;
-    EventSavingSystem::SaveAll();
+    session.Edit([](Profile& p) { p.WeeklyRewardIndex = 0; });
   }
-  return list->weeklyRewards[static_cast<std::size_t>(index)].get();
+  return list->weeklyRewards[static_cast<std::size_t>(session.profile().WeeklyRewardIndex)].get();
 }
 
 void WeeklyRewardManager::ShowComeBack() {
@@ -61,8 +64,8 @@ void WeeklyRewardManager::ShowComeBack() {
   if (!label)
     return;
   DateTime claimed;
-  const bool locked = !EventSavingSystem::LastClaimedRewardDate.empty() &&
-                      ParseDate(EventSavingSystem::LastClaimedRewardDate, claimed) &&
+  const bool locked = !GameSession::Current().profile().LastClaimedRewardDate.empty() &&
+                      ParseDate(GameSession::Current().profile().LastClaimedRewardDate, claimed) &&
                       claimed > Clock::Now().Date();
   label->gameObject().SetActive(locked);
   if (!locked)
@@ -87,7 +90,7 @@ void WeeklyRewardManager::ShowComeBack() {
 
 void WeeklyRewardManager::InitWeeklyRewardSlots() {
   ShowComeBack();
-  const std::int32_t day = EventSavingSystem::VisitDayIndex;
+  const std::int32_t day = GameSession::Current().profile().VisitDayIndex;
   const WeeklyReward* week = CurrentWeek();
   if (!week)
     return;
@@ -114,13 +117,14 @@ void WeeklyRewardManager::InitWeeklyRewardSlots() {
 }
 
 void WeeklyRewardManager::OnRewardSlotClicked(std::int32_t index) {
-  if (index != EventSavingSystem::VisitDayIndex)
+  if (index != GameSession::Current().profile().VisitDayIndex)
     return;
   ClaimDailyReward();
   if (index >= 0 && static_cast<std::size_t>(index) < rewardSlots.size()) {
     if (WeeklyRewardSlot* slot = rewardSlots[static_cast<std::size_t>(index)].Get()) {
       slot->SetClaimed();
       slot->SetInteractable(false);
+      UiAppear::PopOn(slot->gameObject());
     }
   }
 }
@@ -133,27 +137,28 @@ void WeeklyRewardManager::ClaimDailyReward() {
   const WeeklyReward* week = CurrentWeek();
   if (!week)
     return;
-  const std::int32_t day = EventSavingSystem::VisitDayIndex;
-  const std::int32_t weekIndex = EventSavingSystem::WeeklyRewardIndex;
+  const std::int32_t day = GameSession::Current().profile().VisitDayIndex;
+  const std::int32_t weekIndex = GameSession::Current().profile().WeeklyRewardIndex;
   const auto& rewards = week->dailyRewards;
   if (day < 0 || static_cast<std::size_t>(day) >= rewards.size()) {
     Log::Warning("❌ Некорректный день: " + std::to_string(day));
     return;
   }
-  // The claim is recorded before the reward is paid, so that the grant's own save writes both
-  // together: a game killed at any moment has paid and recorded the day, or neither.
-  EventSavingSystem::MarkClaimedRewardToday();
-  if (day == 6) {
-    const auto weeks = static_cast<std::int64_t>(rewardList->weeklyRewards.size());
-    EventSavingSystem::WeeklyRewardIndex = weekIndex + 1 >= weeks ? 0 : weekIndex + 1;
-    EventSavingSystem::VisitDayIndex = 0;
-  } else {
-    EventSavingSystem::VisitDayIndex = day + 1;
-  }
-  RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
-  Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
-            std::to_string(weekIndex + 1) + " получена");
-  EventSavingSystem::SaveAll();
+  // The claim and its reward are one edit: one save writes both, so that a game killed at any
+  // moment has paid and recorded the day, or neither.
+  GameSession::Current().Edit([&](Profile& p) {
+    EventSavingSystem::MarkClaimedRewardToday();
+    if (day == 6) {
+      const auto weeks = static_cast<std::int64_t>(rewardList->weeklyRewards.size());
+      p.WeeklyRewardIndex = weekIndex + 1 >= weeks ? 0 : weekIndex + 1;
+      p.VisitDayIndex = 0;
+    } else {
+      p.VisitDayIndex = day + 1;
+    }
+    RewardManager::GiveReward(rewards[static_cast<std::size_t>(day)]);
+    Log::Info("🎁 Награда за день " + std::to_string(day + 1) + " недели " +
+              std::to_string(weekIndex + 1) + " получена");
+  });
 }
 
 }  // namespace kavo

@@ -4,13 +4,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/engine_system.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
+#include "platform/world_state.h"
 
 namespace kavo {
 
@@ -82,6 +85,21 @@ class World {
   // fields before any hook runs; hooks then run in the order the components were added.
   void BeginDeferHooks();
   void EndDeferHooks();
+
+  // --- the game's state ---
+  // The one game-state object of this world, made on first use. Asking for another type than
+  // the one the world holds is a programming error and throws.
+  template <class T>
+  T& State() {
+    static_assert(std::is_base_of_v<WorldState, T>, "a world's state derives from WorldState");
+    if (!state_)
+      state_ = std::make_unique<T>();
+    T* typed = dynamic_cast<T*>(state_.get());
+    if (!typed)
+      throw std::logic_error("the world holds a game state of another type");
+    return *typed;
+  }
+  bool HasState() const { return state_ != nullptr; }
 
   // --- systems ---
   void AddSystem(std::shared_ptr<EngineSystem> system);
@@ -172,6 +190,8 @@ class World {
   std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneContext& ctx,
                                        std::vector<Component*>& newComponents);
 
+  // Declared first so that it goes last: objects still reach it while they are torn down.
+  std::unique_ptr<WorldState> state_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> frameList_, lateList_, physicsList_, guiList_;

@@ -50,27 +50,37 @@ void BringIntoRange(Saving& s, const std::string& path) {
     Log::Warning("Save file " + path + " held values outside their range: " + mended);
 }
 
-void Apply(const Saving& s) {
-  EventSavingSystem::Coins = s._Coins;
-  EventSavingSystem::Packs = s._Packs;
-  EventSavingSystem::AutoBuildPieces = s._AutoBuildPieces;
-  EventSavingSystem::LastVisitDate = s._LastVisitDate.value_or("");
-  EventSavingSystem::VisitDayIndex = s._VisitDayIndex;
-  EventSavingSystem::WeeklyRewardIndex = s._WeeklyRewardIndex;
-  EventSavingSystem::LastClaimedRewardDate = s._LastClaimedRewardDate.value_or("");
-  EventSavingSystem::ActiveDailyQuestIds = ListOf(s._ActiveDailyQuestIds);
-  EventSavingSystem::CompletedActiveQuestIds = ListOf(s._CompletedActiveQuestIds);
-  EventSavingSystem::CompletedUniqueQuestIds = ListOf(s._CompletedUniqueQuestIds);
-  EventSavingSystem::LastQuestGenerationDate = s._LastQuestGenerationDate.value_or("");
+Profile FromSaving(const Saving& s) {
+  Profile p;
+  p.Coins = s._Coins;
+  p.Packs = s._Packs;
+  p.AutoBuildPieces = s._AutoBuildPieces;
+  p.LastVisitDate = s._LastVisitDate.value_or("");
+  p.VisitDayIndex = s._VisitDayIndex;
+  p.WeeklyRewardIndex = s._WeeklyRewardIndex;
+  p.LastClaimedRewardDate = s._LastClaimedRewardDate.value_or("");
+  p.ActiveDailyQuestIds = ListOf(s._ActiveDailyQuestIds);
+  p.CompletedActiveQuestIds = ListOf(s._CompletedActiveQuestIds);
+  p.CompletedUniqueQuestIds = ListOf(s._CompletedUniqueQuestIds);
+  p.LastQuestGenerationDate = s._LastQuestGenerationDate.value_or("");
   // Kept whatever its length. A missing or empty array reads as a new game's list (set 0
   // unlocked), so that the collection always has a set to show.
-  EventSavingSystem::UnlockedSetList = s._UnlockedSetList && !s._UnlockedSetList->empty()
-                                           ? *s._UnlockedSetList
-                                           : EventSavingSystem::NewUnlockedSetList();
-  EventSavingSystem::PromoClaimed = s._PromoClaimed;
-  EventSavingSystem::GamePassLevel = s._GamePassLevel;
-  EventSavingSystem::GamePassExpNow = s._GamePassExpNow;
-  EventSavingSystem::GamePassExpNeeded = s._GamePassExpNeeded;
+  p.UnlockedSetList = s._UnlockedSetList && !s._UnlockedSetList->empty()
+                          ? *s._UnlockedSetList
+                          : EventSavingSystem::NewUnlockedSetList();
+  p.PromoClaimed = s._PromoClaimed;
+  p.GamePassLevel = s._GamePassLevel;
+  p.GamePassExpNow = s._GamePassExpNow;
+  p.GamePassExpNeeded = s._GamePassExpNeeded;
+  return p;
+}
+
+GameSession& Session() {
+  return GameSession::Current();
+}
+
+const Profile& Current() {
+  return GameSession::Current().profile();
 }
 
 }  // namespace
@@ -96,15 +106,16 @@ void Saving::LoadAll() {
   if (!Files::ReadAllBytes(path, bytes, problem)) {
     // Not read is not damaged: the file stays as it is, and nothing saved may replace it.
     DamagedFile::KeepUnread(path, problem);
+    // Saved as one edit, held in memory from now on, so that later reloads keep what the run
+    // did.
     EventSavingSystem::ClearProfile();
     BrickCatalog::ResetSelectedId();
-    SaveAll();  // held in memory from now on, so that later reloads keep what the run did
     return;
   }
   Saving loaded;
   if (Decode(bytes, loaded, problem)) {
     BringIntoRange(loaded, path);
-    Apply(loaded);
+    Session().ReplaceProfile(FromSaving(loaded));
     return;
   }
   // Keep what the player had where the next save cannot reach it, and let them play on.
@@ -112,8 +123,11 @@ void Saving::LoadAll() {
   if (!DamagedFile::KeepAside(path, bytes).empty()) {
     DeleteAll();
   } else {
-    // The file could be neither moved nor copied: play on without deleting it.
-    EventSavingSystem::ClearProfile();
+    // The file could be neither moved nor copied: play on without deleting it (nor writing
+    // over it).
+    Profile fresh;
+    EventSavingSystem::SetNewGameValues(fresh);
+    Session().ReplaceProfile(std::move(fresh));
     BrickCatalog::ResetSelectedId();
   }
 }
@@ -144,29 +158,29 @@ void Saving::SaveAll() {
 
 void Saving::DeleteAll() {
   Files::Delete(EventSavingSystem::SavePath());
-  EventSavingSystem::ClearProfile();
   BrickCatalog::ResetSelectedId();
-  SaveAll();
+  EventSavingSystem::ClearProfile();
 }
 
 Saving EventSavingSystem::Snapshot() {
+  const Profile& p = Current();
   Saving s;
-  s._Coins = EventSavingSystem::Coins;
-  s._Packs = EventSavingSystem::Packs;
-  s._AutoBuildPieces = EventSavingSystem::AutoBuildPieces;
-  s._UnlockedSetList = EventSavingSystem::UnlockedSetList;
-  s._GamePassLevel = EventSavingSystem::GamePassLevel;
-  s._LastVisitDate = EventSavingSystem::LastVisitDate;
-  s._VisitDayIndex = EventSavingSystem::VisitDayIndex;
-  s._WeeklyRewardIndex = EventSavingSystem::WeeklyRewardIndex;
-  s._LastClaimedRewardDate = EventSavingSystem::LastClaimedRewardDate;
-  s._ActiveDailyQuestIds = EventSavingSystem::ActiveDailyQuestIds;
-  s._CompletedActiveQuestIds = EventSavingSystem::CompletedActiveQuestIds;
-  s._CompletedUniqueQuestIds = EventSavingSystem::CompletedUniqueQuestIds;
-  s._LastQuestGenerationDate = EventSavingSystem::LastQuestGenerationDate;
-  s._PromoClaimed = EventSavingSystem::PromoClaimed;
-  s._GamePassExpNow = EventSavingSystem::GamePassExpNow;
-  s._GamePassExpNeeded = EventSavingSystem::GamePassExpNeeded;
+  s._Coins = p.Coins;
+  s._Packs = p.Packs;
+  s._AutoBuildPieces = p.AutoBuildPieces;
+  s._UnlockedSetList = p.UnlockedSetList;
+  s._GamePassLevel = p.GamePassLevel;
+  s._LastVisitDate = p.LastVisitDate;
+  s._VisitDayIndex = p.VisitDayIndex;
+  s._WeeklyRewardIndex = p.WeeklyRewardIndex;
+  s._LastClaimedRewardDate = p.LastClaimedRewardDate;
+  s._ActiveDailyQuestIds = p.ActiveDailyQuestIds;
+  s._CompletedActiveQuestIds = p.CompletedActiveQuestIds;
+  s._CompletedUniqueQuestIds = p.CompletedUniqueQuestIds;
+  s._LastQuestGenerationDate = p.LastQuestGenerationDate;
+  s._PromoClaimed = p.PromoClaimed;
+  s._GamePassExpNow = p.GamePassExpNow;
+  s._GamePassExpNeeded = p.GamePassExpNeeded;
   return s;
 }
 
@@ -176,7 +190,7 @@ void EventSavingSystem::LoadAll() {
 }
 
 void EventSavingSystem::SaveAll() {
-  Saving::SaveAll();
+  Session().Save();
 }
 
 void EventSavingSystem::DeleteAll() {
@@ -189,69 +203,76 @@ std::vector<bool> EventSavingSystem::NewUnlockedSetList() {
   return list;
 }
 
-void EventSavingSystem::SetNewGameValues() {
-  LastVisitDate = kLowestDate;
-  LastClaimedRewardDate = "";
-  VisitDayIndex = 0;
-  WeeklyRewardIndex = 0;
-  UnlockedSetList = NewUnlockedSetList();
-  GamePassLevel = 0;
-  GamePassExpNow = 0;
-  GamePassExpNeeded = 100;
-  Coins = 5;
-  Packs = 1;
-  AutoBuildPieces = 25;
+void EventSavingSystem::SetNewGameValues(Profile& p) {
+  p.LastVisitDate = kLowestDate;
+  p.LastClaimedRewardDate = "";
+  p.VisitDayIndex = 0;
+  p.WeeklyRewardIndex = 0;
+  p.UnlockedSetList = NewUnlockedSetList();
+  p.GamePassLevel = 0;
+  p.GamePassExpNow = 0;
+  p.GamePassExpNeeded = 100;
+  p.Coins = 5;
+  p.Packs = 1;
+  p.AutoBuildPieces = 25;
+}
+
+void EventSavingSystem::ClearQuestsAndPromo(Profile& p) {
+  p.ActiveDailyQuestIds.clear();
+  p.CompletedActiveQuestIds.clear();
+  p.CompletedUniqueQuestIds.clear();
+  p.LastQuestGenerationDate = "";
+  p.PromoClaimed = false;
 }
 
 void EventSavingSystem::ClearProfile() {
-  SetNewGameValues();
-  ActiveDailyQuestIds.clear();
-  CompletedActiveQuestIds.clear();
-  CompletedUniqueQuestIds.clear();
-  LastQuestGenerationDate = "";
-  PromoClaimed = false;
+  Session().Edit([](Profile& p) {
+    SetNewGameValues(p);
+    ClearQuestsAndPromo(p);
+  });
 }
 
 void EventSavingSystem::NewGame() {
   BrickCatalog::ResetSelectedId();
-  SetNewGameValues();
-  SaveAll();
+  Session().Edit([](Profile& p) { SetNewGameValues(p); });
 }
 
-bool EventSavingSystem::ChangeCounter(std::int32_t& counter, std::int32_t count) {
-  const std::int64_t next = static_cast<std::int64_t>(counter) + count;
+bool EventSavingSystem::ChangeCounter(std::int32_t Profile::*counter, GameSession::Counter event,
+                                      std::int32_t count) {
+  const std::int32_t now = Current().*counter;
+  const std::int64_t next = static_cast<std::int64_t>(now) + count;
   // Only a spending that would go below 0 is refused: a gain always applies, also to a balance
   // that is below 0 already.
   if (next < 0 && count < 0)
     return false;
   if (next > kIntMax) {
     // Refused rather than wrapped into a negative balance.
-    Log::Error("❌ Счётчик вышел бы за 32 бита: " + std::to_string(counter) + " + " +
+    Log::Error("❌ Счётчик вышел бы за 32 бита: " + std::to_string(now) + " + " +
                std::to_string(count));
     return false;
   }
-  counter = static_cast<std::int32_t>(next);
-  SaveAll();
+  Session().Edit([&](Profile& p) {
+    p.*counter = static_cast<std::int32_t>(next);
+    Session().MarkUpdated(event);
+  });
   return true;
 }
 
 bool EventSavingSystem::UpdateCoins(std::int32_t count) {
-  if (!ChangeCounter(Coins, count))
+  if (!ChangeCounter(&Profile::Coins, GameSession::Counter::Coins, count))
     return false;
-  OnCoinsUpdate.Raise();
   // Five coins fly, whatever the amount.
   if (count >= 0)
     if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
       effects->SpawnCoins(0, 0, 5, 0.06f, 1.5f);
-  Log::Info("Coins Update:" + std::to_string(Coins));
+  Log::Info("Coins Update:" + std::to_string(Current().Coins));
   return true;
 }
 
 bool EventSavingSystem::UpdatePacks(std::int32_t count) {
-  if (!ChangeCounter(Packs, count))
+  if (!ChangeCounter(&Profile::Packs, GameSession::Counter::Packs, count))
     return false;
-  OnPacksUpdate.Raise();
-  Log::Info("Packs Update:" + std::to_string(Packs));
+  Log::Info("Packs Update:" + std::to_string(Current().Packs));
   // One icon per pack gained (the manager's own wave size for 0).
   if (count >= 0)
     if (CanvasCoinManager* effects = CanvasCoinManager::Instance())
@@ -260,29 +281,33 @@ bool EventSavingSystem::UpdatePacks(std::int32_t count) {
 }
 
 bool EventSavingSystem::UpdatesAutoBuildPieces(std::int32_t count) {
-  if (!ChangeCounter(AutoBuildPieces, count))
+  if (!ChangeCounter(&Profile::AutoBuildPieces, GameSession::Counter::AutoBuildPieces, count))
     return false;
-  OnAutoBuildPiecesUpdate.Raise();
-  Log::Info("AutoBuildPieces Update:" + std::to_string(AutoBuildPieces));
+  Log::Info("AutoBuildPieces Update:" + std::to_string(Current().AutoBuildPieces));
   return true;
 }
 
 bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
   Log::Info("[GamePass] +" + std::to_string(count) + " experience, " +
-            std::to_string(GamePassExpNeeded) + " per level");
-  GamePassExpNow = Clamp32(static_cast<std::int64_t>(GamePassExpNow) + count);
-  if (GamePassExpNeeded <= 0) {
-    Log::Error("❌ GamePassExpNeeded должен быть больше 0: " + std::to_string(GamePassExpNeeded));
-  } else if (GamePassExpNow >= GamePassExpNeeded) {
-    GamePassLevel =
-        Clamp32(static_cast<std::int64_t>(GamePassLevel) + GamePassExpNow / GamePassExpNeeded);
-    GamePassExpNow %= GamePassExpNeeded;
-    // Once per gain, however many levels it crossed.
+            std::to_string(Current().GamePassExpNeeded) + " per level");
+  bool levelled = false;
+  Session().Edit([&](Profile& p) {
+    Session().MarkUpdated(GameSession::Counter::GamePass);
+    p.GamePassExpNow = Clamp32(static_cast<std::int64_t>(p.GamePassExpNow) + count);
+    if (p.GamePassExpNeeded <= 0) {
+      Log::Error("❌ GamePassExpNeeded должен быть больше 0: " +
+                 std::to_string(p.GamePassExpNeeded));
+    } else if (p.GamePassExpNow >= p.GamePassExpNeeded) {
+      p.GamePassLevel = Clamp32(static_cast<std::int64_t>(p.GamePassLevel) +
+                                p.GamePassExpNow / p.GamePassExpNeeded);
+      p.GamePassExpNow %= p.GamePassExpNeeded;
+      levelled = true;
+    }
+  });
+  // Once per gain, however many levels it crossed.
+  if (levelled)
     if (DailyQuestManager* quests = DailyQuestManager::Instance())
       quests->UpdateLevels();
-  }
-  OnGamePassUpdate.Raise();
-  SaveAll();
   return true;
 }
 
@@ -297,9 +322,10 @@ void EventSavingSystem::SetSelectedLevel(std::int32_t level) {
 }
 
 void EventSavingSystem::LogUnlockedIndices() {
+  const auto& unlocked = Current().UnlockedSetList;
   std::string ids;
-  for (std::size_t i = 0; i < UnlockedSetList.size(); ++i)
-    if (UnlockedSetList[i])
+  for (std::size_t i = 0; i < unlocked.size(); ++i)
+    if (unlocked[i])
       ids += std::to_string(i) + " ";
   if (ids.empty())
     Log::Info("Нет разблокированных индексов.");
@@ -313,7 +339,8 @@ bool EventSavingSystem::IsSetUnlocked(std::int32_t id) {
     return false;
   }
   const auto index = static_cast<std::size_t>(id);
-  return index < UnlockedSetList.size() && UnlockedSetList[index];
+  const auto& unlocked = Current().UnlockedSetList;
+  return index < unlocked.size() && unlocked[index];
 }
 
 bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
@@ -321,20 +348,24 @@ bool EventSavingSystem::SetSetUnlocked(std::int32_t id, bool unlocked) {
     Log::Error("❌ Номер набора вне 0–99: " + std::to_string(id));
     return false;
   }
-  if (UnlockedSetList.size() < static_cast<std::size_t>(kSetCount))
-    UnlockedSetList.resize(kSetCount, false);
-  UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
+  Session().Edit([&](Profile& p) {
+    if (p.UnlockedSetList.size() < static_cast<std::size_t>(kSetCount))
+      p.UnlockedSetList.resize(kSetCount, false);
+    p.UnlockedSetList[static_cast<std::size_t>(id)] = unlocked;
+  });
   return true;
 }
 
 void EventSavingSystem::UpdateLastVisitDate() {
   const DateTime now = Clock::Now();
+  const Profile& current = Current();
+  std::int32_t day = current.VisitDayIndex;
   DateTime last;
-  if (!ParseDate(LastVisitDate, last)) {
+  if (!ParseDate(current.LastVisitDate, last)) {
     // Nothing to count from: the week starts again, as after a long absence.
     Log::Warning("⚠️ Дата последнего визита не читается: \"" +
-                 LastVisitDate + "\", неделя начинается заново");
-    VisitDayIndex = 0;
+                 current.LastVisitDate + "\", неделя начинается заново");
+    day = 0;
   } else {
     const int days = WholeDaysBetween(last, now);
     // Today, or a clock set back: the later visit stays the last one, so that the next real
@@ -342,19 +373,22 @@ void EventSavingSystem::UpdateLastVisitDate() {
     if (days <= 0)
       return;
     if (days >= 2)
-      VisitDayIndex = 0;
+      day = 0;
   }
-  if (VisitDayIndex > 6 || VisitDayIndex < 0)
-    VisitDayIndex = 0;
-  LastVisitDate = FormatDate(now);
-  SaveAll();
+  if (day > 6 || day < 0)
+    day = 0;
+  Session().Edit([&](Profile& p) {
+    p.VisitDayIndex = day;
+    p.LastVisitDate = FormatDate(now);
+  });
 }
 
 bool EventSavingSystem::CheckClaimedRewardToday() {
-  if (LastClaimedRewardDate.empty())
+  const std::string& date = Current().LastClaimedRewardDate;
+  if (date.empty())
     return false;
   DateTime claimed;
-  if (!ParseDate(LastClaimedRewardDate, claimed))
+  if (!ParseDate(date, claimed))
     return false;
   // A claim dated after today (the clock went back) still counts: no day is claimed twice.
   return claimed >= Clock::Now().Date();
@@ -362,34 +396,10 @@ bool EventSavingSystem::CheckClaimedRewardToday() {
 
 void EventSavingSystem::UpdateLastClaimedRewardDate() {
   MarkClaimedRewardToday();
-  SaveAll();
 }
 
 void EventSavingSystem::MarkClaimedRewardToday() {
-  LastClaimedRewardDate = FormatDate(Clock::Now());
-}
-
-void EventSavingSystem::ResetStaticState() {
-  Coins = 0;
-  Packs = 0;
-  AutoBuildPieces = 0;
-  UnlockedSetList = std::vector<bool>(kSetCount, false);
-  GamePassLevel = -1;
-  GamePassExpNow = 0;
-  GamePassExpNeeded = 100;
-  LastVisitDate.clear();
-  VisitDayIndex = 0;
-  WeeklyRewardIndex = 0;
-  LastClaimedRewardDate.clear();
-  ActiveDailyQuestIds.clear();
-  CompletedActiveQuestIds.clear();
-  CompletedUniqueQuestIds.clear();
-  LastQuestGenerationDate.clear();
-  PromoClaimed = false;
-  OnCoinsUpdate.Clear();
-  OnPacksUpdate.Clear();
-  OnAutoBuildPiecesUpdate.Clear();
-  OnGamePassUpdate.Clear();
+  Session().Edit([](Profile& p) { p.LastClaimedRewardDate = FormatDate(Clock::Now()); });
 }
 
 void EventSavingSystem::OnFirstFrame() {
@@ -399,7 +409,7 @@ void EventSavingSystem::OnFirstFrame() {
   sameObjects = GameObject::Find(self.Name());
   if (sameObjects && sameObjects.Get() != &self)
     Destroy(sameObjects);
-  if (GamePassLevel < 0)
+  if (Current().GamePassLevel < 0)
     NewGame();
 }
 

@@ -8,14 +8,16 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "profile/game_session.h"
+#include "profile/profile.h"
 #include "profile/saving.h"
 
 namespace kavo {
 
-// The player profile: coins, packs, auto-build pieces, unlocked sets, game-pass progress, the
-// calendar's position, the day's quests and the promo flag. It lives in these static fields;
-// every change made through the update operations is written at once to the save file
-// ("/GameData1.dat" in the persistent data folder), which is the master copy.
+// The player profile's operations. The profile itself is the session's (`GameSession`, reached
+// through the running world); every change made through the update operations below is one edit
+// of it, written at once to the save file ("/GameData1.dat" in the persistent data folder),
+// which is the master copy.
 //
 // The component itself, placed in a scene, loads the profile before its first frame, survives
 // scene changes and starts a new game when there is no profile yet.
@@ -23,35 +25,9 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
  public:
   using SimpleEventHandler = std::function<void()>;
 
-  static constexpr int kSetCount = 100;
+  static constexpr int kSetCount = Profile::kSetCount;
   static constexpr const char* kSaveFileName = "/GameData1.dat";
   static constexpr const char* kLowestDate = "0001-01-01";
-
-  static inline std::int32_t Coins = 0;
-  static inline std::int32_t Packs = 0;
-  static inline std::int32_t AutoBuildPieces = 0;
-  // Indexed by set id. A file may hold a shorter array: read flags through IsSetUnlocked and
-  // grant through SetSetUnlocked, which never index past its end.
-  static inline std::vector<bool> UnlockedSetList = std::vector<bool>(kSetCount, false);
-  // Negative while no profile exists.
-  static inline std::int32_t GamePassLevel = -1;
-  static inline std::int32_t GamePassExpNow = 0;
-  static inline std::int32_t GamePassExpNeeded = 100;
-  static inline std::string LastVisitDate;
-  static inline std::int32_t VisitDayIndex = 0;
-  static inline std::int32_t WeeklyRewardIndex = 0;
-  static inline std::string LastClaimedRewardDate;
-  static inline std::vector<std::string> ActiveDailyQuestIds;
-  static inline std::vector<std::string> CompletedActiveQuestIds;
-  static inline std::vector<std::string> CompletedUniqueQuestIds;
-  static inline std::string LastQuestGenerationDate;
-  static inline bool PromoClaimed = false;
-
-  // Subscribe(SimpleEventHandler) → id, Unsubscribe(id).
-  static inline Event<> OnCoinsUpdate;
-  static inline Event<> OnPacksUpdate;
-  static inline Event<> OnAutoBuildPiecesUpdate;
-  static inline Event<> OnGamePassUpdate;
 
   // The object the name lookup found at start.
   Handle<GameObject> sameObjects;
@@ -84,9 +60,10 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // True when a calendar claim counts for today: the last claim is today, or later (the clock
   // was set back). Empty or unreadable: false.
   static bool CheckClaimedRewardToday();
-  // Records today as the date of the last calendar claim and saves.
+  // Records today as the date of the last calendar claim, as one edit.
   static void UpdateLastClaimedRewardDate();
-  // The same record in memory only, for a claim whose grant saves it together with the reward.
+  // The same record; a claim makes it inside the edit that pays the reward, so that both are
+  // saved together.
   static void MarkClaimedRewardToday();
 
   // Both only save the profile; the argument is not used.
@@ -97,27 +74,29 @@ class EventSavingSystem : public ComponentT<EventSavingSystem> {
   // The unlocked flag of a set id; false past the end of the array. An id outside 0 to 99 is
   // logged as an error and reads false.
   static bool IsSetUnlocked(std::int32_t id);
-  // Sets a set's flag, growing a short array to its full size. An id outside 0 to 99 is
-  // refused (false) with a logged error. Does not save.
+  // Sets a set's flag, growing a short array to its full size, as one edit (inside a caller's
+  // edit it joins it). An id outside 0 to 99 is refused (false) with a logged error.
   static bool SetSetUnlocked(std::int32_t id, bool unlocked);
 
   // The persistent data folder followed by "/GameData1.dat".
   static std::string SavePath();
 
   // New-game values with the quest lists, quest date and promo flag cleared too (the full
-  // reset without its file work).
+  // reset without its file work), as one edit.
   static void ClearProfile();
 
   // A new game's unlocked flags: set 0 only.
   static std::vector<bool> NewUnlockedSetList();
-  // The values the profile has before anything is loaded (a fresh run).
-  static void ResetStaticState();
+
+  // A new game's values (the quest lists, quest date and promo flag untouched).
+  static void SetNewGameValues(Profile& p);
 
   void OnFirstFrame() override;
 
  private:
-  static void SetNewGameValues();
-  static bool ChangeCounter(std::int32_t& counter, std::int32_t count);
+  static void ClearQuestsAndPromo(Profile& p);
+  static bool ChangeCounter(std::int32_t Profile::*counter, GameSession::Counter event,
+                            std::int32_t count);
 };
 
 }  // namespace kavo

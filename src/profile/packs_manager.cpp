@@ -6,6 +6,7 @@
 #include "engagement/daily_quest_manager.h"
 #include "platform/log.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/reward_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
@@ -14,11 +15,11 @@
 namespace kavo {
 
 bool PacksManager::CanOpenPack() {
-  return EventSavingSystem::Packs > 0;
+  return GameSession::Current().profile().Packs > 0;
 }
 
 std::int32_t PacksManager::GetPackCount() {
-  return EventSavingSystem::Packs;
+  return GameSession::Current().profile().Packs;
 }
 
 bool PacksManager::AddPacks(std::int32_t count) {
@@ -27,12 +28,12 @@ bool PacksManager::AddPacks(std::int32_t count) {
 
 void PacksManager::UpdatePacksButton() {
   if (Button* button = OpenButton.Get())
-    button->interactable = EventSavingSystem::Packs > 0;
+    button->interactable = GameSession::Current().profile().Packs > 0;
 }
 
 void PacksManager::OnFirstFrame() {
   packsSubscription_ =
-      EventSavingSystem::OnPacksUpdate.Subscribe([self = Handle<PacksManager>(this)] {
+      GameSession::Current().OnPacksUpdate.Subscribe([self = Handle<PacksManager>(this)] {
         if (PacksManager* p = self.Get())
           p->UpdatePacksButton();
       });
@@ -92,7 +93,7 @@ PacksManager::Texts PacksManager::RevealTexts(const Reward& reward, bool ownedBe
 }
 
 void PacksManager::OnDestroy() {
-  EventSavingSystem::OnPacksUpdate.Unsubscribe(packsSubscription_);
+  GameSession::Current().OnPacksUpdate.Unsubscribe(packsSubscription_);
   packsSubscription_ = 0;
 }
 
@@ -128,7 +129,7 @@ void PacksManager::UnpackMysteryBox() {
 }
 
 Routine PacksManager::UnpackBox() {
-  if (EventSavingSystem::Packs < 1) {
+  if (GameSession::Current().profile().Packs < 1) {
     InTheProcess = false;
     co_return;
   }
@@ -177,17 +178,18 @@ std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
   // A set the player already has pays its duplicate coins: the reveal says so.
   drawnSetOwned_ = reward->type == RewardType::Set && reward->set &&
                    EventSavingSystem::IsSetUnlocked(reward->set->id);
-  // Spent in memory first, so that the grant's own save writes the spent pack together with
-  // what it granted; the save below covers a grant that writes nothing.
-  --EventSavingSystem::Packs;
-  if (!Grant(reward)) {
-    // Refused (a counter at its limit): the pack stays unopened.
-    ++EventSavingSystem::Packs;
+  // The spent pack and what it granted are one edit, saved together. A grant the profile
+  // refuses (a counter at its limit) leaves the pack unopened.
+  bool granted = false;
+  GameSession::Current().Edit([&](Profile& p) {
+    --p.Packs;
+    granted = Grant(reward);
+    if (!granted)
+      ++p.Packs;
+  });
+  if (!granted)
     return nullptr;
-  }
-  EventSavingSystem::SaveAll();
-  EventSavingSystem::OnPacksUpdate.Raise();
-  Log::Info("Packs Update:" + std::to_string(EventSavingSystem::Packs));
+  Log::Info("Packs Update:" + std::to_string(GameSession::Current().profile().Packs));
   return reward;
 }
 

@@ -3,20 +3,22 @@
 #include <string>
 
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
 void PiecesField::UpdatePiece() {
-  currentValue = EventSavingSystem::AutoBuildPieces;
+  currentValue = GameSession::Current().profile().AutoBuildPieces;
   if (Text* label = text.Get())
     label->text = std::to_string(currentValue);
 }
 
 SubscriptionId PiecesField::Subscribe() {
-  return EventSavingSystem::OnAutoBuildPiecesUpdate.Subscribe([self = Handle<PiecesField>(this)] {
-    if (PiecesField* field = self.Get())
-      field->UpdatePiece();
-  });
+  return GameSession::Current().OnAutoBuildPiecesUpdate.Subscribe(
+      [self = Handle<PiecesField>(this)] {
+        if (PiecesField* field = self.Get())
+          field->UpdatePiece();
+      });
 }
 
 void PiecesField::OnFirstFrame() {
@@ -30,13 +32,13 @@ void PiecesField::OnEnable() {
 }
 
 void PiecesField::OnDisable() {
-  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
+  GameSession::Current().OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
   enabledSubscription_ = 0;
 }
 
 void PiecesField::OnDestroy() {
-  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(lifeSubscription_);
-  EventSavingSystem::OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
+  GameSession::Current().OnAutoBuildPiecesUpdate.Unsubscribe(lifeSubscription_);
+  GameSession::Current().OnAutoBuildPiecesUpdate.Unsubscribe(enabledSubscription_);
   lifeSubscription_ = enabledSubscription_ = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/text/unicode_text.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/reward_manager.h"
 #include "shell/language_manager.h"
 #include "shell/toast.h"
@@ -31,7 +32,7 @@ std::string Escaped(const std::string& text) {
 }  // namespace
 
 void PromoCodeManager::CheckPromo(InputField* inputField) {
-  if (EventSavingSystem::PromoClaimed) {
+  if (GameSession::Current().profile().PromoClaimed) {
     Log::Info("Промокод уже был активирован ранее.");
     Toast::Show("promo_claimed");
     RefreshUI();
@@ -43,12 +44,18 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
     // A blank entry is no code at all: it must never match an empty box.
     if (code.empty() || code != entered)
       continue;
-    // A reward the profile refuses (a counter at its limit) leaves the code unused.
-    if (!RewardManager::GiveReward(entry.reward)) {
+    // The reward and the used code are one edit, saved together. A reward the profile refuses
+    // (a counter at its limit) leaves the code unused.
+    bool granted = false;
+    GameSession::Current().Edit([&](Profile&) {
+      granted = RewardManager::GiveReward(entry.reward);
+      if (granted)
+        ClaimPromo();
+    });
+    if (!granted) {
       Log::Warning("Промокод " + Escaped(entered) + ": награда не выдана, код не использован");
       return;
     }
-    ClaimPromo();
     Log::Info("Промокод " + Escaped(entered) + " активирован. Награда выдана!");
     RefreshUI();
     return;
@@ -58,7 +65,7 @@ void PromoCodeManager::CheckPromo(InputField* inputField) {
 }
 
 void PromoCodeManager::RefreshUI() {
-  if (!EventSavingSystem::PromoClaimed)
+  if (!GameSession::Current().profile().PromoClaimed)
     return;
   if (InputField* input = promoInput.Get()) {
     input->interactable = false;
@@ -69,8 +76,7 @@ void PromoCodeManager::RefreshUI() {
 }
 
 void PromoCodeManager::ClaimPromo() {
-  EventSavingSystem::PromoClaimed = true;
-  EventSavingSystem::SaveAll();
+  GameSession::Current().Edit([](Profile& p) { p.PromoClaimed = true; });
 }
 
 void PromoCodeManager::GiveReward(const std::shared_ptr<Reward>& reward) {

@@ -4,6 +4,7 @@
 
 #include "platform/time.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/language_change.h"
 #include "shell/options.h"
 
@@ -15,7 +16,7 @@ void RankingFields::WriteLevelLine() {
     return;
   const int language = std::clamp<int>(Options::Language, 0, 5);
   label->text = FieldText[static_cast<std::size_t>(language)] + " " +
-                std::to_string(EventSavingSystem::GamePassLevel);
+                std::to_string(GameSession::Current().profile().GamePassLevel);
 }
 
 void RankingFields::UpdateFields() {
@@ -23,14 +24,14 @@ void RankingFields::UpdateFields() {
   if (!LevelText || !slider)
     return;
   WriteLevelLine();
-  slider->SetMaxValue(static_cast<float>(EventSavingSystem::GamePassExpNeeded));
+  slider->SetMaxValue(static_cast<float>(GameSession::Current().profile().GamePassExpNeeded));
   slider->SetMinValue(0.0f);
   StartRoutine(AnimateSlider());
 }
 
 Routine RankingFields::AnimateSlider() {
   const float start = 0.0f;
-  const float end = static_cast<float>(EventSavingSystem::GamePassExpNow);
+  const float end = static_cast<float>(GameSession::Current().profile().GamePassExpNow);
   float elapsed = 0.0f;
   while (elapsed < kFillSeconds) {
     elapsed += Time::DeltaTime();
@@ -46,7 +47,7 @@ Routine RankingFields::AnimateSlider() {
 void RankingFields::OnFirstFrame() {
   WriteLevelLine();
   gamePassSubscription_ =
-      EventSavingSystem::OnGamePassUpdate.Subscribe([self = Handle<RankingFields>(this)] {
+      GameSession::Current().OnGamePassUpdate.Subscribe([self = Handle<RankingFields>(this)] {
         if (RankingFields* r = self.Get())
           r->RankingUpdate();
       });
@@ -68,7 +69,7 @@ void RankingFields::OnDisable() {
 }
 
 void RankingFields::OnDestroy() {
-  EventSavingSystem::OnGamePassUpdate.Unsubscribe(gamePassSubscription_);
+  GameSession::Current().OnGamePassUpdate.Unsubscribe(gamePassSubscription_);
   gamePassSubscription_ = 0;
 }
 

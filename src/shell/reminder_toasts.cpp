@@ -88,6 +88,16 @@ ReminderToasts* ReminderToasts::Current() {
 }
 
 void ReminderToasts::Show(const std::string& title, const std::string& text) {
+  // The week's reminders share a few texts: several falling due at once (the clock jumped, the
+  // game stayed open overnight) show as one strip, its time started again, not as copies.
+  const auto same = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) {
+    return s.title == title && s.text == text;
+  });
+  if (same != shown_.end()) {
+    same->remaining = kShowSeconds;
+    Write();
+    return;
+  }
   shown_.push_back({title, text, kShowSeconds});
   while (shown_.size() > kMaxShown)
     shown_.pop_front();

@@ -8,14 +8,15 @@
 #include "platform/game_object.h"
 #include "platform/ui/text.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
 std::int32_t TabBadge::Count(Kind kind) {
   if (kind == Kind::Packs)
-    return EventSavingSystem::Packs > 0 ? EventSavingSystem::Packs : 0;
+    return GameSession::Current().profile().Packs > 0 ? GameSession::Current().profile().Packs : 0;
   std::int32_t n = EventSavingSystem::CheckClaimedRewardToday() ? 0 : 1;
-  const auto& claimed = EventSavingSystem::CompletedActiveQuestIds;
+  const auto& claimed = GameSession::Current().profile().CompletedActiveQuestIds;
   for (const Handle<QuestSlot>& slot : DailyQuestManager::activeSlots)
     if (const QuestSlot* quest = slot.Get();
         quest && quest->completed && !quest->rewarded &&

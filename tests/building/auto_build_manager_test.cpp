@@ -7,6 +7,7 @@
 #include "building/auto_build_manager.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/time.h"
+#include "profile/session_profile.h"
 #include "shell/ad_manager.h"
 
 namespace kavo {
@@ -23,7 +24,7 @@ class AutoBuildTest : public testing::BuildSceneTest {
   // A set of `bricks` on the floor, all landed, and the manager with its two controls; its
   // first frame has run.
   void Open(int bricks, int pieces, std::vector<std::string> materials = {}) {
-    Profile::AutoBuildPieces = pieces;
+    SessionProfile().AutoBuildPieces = pieces;
     Profile::SaveAll();  // the model reloads the profile from its file
     OpenSet(MakeModel(20, bricks, std::move(materials)));
     RunFrames(1);
@@ -86,7 +87,7 @@ TEST_F(AutoBuildTest, ThreePiecesPlaceThreeBricksHalfASecondApartAndSwapTheContr
   for (int i = 0; i < 3; ++i)
     EXPECT_FALSE(Copy(i)->ActiveSelf()) << "placed copies leave the floor as after a tap";
   EXPECT_EQ(TextOf(pieceText), "3/10");
-  EXPECT_EQ(Profile::AutoBuildPieces, 0);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 0);
   EXPECT_EQ(manager->repeatCount, 0);
   EXPECT_FALSE(manager->isAutoBuildActive);
   EXPECT_FALSE(pieceField->ActiveSelf());
@@ -103,12 +104,12 @@ TEST_F(AutoBuildTest, ASecondPressStopsTheRunAndSpentPiecesStaySpent) {
   EXPECT_FALSE(manager->isAutoBuildActive);
   RunSeconds(2.0f);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
-  EXPECT_EQ(Profile::AutoBuildPieces, 3);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 3);
 
   Press();  // a third press starts a new run with what is left
   RunSeconds(2.0f);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 5);
-  EXPECT_EQ(Profile::AutoBuildPieces, 0);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 0);
 }
 
 // Without pieces the press offers the "piece_reward" ad; what the run does then depends on
@@ -138,7 +139,7 @@ TEST_P(AutoBuildAdTest, APressWithoutPiecesOffersTheAdAndUsesPiecesPaidAtOnce) {
   EXPECT_EQ(ads->Shown().back(), std::make_pair(c.shownStyle, std::string("piece_reward")));
   RunSeconds(9.0f);  // a run paid at once waits for the ad's card to close, then builds
   EXPECT_EQ(BrickSetArray::currentPieceIndex, c.placedByThePress);
-  EXPECT_EQ(Profile::AutoBuildPieces, 10 - c.placedByThePress);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 10 - c.placedByThePress);
   EXPECT_EQ(pieceField->ActiveSelf(), c.placedByThePress == 0);
   EXPECT_EQ(rewardButton->ActiveSelf(), c.placedByThePress != 0);
   if (c.placedByThePress == 0) {
@@ -146,7 +147,7 @@ TEST_P(AutoBuildAdTest, APressWithoutPiecesOffersTheAdAndUsesPiecesPaidAtOnce) {
     Press();
     RunSeconds(6.0f);
     EXPECT_EQ(BrickSetArray::currentPieceIndex, 10);
-    EXPECT_EQ(Profile::AutoBuildPieces, 0);
+    EXPECT_EQ(SessionProfile().AutoBuildPieces, 0);
   }
 }
 
@@ -210,7 +211,7 @@ TEST_P(AutoBuildNothingTest, NothingToPlaceSpendsNoPiece) {
   Press();
   RunSeconds(1.0f);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, c.placedBefore);
-  EXPECT_EQ(Profile::AutoBuildPieces, 5);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 5);
   EXPECT_FALSE(manager->isAutoBuildActive);
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AutoBuild] Не нашли подходящую деталь"));
 }
@@ -228,7 +229,7 @@ TEST_F(AutoBuildTest, ARunEndsWithTheSetAndKeepsThePiecesItDidNotUse) {
   RunSeconds(2.0f);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
   EXPECT_TRUE(overlay->ActiveSelf()) << "the last automatic placement completes the set";
-  EXPECT_EQ(Profile::AutoBuildPieces, 3);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 3);
   EXPECT_FALSE(manager->isAutoBuildActive);
 }
 

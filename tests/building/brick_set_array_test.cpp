@@ -9,6 +9,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 
 namespace kavo {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(BrickSetArrayTest, DestroyingTheCloneRemovesWaitingCopiesAndKeepsTheStale
 TEST_F(BrickSetArrayTest, CreationTakesTheFlagBeforeReloadingAndEnablingRestoresTheIndexes) {
   // The file says set 4 is locked; the profile in memory says unlocked.
   EventSavingSystem::DeleteAll();
-  EventSavingSystem::SetSetUnlocked(4, true);
+  SessionProfile().UnlockedSetList[4] = true;
   BrickSetArray::currentPieceIndex = 7;
   set_->currentTime = 30;
   BrickProgressManager::Save(set_, 3, 6);

@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/render/camera.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/options.h"
 #include "shell/particle_manager.h"
@@ -81,7 +82,7 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
   auto set = ContentLoader::SetById(1);
   ASSERT_TRUE(set);
   EventSavingSystem::LoadAll();
-  const int coinsBefore = EventSavingSystem::Coins;
+  const int coinsBefore = SessionProfile().Coins;
   BrickConstructorManager::SelectedSet = set;
   world().LoadSceneNow(1);
   RunFrames(2);
@@ -110,7 +111,7 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
   }
   ASSERT_EQ(BrickSetArray::currentPieceIndex, 60);
   EXPECT_NE(ReadText(ProgressFile(1)).find("\"currentPieceIndex\":60"), std::string::npos);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + set->rewardPoints);
+  EXPECT_EQ(SessionProfile().Coins, coinsBefore + set->rewardPoints);
 
   // Opened again, the complete set spawns nothing and pays nothing.
   world().LoadSceneNow(0);
@@ -118,7 +119,7 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
   world().LoadSceneNow(1);
   RunFrames(60);
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + set->rewardPoints);
+  EXPECT_EQ(SessionProfile().Coins, coinsBefore + set->rewardPoints);
 }
 
 // A quick drag through the pile toward the screen's edge: no copy may end outside the tray or

@@ -12,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/render/outline.h"
 #include "platform/services/simulated_ad_service.h"
+#include "profile/session_profile.h"
 
 namespace kavo {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(BuildSceneTest, ResumingAfterSevenPlacementsShowsThePlacedBricksAndSpawns
 TEST_F(BuildSceneTest, ACompleteSetOpensWithNothingSpawnedAndNoSecondReward) {
   auto set = MakeModel(6, 12);
   BrickProgressManager::Save(set, 12, 12);
-  EventSavingSystem::Coins = 100;
+  SessionProfile().Coins = 100;
   EventSavingSystem::SaveAll();  // the model reloads the profile from its file
   OpenSet(set);
   RunFrames(1);
@@ -188,7 +189,7 @@ TEST_F(BuildSceneTest, ACompleteSetOpensWithNothingSpawnedAndNoSecondReward) {
     EXPECT_FALSE(Brick(i)->GetComponent<Outline>());
   }
   EXPECT_EQ(TextOf(pieceText), "12/12");
-  EXPECT_EQ(EventSavingSystem::Coins, 100);
+  EXPECT_EQ(SessionProfile().Coins, 100);
   EXPECT_FALSE(overlay->ActiveSelf());
   EXPECT_TRUE(playing->ActiveSelf());
   controller->SearchHint();
@@ -200,9 +201,9 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   world().AddSystem(ads);
   ads->Initialize("test-key", AdService::kBanner);
   auto set = MakeModel(7, 3);
-  EventSavingSystem::Coins = 10;
-  EventSavingSystem::GamePassLevel = 0;
-  EventSavingSystem::GamePassExpNow = 0;
+  SessionProfile().Coins = 10;
+  SessionProfile().GamePassLevel = 0;
+  SessionProfile().GamePassExpNow = 0;
   EventSavingSystem::SaveAll();
   OpenSet(set);
   RunFrames(1);
@@ -231,10 +232,10 @@ TEST_F(BuildSceneTest, EachPlacementMovesTheHighlightAndTheCountersAndTheLastCom
   }
   EXPECT_TRUE(overlay->ActiveSelf());
   EXPECT_FALSE(playing->ActiveSelf());
-  EXPECT_EQ(EventSavingSystem::Coins, 35);
+  EXPECT_EQ(SessionProfile().Coins, 35);
   // The set's 40 experience went to the game pass, short of the next level.
-  EXPECT_EQ(EventSavingSystem::GamePassExpNow, 40);
-  EXPECT_EQ(EventSavingSystem::GamePassLevel, 0);
+  EXPECT_EQ(SessionProfile().GamePassExpNow, 40);
+  EXPECT_EQ(SessionProfile().GamePassLevel, 0);
   EXPECT_TRUE(rotator->autoRotate);
   EXPECT_FLOAT_EQ(rotator->rotationSpeed, 0.4f);
   EXPECT_EQ(particles->PooledCount("cool2"), 0) << "the celebration is playing";

@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/confirm_dialog.h"
@@ -184,7 +185,7 @@ TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndTheShopWhenThereIs
     EventSavingSystem::SetSetUnlocked(s->id, false);
   auto set = Open(sets[0]->id, 0);
   ASSERT_TRUE(set);
-  EventSavingSystem::Packs = 0;
+  SessionProfile().Packs = 0;
   PlaceLast(set);
   ASSERT_TRUE(Shown("CompletionOverlay"));
   EXPECT_EQ(TextOf("NextSetButton Text"), "Shop") << "no other set is unlocked, no pack held";
@@ -261,7 +262,7 @@ TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
   ads->Initialize("test-key", AdService::kInterstitial | AdService::kRewardedVideo);
   for (const int pieces : {5, 0}) {
     SCOPED_TRACE(std::to_string(pieces) + " auto-build pieces");
-    EventSavingSystem::AutoBuildPieces = pieces;
+    SessionProfile().AutoBuildPieces = pieces;
     EventSavingSystem::SaveAll();  // the scene reads the profile from its file
     ASSERT_TRUE(Open(1, 2));
     ASSERT_TRUE(SearchHintUI::Instance());
@@ -299,7 +300,7 @@ TEST_F(BuildSceneOverlayTest, AQuestionOrAnAdOverTheGameHoldsTheTimerAndAutoBuil
   auto ads = std::make_shared<SimulatedAdService>(settings);
   world().AddSystem(ads);
   ads->Initialize("test-key", AdService::kInterstitial | AdService::kRewardedVideo);
-  EventSavingSystem::AutoBuildPieces = 25;
+  SessionProfile().AutoBuildPieces = 25;
   EventSavingSystem::SaveAll();
   auto set = Open(1, 2);
   ASSERT_TRUE(set);

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
 #include "shell/options.h"
@@ -122,14 +123,14 @@ TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
 }
 
 TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
-  const int coinsBefore = EventSavingSystem::Coins;
+  const int coinsBefore = SessionProfile().Coins;
   OpenSet(1);
   ScriptedPlayer player;
   ASSERT_TRUE(BuildThroughTaps(player, 60 * 120));
   RunFrames(2);
   EXPECT_EQ(BrickSetArray::currentPieceIndex, 60);
   EXPECT_EQ(player.StartIndex(), 0);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 60);
+  EXPECT_EQ(SessionProfile().Coins, coinsBefore + 60);
 
   auto progress = nlohmann::json::parse(ReadText(ProgressFile(1)), nullptr, false);
   ASSERT_TRUE(progress.is_object()) << ReadText(ProgressFile(1));
@@ -144,7 +145,7 @@ TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   SceneManager::LoadScene(1);
   RunFrames(30);
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
-  EXPECT_EQ(EventSavingSystem::Coins, coinsBefore + 60);
+  EXPECT_EQ(SessionProfile().Coins, coinsBefore + 60);
 }
 
 // Content read from a folder of the test's own.

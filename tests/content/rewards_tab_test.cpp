@@ -15,6 +15,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/logo_appearance.h"
@@ -85,17 +86,17 @@ class RewardsTabTest : public testing::GameDataTest {
 TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
   ASSERT_TRUE(GameObject::Find("CalendarView"));
   EXPECT_FALSE(GameObject::Find("DailyQuestsView"));  // one panel at a time
-  const int coins = EventSavingSystem::Coins;
+  const int coins = SessionProfile().Coins;
   EXPECT_FALSE(Press("ClaimDay2"));
   ASSERT_TRUE(Press("ClaimDay1"));
-  EXPECT_EQ(EventSavingSystem::Coins, coins + 20);  // day 1 of week 1 in the calendar table
-  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 1);
+  EXPECT_EQ(SessionProfile().Coins, coins + 20);  // day 1 of week 1 in the calendar table
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 1);
   EXPECT_FALSE(Press("ClaimDay2"));  // tomorrow's
 
   ASSERT_TRUE(Press("QuestsButton"));
   const auto rows = Rows();
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(EventSavingSystem::ActiveDailyQuestIds[0], "set_first_build");
+  EXPECT_EQ(SessionProfile().ActiveDailyQuestIds[0], "set_first_build");
   // The column stacks the rows from the top down.
   float previous = 1e9f;
   for (GameObject* row : rows) {
@@ -135,24 +136,24 @@ TEST_F(RewardsTabTest, TheGamePassQuestIsDoneByOpeningTheGamePass) {
     if (r->Name() == "Quest special_visit_game_pass")
       row = r;
   ASSERT_NE(row, nullptr);
-  const int coins = EventSavingSystem::Coins;
+  const int coins = SessionProfile().Coins;
   ASSERT_TRUE(row->FindChild("Claim")->GetComponent<Button>()->Click());
-  EXPECT_EQ(EventSavingSystem::Coins, coins + 40);
-  EXPECT_EQ(EventSavingSystem::CompletedUniqueQuestIds,
+  EXPECT_EQ(SessionProfile().Coins, coins + 40);
+  EXPECT_EQ(SessionProfile().CompletedUniqueQuestIds,
             std::vector<std::string>{"special_visit_game_pass"});
 }
 
 TEST_F(RewardsTabTest, ANewDayBringsTheNextCellAndFreshQuests) {
   ASSERT_TRUE(Press("ClaimDay1"));
-  const auto first = EventSavingSystem::ActiveDailyQuestIds;
+  const auto first = SessionProfile().ActiveDailyQuestIds;
   Clock::Advance(86400.0);
   OpenMenu();
   EXPECT_FALSE(Press("ClaimDay1"));
-  const int coins = EventSavingSystem::Coins;
+  const int coins = SessionProfile().Coins;
   ASSERT_TRUE(Press("ClaimDay2"));
-  EXPECT_EQ(EventSavingSystem::Coins, coins + 0);  // day 2 pays auto-build pieces
-  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
-  EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
+  EXPECT_EQ(SessionProfile().Coins, coins + 0);  // day 2 pays auto-build pieces
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 2);
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-02");
   EXPECT_EQ(notifications_->scheduleCalls.size(), 7u);  // the week is already scheduled
 }
 
@@ -209,21 +210,21 @@ TEST_F(RewardsTabTest, MidnightWithTheMenuOpenRenewsTheDay) {
   };
   EXPECT_EQ(countdown("NextDayCountdown").substr(0, 6), "00:00:");
   // A drawn quest (the last of the list) with yesterday's count.
-  const std::string drawn = EventSavingSystem::ActiveDailyQuestIds.back();
+  const std::string drawn = SessionProfile().ActiveDailyQuestIds.back();
   PreferenceStore::SetInt(drawn, 3);
 
   RunFrames(15 * 60);
   ASSERT_EQ(FormatDate(Clock::Now()), "2026-05-02");
-  EXPECT_EQ(EventSavingSystem::LastQuestGenerationDate, "2026-05-02");
-  EXPECT_EQ(EventSavingSystem::LastVisitDate, "2026-05-02");
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-02");
+  EXPECT_EQ(SessionProfile().LastVisitDate, "2026-05-02");
   EXPECT_EQ(countdown("NextDayCountdown").substr(0, 5), "23:59");
   // The next cell can be claimed now; the drawn quests start again from 0.
   ASSERT_TRUE(Press("ClaimDay2"));
-  EXPECT_EQ(EventSavingSystem::VisitDayIndex, 2);
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 2);
   ASSERT_TRUE(Press("QuestsButton"));
   EXPECT_EQ(countdown("NewQuestsCountdown").substr(0, 5), "23:59");
-  EXPECT_EQ(Rows().size(), EventSavingSystem::ActiveDailyQuestIds.size());
-  const auto& today = EventSavingSystem::ActiveDailyQuestIds;
+  EXPECT_EQ(Rows().size(), SessionProfile().ActiveDailyQuestIds.size());
+  const auto& today = SessionProfile().ActiveDailyQuestIds;
   if (std::find(today.begin(), today.end(), drawn) != today.end()) {
     EXPECT_EQ(PreferenceStore::GetInt(drawn, -1), 0);
   }

@@ -8,6 +8,7 @@
 #include "content/content_loader.h"
 #include "content/menu/menu_scene_builder.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/logo_appearance.h"
@@ -62,15 +63,15 @@ TEST_F(SceneChangeMemoryTest, ATripToABuildAndBackKeepsNothing) {
   const std::size_t objects = world().ObjectCount();
   const std::size_t templates = world().TemplateCount();
   const std::size_t subscribers = LanguageManager::OnLanguageChanged.SubscriberCount() +
-                                  EventSavingSystem::OnCoinsUpdate.SubscriberCount() +
-                                  EventSavingSystem::OnPacksUpdate.SubscriberCount();
+                                  GameSession::Current().OnCoinsUpdate.SubscriberCount() +
+                                  GameSession::Current().OnPacksUpdate.SubscriberCount();
   for (int i = 0; i < 10; ++i)
     Trip();
   EXPECT_EQ(world().ObjectCount(), objects);
   EXPECT_EQ(world().TemplateCount(), templates);
   EXPECT_EQ(LanguageManager::OnLanguageChanged.SubscriberCount() +
-                EventSavingSystem::OnCoinsUpdate.SubscriberCount() +
-                EventSavingSystem::OnPacksUpdate.SubscriberCount(),
+                GameSession::Current().OnCoinsUpdate.SubscriberCount() +
+                GameSession::Current().OnPacksUpdate.SubscriberCount(),
             subscribers);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
 #include "shell/logo_appearance.h"
@@ -177,6 +178,7 @@ TEST_F(LabelFitTest, EveryMenuLabelFitsInEveryLanguageAndWindow) {
   const std::string rewards = "MenuCanvas/Tabs/RewardsTab/";
   const std::vector<Screen> screens = {
       {"collection", {tabs + "CollectionTabButton"}},
+      {"locked set", {tabs + "CollectionTabButton", "MenuCanvas/Tabs/CollectionTab/NextButton"}},
       {"packs", {tabs + "PacksTabButton"}},
       {"shop popular", {tabs + "ShopTabButton", shop + "Sections/PopularButton"}},
       {"shop sets", {tabs + "ShopTabButton", shop + "Sections/SetsButton"}},
@@ -221,14 +223,14 @@ TEST_F(LabelFitTest, EveryBuildSceneLabelFitsInEveryLanguageAndWindow) {
       RunFrames(3);
       ExpectEveryLabelFits("heads-up display", Where(size, language));
       // Without auto-build pieces the button offers more for an advertisement.
-      const std::int32_t pieces = EventSavingSystem::AutoBuildPieces;
-      EventSavingSystem::AutoBuildPieces = 0;
-      EventSavingSystem::OnAutoBuildPiecesUpdate.Raise();
+      const std::int32_t pieces = SessionProfile().AutoBuildPieces;
+      SessionProfile().AutoBuildPieces = 0;
+      GameSession::Current().OnAutoBuildPiecesUpdate.Raise();
       RunFrames(2);
       EXPECT_TRUE(GameObject::Find("PieceRewardButton")) << Where(size, language);
       ExpectEveryLabelFits("auto-build offer", Where(size, language));
-      EventSavingSystem::AutoBuildPieces = pieces;
-      EventSavingSystem::OnAutoBuildPiecesUpdate.Raise();
+      SessionProfile().AutoBuildPieces = pieces;
+      GameSession::Current().OnAutoBuildPiecesUpdate.Raise();
       if (Open({"ResetButton"}))
         ExpectEveryLabelFits("restart question", Where(size, language));
       Open({"RestartQuestion No"});

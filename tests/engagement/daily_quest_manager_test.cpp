@@ -1,4 +1,5 @@
 #include "engagement/daily_quest_manager.h"
+#include "profile/session_profile.h"
 
 #include <algorithm>
 #include <map>
@@ -47,7 +48,7 @@ TEST_F(DailyQuestsTest, NewDayPutsUniqueQuestsFirstThenDrawsDistinctQuestsFromZe
     EXPECT_EQ(PreferenceStore::GetInt(active[i]), 0) << active[i];
   EXPECT_EQ(PreferenceStore::GetInt("first_set"), 3);
   EXPECT_EQ(PreferenceStore::GetInt("set0"), 9);  // not drawn: untouched
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "2026-05-01");
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-01");
   ASSERT_EQ(DailyQuestManager::activeSlots.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i)
     EXPECT_EQ(DailyQuestManager::activeSlots[i]->id, active[i]);
@@ -60,7 +61,7 @@ TEST_F(DailyQuestsTest, TheDayHoldsEveryUniqueQuestOrFewerThanFiveWhenCandidates
   };
   for (const Case c : {Case{6, 10, 7}, Case{0, 3, 3}, Case{1, 0, 1}, Case{0, 0, 0}}) {
     SCOPED_TRACE(c.unique * 100 + c.others);
-    Profile::LastQuestGenerationDate = "";
+    SessionProfile().LastQuestGenerationDate = "";
     setQuests = Pool("u" + std::to_string(c.unique), c.unique, 1, true);
     levelQuests = Pool("o" + std::to_string(c.others), c.others, 1);
     pieceQuests = packsQuests = specialQuests = {};
@@ -94,22 +95,22 @@ TEST_F(DailyQuestsTest, SameDayRestoresTheListAndCountersAndAnEarlierClockKeepsT
     CloseMenu(manager);
     AddDays(-1);  // the player sets the device a day back: nothing is drawn again
   }
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "2026-05-01");
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-01");
 }
 
 TEST_F(DailyQuestsTest, NextDayDrawsAfreshAndEmptiesTheClaimedList) {
-  Profile::LastQuestGenerationDate = "not a date";  // unreadable: counts as no list yet
+  SessionProfile().LastQuestGenerationDate = "not a date";  // unreadable: counts as no list yet
   auto manager = OpenMenu();
   EXPECT_EQ(Active().size(), 5u);
-  Profile::CompletedActiveQuestIds = {Active()[2]};
+  SessionProfile().CompletedActiveQuestIds = {Active()[2]};
   for (const auto& id : Active())
     PreferenceStore::SetInt(id, 4);
   CloseMenu(manager);
 
   AddDays(1);
   manager = OpenMenu();
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "2026-05-02");
-  EXPECT_TRUE(Profile::CompletedActiveQuestIds.empty());
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-02");
+  EXPECT_TRUE(SessionProfile().CompletedActiveQuestIds.empty());
   for (std::size_t i = 2; i < Active().size(); ++i)
     EXPECT_EQ(PreferenceStore::GetInt(Active()[i]), 0);
   EXPECT_EQ(PreferenceStore::GetInt("first_set"), 4);
@@ -118,7 +119,7 @@ TEST_F(DailyQuestsTest, NextDayDrawsAfreshAndEmptiesTheClaimedList) {
 TEST_F(DailyQuestsTest, EachPoolAdvancesOnlyItsActiveQuestsAndRowsFollow) {
   pieceQuests.push_back(Quest("piece_unique", 5, true));
   auto manager = OpenMenu();
-  Profile::ActiveDailyQuestIds = {"piece0", "piece1", "pack0", "set0", "level0"};
+  SessionProfile().ActiveDailyQuestIds = {"piece0", "piece1", "pack0", "set0", "level0"};
   manager->GenerateQuestSlots();
   RunFrames(1);
   for (const char* id : {"piece0", "piece1", "piece_unique", "pack0", "set0", "level0"})
@@ -143,7 +144,7 @@ TEST_F(DailyQuestsTest, EachPoolAdvancesOnlyItsActiveQuestsAndRowsFollow) {
 
 TEST_F(DailyQuestsTest, ClaimingACompleteQuestGrantsOnceAndStaysClaimedAfterARestart) {
   auto manager = OpenMenu();
-  Profile::ActiveDailyQuestIds = {"piece0", "piece1"};
+  SessionProfile().ActiveDailyQuestIds = {"piece0", "piece1"};
   manager->GenerateQuestSlots();
   RunFrames(1);
   PreferenceStore::SetInt("piece0", 6);
@@ -157,22 +158,22 @@ TEST_F(DailyQuestsTest, ClaimingACompleteQuestGrantsOnceAndStaysClaimedAfterARes
   QuestSlot* open = Row("piece1");
   EXPECT_FALSE(open->claimButton->Click());
   open->claimButton->InvokeListeners();
-  EXPECT_EQ(Profile::Coins, 5);
+  EXPECT_EQ(SessionProfile().Coins, 5);
 
-  const auto before = Profile::Coins;
+  const auto before = SessionProfile().Coins;
   // The coins' save already holds the claim: a game killed right after it cannot pay twice.
   std::vector<std::string> claimedAtPayment{"(not paid)"};
-  ScopedSubscription<> paid(Profile::OnCoinsUpdate,
-                            [&] { claimedAtPayment = Profile::CompletedActiveQuestIds; });
+  ScopedSubscription<> paid(GameSession::Current().OnCoinsUpdate,
+                            [&] { claimedAtPayment = SessionProfile().CompletedActiveQuestIds; });
   EXPECT_TRUE(row->claimButton->Click());
   EXPECT_EQ(claimedAtPayment, std::vector<std::string>{"piece0"});
-  EXPECT_EQ(Profile::Coins, before + 10);
+  EXPECT_EQ(SessionProfile().Coins, before + 10);
   EXPECT_EQ(row->progressText->text, "Done!");
   EXPECT_EQ(row->background->color, row->claimedColor);
   EXPECT_FALSE(row->claimButton->interactable);
-  EXPECT_EQ(Profile::CompletedActiveQuestIds, std::vector<std::string>{"piece0"});
+  EXPECT_EQ(SessionProfile().CompletedActiveQuestIds, std::vector<std::string>{"piece0"});
   row->claimButton->InvokeListeners();  // a second claim grants nothing
-  EXPECT_EQ(Profile::Coins, before + 10);
+  EXPECT_EQ(SessionProfile().Coins, before + 10);
 
   // The claim is in the save file: a restart the same day shows it claimed.
   CloseMenu(manager);
@@ -184,7 +185,7 @@ TEST_F(DailyQuestsTest, ClaimingACompleteQuestGrantsOnceAndStaysClaimedAfterARes
   EXPECT_EQ(row->background->color, row->claimedColor);
   EXPECT_FALSE(row->claimButton->interactable);
   row->claimButton->InvokeListeners();
-  EXPECT_EQ(Profile::Coins, before + 10);
+  EXPECT_EQ(SessionProfile().Coins, before + 10);
 }
 
 TEST_F(DailyQuestsTest, AUniqueQuestClaimedOnceNeverReturns) {
@@ -193,7 +194,7 @@ TEST_F(DailyQuestsTest, AUniqueQuestClaimedOnceNeverReturns) {
   manager->GenerateQuestSlots();
   RunFrames(1);
   ASSERT_TRUE(Row("first_set")->claimButton->Click());
-  EXPECT_EQ(Profile::CompletedUniqueQuestIds, std::vector<std::string>{"first_set"});
+  EXPECT_EQ(SessionProfile().CompletedUniqueQuestIds, std::vector<std::string>{"first_set"});
   CloseMenu(manager);
   for (int day = 0; day < 3; ++day) {
     AddDays(1);
@@ -207,7 +208,7 @@ TEST_F(DailyQuestsTest, AUniqueQuestClaimedOnceNeverReturns) {
 
 TEST_F(DailyQuestsTest, ASpecialQuestIsCompletedByItsIdWithACounterOfExactlyOne) {
   auto manager = OpenMenu();
-  Profile::ActiveDailyQuestIds = {"special0", "set0"};
+  SessionProfile().ActiveDailyQuestIds = {"special0", "set0"};
   manager->GenerateQuestSlots();
   RunFrames(1);
   PreferenceStore::SetInt("special0", 41);
@@ -232,7 +233,7 @@ TEST_F(DailyQuestsTest, ASpecialQuestIsCompletedByItsIdWithACounterOfExactlyOne)
 TEST_F(DailyQuestsTest, ProgressWithoutAManagerIsSkippedAndTheMenusManagerCarriesOn) {
   EXPECT_EQ(DailyQuestManager::Instance(), nullptr);
   auto manager = OpenMenu();
-  Profile::ActiveDailyQuestIds = {"piece0"};
+  SessionProfile().ActiveDailyQuestIds = {"piece0"};
   PreferenceStore::SetInt("piece0", 0);
   CloseMenu(manager);
   // The menu is gone (the build scene is on): placed pieces still count, with no row to draw.

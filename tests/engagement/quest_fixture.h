@@ -5,6 +5,7 @@
 
 #include "engagement_fixture.h"
 #include "platform/preference_store.h"
+#include "profile/session_profile.h"
 
 namespace kavo::testing {
 
@@ -64,7 +65,7 @@ class QuestTest : public EngagementTest {
         return h.Get();
     return nullptr;
   }
-  static const std::vector<std::string>& Active() { return EventSavingSystem::ActiveDailyQuestIds; }
+  static const std::vector<std::string>& Active() { return SessionProfile().ActiveDailyQuestIds; }
 
   std::vector<Handle<QuestSlot>> setQuests, levelQuests, pieceQuests, packsQuests, specialQuests;
 };

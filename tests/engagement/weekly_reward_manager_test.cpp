@@ -1,4 +1,5 @@
 #include "engagement/weekly_reward_manager.h"
+#include "profile/session_profile.h"
 
 #include "engagement/weekly_reward.h"
 #include "engagement_fixture.h"
@@ -69,9 +70,9 @@ class CalendarTest : public EngagementTest {
   }
   // Claims through today's cell; the coins it paid.
   int ClaimToday() {
-    const int before = Profile::Coins;
-    Cell(Profile::VisitDayIndex).claimButton->InvokeListeners();
-    return Profile::Coins - before;
+    const int before = SessionProfile().Coins;
+    Cell(SessionProfile().VisitDayIndex).claimButton->InvokeListeners();
+    return SessionProfile().Coins - before;
   }
 
   Handle<RewardList> table_;
@@ -84,24 +85,24 @@ TEST_F(CalendarTest, NewProfileClaimsTheFirstDayOnceAndARestartShowsIt) {
   EXPECT_EQ(Cell(0).countText->text, "x101");
   EXPECT_EQ(Cell(0).descriptionText->text, "Coins");
   EXPECT_EQ(Cell(6).dayText->text, "Day 7");
-  EXPECT_EQ(Profile::LastVisitDate, "2026-05-01");
+  EXPECT_EQ(SessionProfile().LastVisitDate, "2026-05-01");
   EXPECT_TRUE(Log::Contains("📅 Неделя: 1, День награды: 1"));
 
   EXPECT_FALSE(Cell(3).claimButton->Click());  // not today's cell
   calendar_->OnRewardSlotClicked(3);
-  EXPECT_EQ(Profile::Coins, 5);
+  EXPECT_EQ(SessionProfile().Coins, 5);
 
   // The coins' save already holds the claim: a game killed right after it cannot pay twice.
   std::string claimSeenAtPayment = "(not paid)";
-  ScopedSubscription<> paid(Profile::OnCoinsUpdate, [&] {
-    claimSeenAtPayment =
-        Profile::LastClaimedRewardDate + " day " + std::to_string(Profile::VisitDayIndex);
+  ScopedSubscription<> paid(GameSession::Current().OnCoinsUpdate, [&] {
+    claimSeenAtPayment = SessionProfile().LastClaimedRewardDate + " day " +
+                         std::to_string(SessionProfile().VisitDayIndex);
   });
   EXPECT_TRUE(Cell(0).claimButton->Click());
   EXPECT_EQ(claimSeenAtPayment, "2026-05-01 day 1");
-  EXPECT_EQ(Profile::Coins, 5 + 101);
-  EXPECT_EQ(Profile::VisitDayIndex, 1);
-  EXPECT_EQ(Profile::LastClaimedRewardDate, "2026-05-01");
+  EXPECT_EQ(SessionProfile().Coins, 5 + 101);
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 1);
+  EXPECT_EQ(SessionProfile().LastClaimedRewardDate, "2026-05-01");
   EXPECT_TRUE(Log::Contains("🎁 Награда за день 1 недели 1 получена"));
   EXPECT_EQ(States()[0], 'C');
 
@@ -109,7 +110,7 @@ TEST_F(CalendarTest, NewProfileClaimsTheFirstDayOnceAndARestartShowsIt) {
   EXPECT_EQ(States(), "CNNNNNN");
   WeeklyRewardManager::ClaimDailyReward();
   EXPECT_TRUE(Log::Contains("📛 Награда уже получена сегодня."));
-  EXPECT_EQ(Profile::Coins, 5 + 101);
+  EXPECT_EQ(SessionProfile().Coins, 5 + 101);
 }
 
 TEST_F(CalendarTest, ConsecutiveDaysPayEveryRewardInTurnAndTheWeeksWrap) {
@@ -125,19 +126,19 @@ TEST_F(CalendarTest, ConsecutiveDaysPayEveryRewardInTurnAndTheWeeksWrap) {
     Restart();
   }
   // Two full weeks (the second is the table's last) and back to the first week's first day.
-  EXPECT_EQ(Profile::WeeklyRewardIndex, 0);
-  EXPECT_EQ(Profile::VisitDayIndex, 1);
+  EXPECT_EQ(SessionProfile().WeeklyRewardIndex, 0);
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 1);
   EXPECT_EQ(paid, 7 * 100 + 28 + 7 * 200 + 28 + 101);
 }
 
 TEST_F(CalendarTest, AGapOfTwoDaysOrMoreRestartsTheWeekAtItsFirstDay) {
-  Profile::WeeklyRewardIndex = 1;
-  Profile::VisitDayIndex = 4;
-  Profile::LastVisitDate = "2026-04-28";  // three days ago
+  SessionProfile().WeeklyRewardIndex = 1;
+  SessionProfile().VisitDayIndex = 4;
+  SessionProfile().LastVisitDate = "2026-04-28";  // three days ago
   Profile::SaveAll();
   OpenCalendar();
-  EXPECT_EQ(Profile::VisitDayIndex, 0);
-  EXPECT_EQ(Profile::WeeklyRewardIndex, 1);
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 0);
+  EXPECT_EQ(SessionProfile().WeeklyRewardIndex, 1);
   EXPECT_EQ(States(), "TNNNNNN");
   EXPECT_EQ(ClaimToday(), 201);
 }
@@ -164,7 +165,7 @@ TEST_F(CalendarTest, ADaySetBackKeepsTheWeekGoingOnTheNextRealDay) {
   EXPECT_EQ(ClaimToday(), 101);
   AddDays(-1);
   Restart();
-  EXPECT_EQ(Profile::LastVisitDate, "2026-05-01");  // the later visit stays the last one
+  EXPECT_EQ(SessionProfile().LastVisitDate, "2026-05-01");  // the later visit stays the last one
   EXPECT_EQ(ClaimToday(), 0);
   AddDays(2);
   Restart();
@@ -187,21 +188,21 @@ TEST_F(CalendarTest, DamagedCalendarFieldsStartOverAndStillDrawTheCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastVisit + std::string("/") + std::to_string(c.week));
-    Profile::LastVisitDate = c.lastVisit;
-    Profile::WeeklyRewardIndex = c.week;
-    Profile::VisitDayIndex = c.day;
-    Profile::LastClaimedRewardDate = "";
+    SessionProfile().LastVisitDate = c.lastVisit;
+    SessionProfile().WeeklyRewardIndex = c.week;
+    SessionProfile().VisitDayIndex = c.day;
+    SessionProfile().LastClaimedRewardDate = "";
     Profile::SaveAll();
     Log::Clear();
     OpenCalendar();
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, c.warning));
-    EXPECT_EQ(Profile::WeeklyRewardIndex, c.wantWeek);
-    EXPECT_EQ(Profile::VisitDayIndex, c.wantDay);
-    EXPECT_EQ(Profile::LastVisitDate, "2026-05-01");
+    EXPECT_EQ(SessionProfile().WeeklyRewardIndex, c.wantWeek);
+    EXPECT_EQ(SessionProfile().VisitDayIndex, c.wantDay);
+    EXPECT_EQ(SessionProfile().LastVisitDate, "2026-05-01");
     EXPECT_EQ(States()[static_cast<std::size_t>(c.wantDay)], 'T');
     EXPECT_EQ(ClaimToday(), 100 * (c.wantWeek + 1) + c.wantDay + 1);
     Profile::LoadAll();  // the repaired week is in the file
-    EXPECT_EQ(Profile::WeeklyRewardIndex, c.wantWeek);
+    EXPECT_EQ(SessionProfile().WeeklyRewardIndex, c.wantWeek);
     GameObject::Destroy(&calendar_->gameObject());
     RunFrames(1);
   }
@@ -213,7 +214,7 @@ TEST_F(CalendarTest, ALanguageChangeRedrawsTheDayWordAndKeepsThePosition) {
   LanguageManager::SetLanguage(1);
   EXPECT_EQ(Cell(0).dayText->text, "День 1");
   EXPECT_EQ(States(), "CNNNNNN");
-  EXPECT_EQ(Profile::VisitDayIndex, 1);
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 1);
 }
 
 TEST_F(CalendarTest, ClaimedTodayReadsTheLastClaimDate) {
@@ -224,7 +225,7 @@ TEST_F(CalendarTest, ClaimedTodayReadsTheLastClaimDate) {
   for (const Case c : {Case{"", false}, Case{"junk", false}, Case{"2026-04-30", false},
                        Case{"2026-05-01", true}, Case{"2026-05-02", true}}) {
     SCOPED_TRACE(c.claimed);
-    Profile::LastClaimedRewardDate = c.claimed;
+    SessionProfile().LastClaimedRewardDate = c.claimed;
     EXPECT_EQ(Profile::CheckClaimedRewardToday(), c.want);
   }
 }
@@ -234,10 +235,10 @@ TEST_F(CalendarTest, AShortWeekStopsTheRefreshAtItsLastRewardAndACellOutOfRangeI
   OpenCalendar();
   EXPECT_EQ(States().substr(0, 3), "TNN");
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "дня 4"));
-  Profile::VisitDayIndex = 5;
+  SessionProfile().VisitDayIndex = 5;
   WeeklyRewardManager::ClaimDailyReward();
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "❌ Некорректный день: 5"));
-  EXPECT_EQ(Profile::LastClaimedRewardDate, "");
+  EXPECT_EQ(SessionProfile().LastClaimedRewardDate, "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "profile/coin_field.h"
 #include "profile/packs_field.h"
 #include "profile/pieces_field.h"
+#include "profile/session_profile.h"
 
 namespace kavo {
 namespace {
@@ -43,7 +44,7 @@ class CountersTest : public testing::EconomyTest {
 };
 
 TEST_F(CountersTest, CoinCounterRollsLinearlyAndEndsOnTheTarget) {
-  Profile::Coins = 100;
+  SessionProfile().Coins = 100;
   auto field = MakeField<CoinField>();
   EXPECT_EQ(field->text->text, "100");
   Profile::UpdateCoins(100);
@@ -72,14 +73,14 @@ TEST_F(CountersTest, HalvesRoundToEvenAndANewChangeRestartsFromTheShownValue) {
     EXPECT_EQ(RollingCounter::RollValue(c.start, c.target, c.t), c.shown)
         << c.start << "→" << c.target;
 
-  Profile::Packs = 0;
+  SessionProfile().Packs = 0;
   auto field = MakeField<PacksField>();
   field->animationDuration = 1.0f;
-  Profile::Packs = 60;
+  SessionProfile().Packs = 60;
   field->AnimateToTarget();
   RunFrames(30);
   EXPECT_NEAR(field->CurrentValue(), 30, 1);
-  Profile::Packs = 120;
+  SessionProfile().Packs = 120;
   field->AnimateToTarget();
   RunFrames(30);
   EXPECT_NEAR(field->CurrentValue(), 75, 2) << "the new roll starts from the value shown";
@@ -136,9 +137,9 @@ TEST_F(CountersTest, AFiveCoinWaveTakesFourIntervals) {
 }
 
 TEST_F(CountersTest, CountersRefuseToLeaveThirtyTwoBits) {
-  Profile::Coins = 2147483600;
+  SessionProfile().Coins = 2147483600;
   EXPECT_FALSE(Profile::UpdateCoins(100));
-  EXPECT_EQ(Profile::Coins, 2147483600);
+  EXPECT_EQ(SessionProfile().Coins, 2147483600);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "32 бита"));
   auto field = MakeField<CoinField>();
   EXPECT_TRUE(Profile::UpdateCoins(47));

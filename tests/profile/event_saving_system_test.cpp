@@ -1,4 +1,5 @@
 #include "profile/event_saving_system.h"
+#include "profile/session_profile.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,27 +37,28 @@ class ProfileTest : public testing::GameDataTest {
     ASSERT_TRUE(Files::WriteAllBytes(SaveFile(), bytes));
   }
   static void ExpectNewGameValues() {
-    EXPECT_EQ(Profile::Coins, 5);
-    EXPECT_EQ(Profile::Packs, 1);
-    EXPECT_EQ(Profile::AutoBuildPieces, 25);
-    ASSERT_EQ(Profile::UnlockedSetList.size(), 100u);
-    EXPECT_TRUE(Profile::UnlockedSetList[0]);
-    EXPECT_EQ(std::count(Profile::UnlockedSetList.begin(), Profile::UnlockedSetList.end(), true),
+    EXPECT_EQ(SessionProfile().Coins, 5);
+    EXPECT_EQ(SessionProfile().Packs, 1);
+    EXPECT_EQ(SessionProfile().AutoBuildPieces, 25);
+    ASSERT_EQ(SessionProfile().UnlockedSetList.size(), 100u);
+    EXPECT_TRUE(SessionProfile().UnlockedSetList[0]);
+    EXPECT_EQ(std::count(SessionProfile().UnlockedSetList.begin(),
+                         SessionProfile().UnlockedSetList.end(), true),
               1);
-    EXPECT_EQ(Profile::GamePassLevel, 0);
-    EXPECT_EQ(Profile::GamePassExpNow, 0);
-    EXPECT_EQ(Profile::GamePassExpNeeded, 100);
-    EXPECT_EQ(Profile::LastVisitDate, "0001-01-01");
-    EXPECT_EQ(Profile::LastClaimedRewardDate, "");
-    EXPECT_EQ(Profile::VisitDayIndex, 0);
-    EXPECT_EQ(Profile::WeeklyRewardIndex, 0);
+    EXPECT_EQ(SessionProfile().GamePassLevel, 0);
+    EXPECT_EQ(SessionProfile().GamePassExpNow, 0);
+    EXPECT_EQ(SessionProfile().GamePassExpNeeded, 100);
+    EXPECT_EQ(SessionProfile().LastVisitDate, "0001-01-01");
+    EXPECT_EQ(SessionProfile().LastClaimedRewardDate, "");
+    EXPECT_EQ(SessionProfile().VisitDayIndex, 0);
+    EXPECT_EQ(SessionProfile().WeeklyRewardIndex, 0);
   }
   static void FillQuestState() {
-    Profile::ActiveDailyQuestIds = {"q1", "q2"};
-    Profile::CompletedActiveQuestIds = {"q1"};
-    Profile::CompletedUniqueQuestIds = {"u1"};
-    Profile::LastQuestGenerationDate = "2024-05-01";
-    Profile::PromoClaimed = true;
+    SessionProfile().ActiveDailyQuestIds = {"q1", "q2"};
+    SessionProfile().CompletedActiveQuestIds = {"q1"};
+    SessionProfile().CompletedUniqueQuestIds = {"u1"};
+    SessionProfile().LastQuestGenerationDate = "2024-05-01";
+    SessionProfile().PromoClaimed = true;
   }
 };
 
@@ -75,30 +77,30 @@ TEST_F(ProfileTest, FirstStartWithoutAFileWritesANewGame) {
 
 TEST_F(ProfileTest, SaveAndLoadRoundTripEveryField) {
   Profile::DeleteAll();
-  Profile::Coins = 120;
-  Profile::GamePassLevel = 3;
-  Profile::GamePassExpNow = 40;
-  Profile::UnlockedSetList[7] = true;
-  Profile::LastVisitDate = "2024-05-02";
-  Profile::VisitDayIndex = 2;
-  Profile::WeeklyRewardIndex = 1;
-  Profile::LastClaimedRewardDate = "2024-05-01";
+  SessionProfile().Coins = 120;
+  SessionProfile().GamePassLevel = 3;
+  SessionProfile().GamePassExpNow = 40;
+  SessionProfile().UnlockedSetList[7] = true;
+  SessionProfile().LastVisitDate = "2024-05-02";
+  SessionProfile().VisitDayIndex = 2;
+  SessionProfile().WeeklyRewardIndex = 1;
+  SessionProfile().LastClaimedRewardDate = "2024-05-01";
   FillQuestState();
   Profile::SaveAll();
-  Profile::ResetStaticState();
+  SessionProfile() = {};  // a fresh run
   Profile::LoadAll();
-  EXPECT_EQ(Profile::Coins, 120);
-  EXPECT_EQ(Profile::GamePassLevel, 3);
-  EXPECT_EQ(Profile::GamePassExpNow, 40);
+  EXPECT_EQ(SessionProfile().Coins, 120);
+  EXPECT_EQ(SessionProfile().GamePassLevel, 3);
+  EXPECT_EQ(SessionProfile().GamePassExpNow, 40);
   EXPECT_TRUE(Profile::IsSetUnlocked(7));
-  EXPECT_EQ(Profile::LastVisitDate, "2024-05-02");
-  EXPECT_EQ(Profile::VisitDayIndex, 2);
-  EXPECT_EQ(Profile::WeeklyRewardIndex, 1);
-  EXPECT_EQ(Profile::LastClaimedRewardDate, "2024-05-01");
-  EXPECT_EQ(Profile::ActiveDailyQuestIds, (std::vector<std::string>{"q1", "q2"}));
-  EXPECT_EQ(Profile::CompletedUniqueQuestIds, (std::vector<std::string>{"u1"}));
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "2024-05-01");
-  EXPECT_TRUE(Profile::PromoClaimed);
+  EXPECT_EQ(SessionProfile().LastVisitDate, "2024-05-02");
+  EXPECT_EQ(SessionProfile().VisitDayIndex, 2);
+  EXPECT_EQ(SessionProfile().WeeklyRewardIndex, 1);
+  EXPECT_EQ(SessionProfile().LastClaimedRewardDate, "2024-05-01");
+  EXPECT_EQ(SessionProfile().ActiveDailyQuestIds, (std::vector<std::string>{"q1", "q2"}));
+  EXPECT_EQ(SessionProfile().CompletedUniqueQuestIds, (std::vector<std::string>{"u1"}));
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2024-05-01");
+  EXPECT_TRUE(SessionProfile().PromoClaimed);
   EXPECT_TRUE(Log::Contains("Разблокированные индексы: 0 7 "));
 }
 
@@ -111,10 +113,12 @@ TEST_F(ProfileTest, CounterUpdatesAreGuardedAtZeroAndAtTheTop) {
     const char* logPrefix;
   };
   const Case cases[] = {
-      {"coins", &Profile::UpdateCoins, &Profile::Coins, &Profile::OnCoinsUpdate, "Coins Update:"},
-      {"packs", &Profile::UpdatePacks, &Profile::Packs, &Profile::OnPacksUpdate, "Packs Update:"},
-      {"pieces", &Profile::UpdatesAutoBuildPieces, &Profile::AutoBuildPieces,
-       &Profile::OnAutoBuildPiecesUpdate, "AutoBuildPieces Update:"},
+      {"coins", &Profile::UpdateCoins, &SessionProfile().Coins,
+       &GameSession::Current().OnCoinsUpdate, "Coins Update:"},
+      {"packs", &Profile::UpdatePacks, &SessionProfile().Packs,
+       &GameSession::Current().OnPacksUpdate, "Packs Update:"},
+      {"pieces", &Profile::UpdatesAutoBuildPieces, &SessionProfile().AutoBuildPieces,
+       &GameSession::Current().OnAutoBuildPiecesUpdate, "AutoBuildPieces Update:"},
   };
   Profile::DeleteAll();
   for (const auto& c : cases) {
@@ -136,9 +140,9 @@ TEST_F(ProfileTest, CounterUpdatesAreGuardedAtZeroAndAtTheTop) {
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(Log::Contains(std::string(c.logPrefix) + "0"));
     ASSERT_TRUE(ReadSaveFile(onDisk));
-    EXPECT_EQ(onDisk._Coins, Profile::Coins);
-    EXPECT_EQ(onDisk._Packs, Profile::Packs);
-    EXPECT_EQ(onDisk._AutoBuildPieces, Profile::AutoBuildPieces);
+    EXPECT_EQ(onDisk._Coins, SessionProfile().Coins);
+    EXPECT_EQ(onDisk._Packs, SessionProfile().Packs);
+    EXPECT_EQ(onDisk._AutoBuildPieces, SessionProfile().AutoBuildPieces);
 
     EXPECT_TRUE(c.update(0));
     EXPECT_EQ(raised, 2);
@@ -184,17 +188,17 @@ TEST_F(ProfileTest, OutOfRangeStoredCountersAreMendedOnLoadAndNeverSwallowAGain)
     EXPECT_EQ(Profile::UpdateCoins(c.change), c.accepted);
     EXPECT_EQ(Profile::UpdatePacks(c.change), c.accepted);
     EXPECT_EQ(Profile::UpdatesAutoBuildPieces(c.change), c.accepted);
-    EXPECT_EQ(Profile::Coins, c.result);
-    EXPECT_EQ(Profile::Packs, c.result);
-    EXPECT_EQ(Profile::AutoBuildPieces, c.result);
+    EXPECT_EQ(SessionProfile().Coins, c.result);
+    EXPECT_EQ(SessionProfile().Packs, c.result);
+    EXPECT_EQ(SessionProfile().AutoBuildPieces, c.result);
   }
 
   // A balance below 0 set in memory (not from a file): a gain applies, a spending is refused.
-  Profile::Coins = -50;
+  SessionProfile().Coins = -50;
   EXPECT_TRUE(Profile::UpdateCoins(30)) << "the completion coins arrive";
-  EXPECT_EQ(Profile::Coins, -20);
+  EXPECT_EQ(SessionProfile().Coins, -20);
   EXPECT_FALSE(Profile::UpdateCoins(-1));
-  EXPECT_EQ(Profile::Coins, -20);
+  EXPECT_EQ(SessionProfile().Coins, -20);
 
   // The game pass: experience per level 0 or below, and experience below 0.
   for (std::int32_t needed : {0, -5}) {
@@ -207,12 +211,12 @@ TEST_F(ProfileTest, OutOfRangeStoredCountersAreMendedOnLoadAndNeverSwallowAGain)
     Profile::LoadAll();
     EXPECT_TRUE(Log::Contains(LogLevel::Warning,
                               "_GamePassExpNeeded " + std::to_string(needed) + " -> 100"));
-    EXPECT_EQ(Profile::GamePassExpNeeded, 100);
-    EXPECT_EQ(Profile::GamePassExpNow, 0);
-    EXPECT_EQ(Profile::VisitDayIndex, 0);
+    EXPECT_EQ(SessionProfile().GamePassExpNeeded, 100);
+    EXPECT_EQ(SessionProfile().GamePassExpNow, 0);
+    EXPECT_EQ(SessionProfile().VisitDayIndex, 0);
     EXPECT_TRUE(Profile::UpdateGamePassExperience(130));
-    EXPECT_EQ(Profile::GamePassLevel, 1) << "the pass levels up again";
-    EXPECT_EQ(Profile::GamePassExpNow, 30);
+    EXPECT_EQ(SessionProfile().GamePassLevel, 1) << "the pass levels up again";
+    EXPECT_EQ(SessionProfile().GamePassExpNow, 30);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
     Saving onDisk;
     ASSERT_TRUE(ReadSaveFile(onDisk));
@@ -223,8 +227,8 @@ TEST_F(ProfileTest, OutOfRangeStoredCountersAreMendedOnLoadAndNeverSwallowAGain)
 TEST_F(ProfileTest, NewGameKeepsQuestsAndPromoWhileFullResetClearsThem) {
   Profile::DeleteAll();
   FillQuestState();
-  Profile::Coins = 99;
-  Profile::UnlockedSetList[5] = true;
+  SessionProfile().Coins = 99;
+  SessionProfile().UnlockedSetList[5] = true;
   PreferenceStore::SetInt(BrickCatalog::SelectedSetKey, 4);
   BrickCatalog::SelectedId = 4;
 
@@ -232,17 +236,17 @@ TEST_F(ProfileTest, NewGameKeepsQuestsAndPromoWhileFullResetClearsThem) {
   ExpectNewGameValues();
   EXPECT_EQ(BrickCatalog::SelectedId, 0);
   EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 0);
-  EXPECT_EQ(Profile::ActiveDailyQuestIds.size(), 2u);
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "2024-05-01");
-  EXPECT_TRUE(Profile::PromoClaimed);
+  EXPECT_EQ(SessionProfile().ActiveDailyQuestIds.size(), 2u);
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2024-05-01");
+  EXPECT_TRUE(SessionProfile().PromoClaimed);
 
   Profile::DeleteAll();
   ExpectNewGameValues();
-  EXPECT_TRUE(Profile::ActiveDailyQuestIds.empty());
-  EXPECT_TRUE(Profile::CompletedActiveQuestIds.empty());
-  EXPECT_TRUE(Profile::CompletedUniqueQuestIds.empty());
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "");
-  EXPECT_FALSE(Profile::PromoClaimed);
+  EXPECT_TRUE(SessionProfile().ActiveDailyQuestIds.empty());
+  EXPECT_TRUE(SessionProfile().CompletedActiveQuestIds.empty());
+  EXPECT_TRUE(SessionProfile().CompletedUniqueQuestIds.empty());
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "");
+  EXPECT_FALSE(SessionProfile().PromoClaimed);
   Saving onDisk;
   ASSERT_TRUE(ReadSaveFile(onDisk));
   EXPECT_FALSE(onDisk._PromoClaimed);
@@ -256,19 +260,19 @@ TEST_F(ProfileTest, NullMembersAndAShortUnlockArrayLoadSafely) {
   s._LastQuestGenerationDate = std::nullopt;  // id arrays stay null too
   WriteSaveFile(s);
   Profile::LoadAll();
-  EXPECT_EQ(Profile::GamePassLevel, 2);
-  EXPECT_TRUE(Profile::ActiveDailyQuestIds.empty());
-  EXPECT_TRUE(Profile::CompletedActiveQuestIds.empty());
-  EXPECT_TRUE(Profile::CompletedUniqueQuestIds.empty());
-  EXPECT_EQ(Profile::LastQuestGenerationDate, "");
-  EXPECT_EQ(Profile::LastVisitDate, "");
-  EXPECT_EQ(Profile::UnlockedSetList.size(), 3u);  // kept as stored
+  EXPECT_EQ(SessionProfile().GamePassLevel, 2);
+  EXPECT_TRUE(SessionProfile().ActiveDailyQuestIds.empty());
+  EXPECT_TRUE(SessionProfile().CompletedActiveQuestIds.empty());
+  EXPECT_TRUE(SessionProfile().CompletedUniqueQuestIds.empty());
+  EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "");
+  EXPECT_EQ(SessionProfile().LastVisitDate, "");
+  EXPECT_EQ(SessionProfile().UnlockedSetList.size(), 3u);  // kept as stored
   EXPECT_TRUE(Log::Contains("Разблокированные индексы: 2 "));
 
   EXPECT_TRUE(Profile::IsSetUnlocked(2));
   EXPECT_FALSE(Profile::IsSetUnlocked(50));
   EXPECT_TRUE(Profile::SetSetUnlocked(50, true));
-  EXPECT_EQ(Profile::UnlockedSetList.size(), 100u);
+  EXPECT_EQ(SessionProfile().UnlockedSetList.size(), 100u);
   EXPECT_TRUE(Profile::IsSetUnlocked(50));
 
   Log::Clear();
@@ -276,9 +280,9 @@ TEST_F(ProfileTest, NullMembersAndAShortUnlockArrayLoadSafely) {
   EXPECT_FALSE(Profile::IsSetUnlocked(-1));
   EXPECT_FALSE(Profile::SetSetUnlocked(100, true));
   EXPECT_EQ(Log::Count(LogLevel::Error), 3u);
-  EXPECT_EQ(Profile::UnlockedSetList.size(), 100u);
+  EXPECT_EQ(SessionProfile().UnlockedSetList.size(), 100u);
 
-  Profile::UnlockedSetList.clear();  // a missing array reads as nothing unlocked
+  SessionProfile().UnlockedSetList.clear();  // a missing array reads as nothing unlocked
   Profile::LogUnlockedIndices();
   EXPECT_TRUE(Log::Contains("Нет разблокированных индексов."));
 }
@@ -293,15 +297,15 @@ TEST_F(ProfileTest, ANullOrEmptyUnlockListReadsAsANewGamesList) {
     s._UnlockedSetList = flags;
     WriteSaveFile(s);
     Profile::LoadAll();
-    EXPECT_EQ(Profile::Coins, 12);
-    EXPECT_EQ(Profile::UnlockedSetList, Profile::NewUnlockedSetList());
+    EXPECT_EQ(SessionProfile().Coins, 12);
+    EXPECT_EQ(SessionProfile().UnlockedSetList, Profile::NewUnlockedSetList());
     EXPECT_TRUE(Profile::IsSetUnlocked(0));
   }
 }
 
 TEST_F(ProfileTest, DamagedSaveFileIsKeptAsideAndANewGameStarts) {
   Profile::DeleteAll();
-  Profile::Coins = 77;
+  SessionProfile().Coins = 77;
   Profile::SaveAll();
   std::vector<std::uint8_t> good;
   ASSERT_TRUE(Files::ReadAllBytes(SaveFile(), good));
@@ -314,7 +318,7 @@ TEST_F(ProfileTest, DamagedSaveFileIsKeptAsideAndANewGameStarts) {
   for (const auto& bytes : damaged) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(Files::WriteAllBytes(SaveFile(), bytes));
-    Profile::Coins = 1234;
+    SessionProfile().Coins = 1234;
     Log::Clear();
     Profile::LoadAll();
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "❌ Файл сохранения повреждён"));
@@ -332,10 +336,10 @@ TEST_F(ProfileTest, FailedSaveIsLoggedAndKeepsThePreviousFile) {
   Profile::DeleteAll();
   Files::SetWriteFaultForTests(
       [](const std::string& path) { return path.find("GameData1.dat") != std::string::npos; });
-  Profile::Coins = 5;
+  SessionProfile().Coins = 5;
   Log::Clear();
   EXPECT_TRUE(Profile::UpdateCoins(10));
-  EXPECT_EQ(Profile::Coins, 15);
+  EXPECT_EQ(SessionProfile().Coins, 15);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "❌ Профиль не сохранён"));
   Files::SetWriteFaultForTests({});
   Saving onDisk;
@@ -357,19 +361,19 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
   auto questObject = GameObject::Create("Quests");
   auto quests = questObject->AddComponent<DailyQuestManager>();
   quests->levelQuests = {QuestTemplate("level_quest"), QuestTemplate("idle_quest")};
-  Profile::ActiveDailyQuestIds = {"level_quest"};
+  SessionProfile().ActiveDailyQuestIds = {"level_quest"};
   int raised = 0;
-  ScopedSubscription<> sub(Profile::OnGamePassUpdate, [&] { ++raised; });
+  ScopedSubscription<> sub(GameSession::Current().OnGamePassUpdate, [&] { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.add);
-    Profile::GamePassLevel = c.level;
-    Profile::GamePassExpNow = c.exp;
+    SessionProfile().GamePassLevel = c.level;
+    SessionProfile().GamePassExpNow = c.exp;
     const int before = raised;
     PreferenceStore::SetInt("level_quest", 0);
     Log::Clear();
     EXPECT_TRUE(Profile::UpdateGamePassExperience(c.add));
-    EXPECT_EQ(Profile::GamePassLevel, c.wantLevel);
-    EXPECT_EQ(Profile::GamePassExpNow, c.wantExp);
+    EXPECT_EQ(SessionProfile().GamePassLevel, c.wantLevel);
+    EXPECT_EQ(SessionProfile().GamePassExpNow, c.wantExp);
     EXPECT_EQ(raised, before + 1);
     EXPECT_EQ(PreferenceStore::GetInt("level_quest", 0), c.questSteps);
     EXPECT_FALSE(PreferenceStore::HasKey("idle_quest"));  // not active today
@@ -381,25 +385,25 @@ TEST_F(ProfileTest, ExperienceRaisesLevelsAndKeepsTheRemainder) {
     EXPECT_EQ(onDisk._GamePassExpNow, c.wantExp);
   }
   // A loaded profile with no experience per level cannot divide: logged, no level change.
-  Profile::GamePassExpNeeded = 0;
-  Profile::GamePassLevel = 1;
+  SessionProfile().GamePassExpNeeded = 0;
+  SessionProfile().GamePassLevel = 1;
   EXPECT_TRUE(Profile::UpdateGamePassExperience(500));
-  EXPECT_EQ(Profile::GamePassLevel, 1);
+  EXPECT_EQ(SessionProfile().GamePassLevel, 1);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "GamePassExpNeeded"));
 }
 
 TEST_F(ProfileTest, LevelOperationsOnlySave) {
   Profile::DeleteAll();
-  Profile::Coins = 42;  // changed without a save
+  SessionProfile().Coins = 42;  // changed without a save
   Profile::OpenNextLevel(7);
   Saving onDisk;
   ASSERT_TRUE(ReadSaveFile(onDisk));
   EXPECT_EQ(onDisk._Coins, 42);
-  Profile::Coins = 43;
+  SessionProfile().Coins = 43;
   Profile::SetSelectedLevel(3);
   ASSERT_TRUE(ReadSaveFile(onDisk));
   EXPECT_EQ(onDisk._Coins, 43);
-  EXPECT_EQ(Profile::GamePassLevel, 0);
+  EXPECT_EQ(SessionProfile().GamePassLevel, 0);
 }
 
 TEST_F(ProfileTest, ComponentStartLoadsSurvivesLoadsAndRemovesTheOtherCopy) {
@@ -416,17 +420,17 @@ TEST_F(ProfileTest, ComponentStartLoadsSurvivesLoadsAndRemovesTheOtherCopy) {
   SceneManager::LoadScene(1);
   RunFrames(1);
   ASSERT_TRUE(first);
-  EXPECT_EQ(Profile::Coins, 5);
+  EXPECT_EQ(SessionProfile().Coins, 5);
 
   // The scene brings a second profile object: the lookup finds the first one, which goes.
-  Profile::Coins = 9;
+  SessionProfile().Coins = 9;
   Profile::SaveAll();
   auto second = GameObject::Create("SaveSystem");
   second->AddComponent<EventSavingSystem>();
   RunFrames(2);
   EXPECT_FALSE(first);
   EXPECT_TRUE(second);
-  EXPECT_EQ(Profile::Coins, 9);
+  EXPECT_EQ(SessionProfile().Coins, 9);
 }
 
 // A child process places bricks and earns coins in a loop and is killed at 50 random moments;

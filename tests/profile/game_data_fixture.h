@@ -44,7 +44,6 @@ class GameDataTest : public EngineTest {
     PendingSaves::ResetForTests();
   }
   static void ResetStatics() {
-    EventSavingSystem::ResetStaticState();
     BrickCatalog::ResetStaticState();
     BrickSetArray::selectedSet.reset();
     BrickSetArray::currentPieceIndex = 0;

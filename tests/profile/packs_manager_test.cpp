@@ -1,4 +1,5 @@
 #include "profile/packs_manager.h"
+#include "profile/session_profile.h"
 
 #include "economy_fixture.h"
 #include "platform/anim/animator_controller.h"
@@ -75,13 +76,13 @@ class PacksManagerTest : public testing::EconomyTest {
 TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
   quests->packsQuests = {QuestTemplate("open_pack")};
-  Profile::ActiveDailyQuestIds = {"open_pack"};
+  SessionProfile().ActiveDailyQuestIds = {"open_pack"};
   RunFrames(1);  // the quests have started, as they have long before the player opens a pack
   list->commonRewards = {FacedReward(RewardType::Coins, 30)};
   list->chanceCommon = 100.0f;
   ASSERT_TRUE(packs->OpenButton->interactable);
   packs->UnpackMysteryBox();
-  EXPECT_EQ(Profile::Packs, 0) << "the pack is spent before the draw";
+  EXPECT_EQ(SessionProfile().Packs, 0) << "the pack is spent before the draw";
   EXPECT_FALSE(packs->OpenButton->interactable);
   EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[0]->Name(), "closedFront");
   std::vector<std::string> states;
@@ -90,7 +91,7 @@ TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) 
     states.push_back(BoxState());
   }
   EXPECT_EQ(states, (std::vector<std::string>{"SUp", "SSpin", "SFall", "SIddle"}));
-  EXPECT_EQ(Profile::Coins, 35);
+  EXPECT_EQ(SessionProfile().Coins, 35);
   EXPECT_EQ(PreferenceStore::GetInt("open_pack"), 1);
   EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[0]->Name(), "rewardFront");
   EXPECT_EQ(packs->MysteryBoxMesh->SharedMaterials()[1]->Name(), "rewardBack");
@@ -103,21 +104,21 @@ TEST_F(PacksManagerTest, OpeningTheLastPackPlaysTheBoxGrantsAndClosesTheButton) 
 TEST_F(PacksManagerTest, RequestsDuringAnOpeningAreIgnoredWithOrWithoutPacksLeft) {
   list->commonRewards = {FacedReward(RewardType::Coins, 1)};
   list->chanceCommon = 100.0f;
-  Profile::Packs = 3;
+  SessionProfile().Packs = 3;
   packs->UnpackMysteryBox();
   RunSeconds(0.5f);
   packs->UnpackMysteryBox();
-  EXPECT_EQ(Profile::Packs, 2) << "packs left: ignored";
-  Profile::Packs = 0;
+  EXPECT_EQ(SessionProfile().Packs, 2) << "packs left: ignored";
+  SessionProfile().Packs = 0;
   RunSeconds(1.0f);
   packs->UnpackMysteryBox();
   EXPECT_TRUE(packs->InTheProcess) << "no packs left: still ignored, the opening runs on";
   RunSeconds(2.0f);
   EXPECT_FALSE(packs->InTheProcess);
-  EXPECT_EQ(Profile::Coins, 6) << "one opening, one reward";
+  EXPECT_EQ(SessionProfile().Coins, 6) << "one opening, one reward";
   packs->UnpackMysteryBox();
   EXPECT_FALSE(packs->InTheProcess) << "with no pack the request ends at once";
-  EXPECT_EQ(Profile::Packs, 0);
+  EXPECT_EQ(SessionProfile().Packs, 0);
 }
 
 TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
@@ -146,8 +147,8 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
   auto revealText = revealObject->AddComponent<Text>();
   packs->RevealLabel = revealObject->AddComponent<LangText>();
   for (const auto& c : cases) {
-    Profile::Coins = 5;
-    Profile::Packs = 1;
+    SessionProfile().Coins = 5;
+    SessionProfile().Packs = 1;
     list->commonRewards = {c.reward};
     list->chanceCommon = 100.0f;
     packs->QualityIcon->SetSprite(nullptr);
@@ -162,7 +163,7 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
     EXPECT_EQ(packs->QualityIcon->GetSprite(),
               c.sprite < 0 ? nullptr : packs->QualityIcons[static_cast<std::size_t>(c.sprite)])
         << what;
-    EXPECT_EQ(Profile::Coins, c.coins) << what;
+    EXPECT_EQ(SessionProfile().Coins, c.coins) << what;
     RunSeconds(2.0f);
   }
   EXPECT_TRUE(Profile::IsSetUnlocked(4));
@@ -171,7 +172,7 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
 TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
   quests->packsQuests = {QuestTemplate("open_pack")};
-  Profile::ActiveDailyQuestIds = {"open_pack"};
+  SessionProfile().ActiveDailyQuestIds = {"open_pack"};
   packs->UnpackMysteryBox();
   RunSeconds(2.05f);
   EXPECT_TRUE(Log::Contains(
@@ -179,7 +180,7 @@ TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
       "⚠️ Награда не выбрана — пустой список или шанс "
       "не "
       "сработал"));
-  EXPECT_EQ(Profile::Packs, 1) << "the player does not pay for nothing";
+  EXPECT_EQ(SessionProfile().Packs, 1) << "the player does not pay for nothing";
   EXPECT_EQ(PreferenceStore::GetInt("open_pack"), 0);
   EXPECT_EQ(BoxState(), "SFall");
   RunSeconds(1.3f);
@@ -205,15 +206,15 @@ class PackConservationTest : public PacksManagerTest {
     PacksManagerTest::SetUp();
     list->commonRewards = {FacedReward(RewardType::Coins, kReward)};
     list->chanceCommon = 100.0f;
-    Profile::Coins = 0;
-    Profile::Packs = 3;
+    SessionProfile().Coins = 0;
+    SessionProfile().Packs = 3;
     Profile::SaveAll();
     FileFlusher::Wait();  // the flusher is idle before every fork
   }
   static int OnDisk() {
-    Profile::ResetStaticState();
+    SessionProfile() = {};  // a fresh run
     Profile::LoadAll();
-    return Profile::Packs * kReward + Profile::Coins;
+    return SessionProfile().Packs * kReward + SessionProfile().Coins;
   }
   // Runs `child` in a copy of this process, which is killed at its end or `after` into it.
   static void InAChildKilled(const std::function<void()>& child,
@@ -245,11 +246,11 @@ TEST_F(PackConservationTest, AnOpeningCutOffAtAnyMomentLeavesThePackUnspentOrIts
     RunFrames(1);
     packs->gameObject().SetActive(true);
     EXPECT_EQ(OnDisk(), total) << "tab switch";
-    EXPECT_EQ(Profile::Coins % kReward, 0);
+    EXPECT_EQ(SessionProfile().Coins % kReward, 0);
 
     // The game killed mid-opening.
-    Profile::Packs = 3;
-    Profile::Coins = 0;
+    SessionProfile().Packs = 3;
+    SessionProfile().Coins = 0;
     Profile::SaveAll();
     FileFlusher::Wait();
     InAChildKilled([&] {
@@ -257,9 +258,9 @@ TEST_F(PackConservationTest, AnOpeningCutOffAtAnyMomentLeavesThePackUnspentOrIts
       RunSeconds(at);
     });
     EXPECT_EQ(OnDisk(), total) << "kill";
-    EXPECT_EQ(Profile::Packs, 2) << "the pack is spent and paid from the start";
-    Profile::Packs = 3;
-    Profile::Coins = 0;
+    EXPECT_EQ(SessionProfile().Packs, 2) << "the pack is spent and paid from the start";
+    SessionProfile().Packs = 3;
+    SessionProfile().Coins = 0;
     Profile::SaveAll();
     FileFlusher::Wait();
   }
@@ -269,7 +270,7 @@ TEST_F(PackConservationTest, AnOpeningCutOffAtAnyMomentLeavesThePackUnspentOrIts
   GameObject::Destroy(&packs->gameObject());
   RunFrames(1);
   EXPECT_EQ(OnDisk(), total) << "quit";
-  EXPECT_EQ(Profile::Packs, 2);
+  EXPECT_EQ(SessionProfile().Packs, 2);
 }
 
 // A child opens pack after pack and is killed at random moments; each new child goes on from
@@ -280,14 +281,14 @@ TEST_F(PackConservationTest, RandomKillsNeverLoseAPack) {
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     const int before = OnDisk();
-    if (Profile::Packs < 1) {
-      Profile::Packs = 3;
+    if (SessionProfile().Packs < 1) {
+      SessionProfile().Packs = 3;
       Profile::SaveAll();
       FileFlusher::Wait();
       --round;
       continue;
     }
-    const int packsBefore = Profile::Packs;
+    const int packsBefore = SessionProfile().Packs;
     InAChildKilled(
         [&] {
           for (;;) {
@@ -297,7 +298,7 @@ TEST_F(PackConservationTest, RandomKillsNeverLoseAPack) {
         },
         std::chrono::microseconds(200 + random() % 5000));
     EXPECT_EQ(OnDisk(), before) << "a pack was lost or paid twice";
-    opened += packsBefore - Profile::Packs;
+    opened += packsBefore - SessionProfile().Packs;
   }
   EXPECT_GT(opened, 0) << "the children opened packs";
 }

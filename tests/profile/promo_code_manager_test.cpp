@@ -1,4 +1,5 @@
 #include "profile/promo_code_manager.h"
+#include "profile/session_profile.h"
 
 #include <cstdint>
 #include <limits>
@@ -40,15 +41,15 @@ TEST_F(PromoTest, MixedCaseCodeRedeemsOnceForAllCodesAndSurvivesARestart) {
   EXPECT_TRUE(Log::Contains("Неверный промокод."));
   EXPECT_FALSE(Locked(*box));
   Enter(*box, "  welcome  ");
-  EXPECT_EQ(Profile::Coins, 105);
-  EXPECT_TRUE(Profile::PromoClaimed);
+  EXPECT_EQ(SessionProfile().Coins, 105);
+  EXPECT_TRUE(SessionProfile().PromoClaimed);
   EXPECT_TRUE(Log::Contains("Промокод welcome активирован. Награда выдана!"));
   EXPECT_TRUE(Locked(*box));
   Enter(*box, "second");
-  EXPECT_EQ(Profile::Coins, 105) << "one code per player";
+  EXPECT_EQ(SessionProfile().Coins, 105) << "one code per player";
   EXPECT_TRUE(Log::Contains("Промокод уже был активирован ранее."));
 
-  Profile::ResetStaticState();
+  SessionProfile() = {};  // a fresh run
   Profile::LoadAll();
   EXPECT_TRUE(Locked(*MakeBox({}))) << "locked from the first frame after a restart";
 }
@@ -57,16 +58,16 @@ TEST_F(PromoTest, MixedCaseCodeRedeemsOnceForAllCodesAndSurvivesARestart) {
 // once there is room.
 TEST_F(PromoTest, ACodeWhoseRewardIsRefusedIsNotUsedUp) {
   auto box = MakeBox({{"gift", MakeReward(RewardType::Coins, 100)}});
-  Profile::Coins = std::numeric_limits<std::int32_t>::max() - 50;
+  SessionProfile().Coins = std::numeric_limits<std::int32_t>::max() - 50;
   Enter(*box, "gift");
-  EXPECT_EQ(Profile::Coins, std::numeric_limits<std::int32_t>::max() - 50);
-  EXPECT_FALSE(Profile::PromoClaimed);
+  EXPECT_EQ(SessionProfile().Coins, std::numeric_limits<std::int32_t>::max() - 50);
+  EXPECT_FALSE(SessionProfile().PromoClaimed);
   EXPECT_FALSE(Locked(*box));
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "код не использован"));
-  Profile::Coins = 0;
+  SessionProfile().Coins = 0;
   Enter(*box, "gift");
-  EXPECT_EQ(Profile::Coins, 100);
-  EXPECT_TRUE(Profile::PromoClaimed);
+  EXPECT_EQ(SessionProfile().Coins, 100);
+  EXPECT_TRUE(SessionProfile().PromoClaimed);
 }
 
 TEST_F(PromoTest, FirstOfTwoLikeCodesWinsAndBlankEntriesNeverMatch) {
@@ -76,16 +77,16 @@ TEST_F(PromoTest, FirstOfTwoLikeCodesWinsAndBlankEntriesNeverMatch) {
                       {" gift ", MakeReward(RewardType::Coins, 20)}});
   Enter(*box, "");
   Enter(*box, "   ");
-  EXPECT_FALSE(Profile::PromoClaimed) << "an empty box matches no code";
-  EXPECT_EQ(Profile::Coins, 5);
+  EXPECT_FALSE(SessionProfile().PromoClaimed) << "an empty box matches no code";
+  EXPECT_EQ(SessionProfile().Coins, 5);
   Enter(*box, "gift");
-  EXPECT_EQ(Profile::Coins, 15);
+  EXPECT_EQ(SessionProfile().Coins, 15);
 }
 
 TEST_F(PromoTest, CodesBeyondAsciiCompareWithoutCaseOrSurroundingSpace) {
   auto box = MakeBox({{"ПОДАРОК", MakeReward(RewardType::Coins, 40)}});
   Enter(*box, "\u00a0подарок\t");
-  EXPECT_EQ(Profile::Coins, 45);
+  EXPECT_EQ(SessionProfile().Coins, 45);
 }
 
 TEST_F(PromoTest, TypedControlCharactersAreEscapedInTheLog) {

@@ -1,4 +1,5 @@
 #include "profile/ranking_fields.h"
+#include "profile/session_profile.h"
 
 #include "economy_fixture.h"
 #include "profile/language_change.h"
@@ -26,29 +27,29 @@ class RankingTest : public testing::EconomyTest {
 TEST_F(RankingTest, ExperienceRaisesLevelsAndNotifiesQuestsOncePerGain) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
   quests->levelQuests = {QuestTemplate("lvl")};
-  Profile::ActiveDailyQuestIds = {"lvl"};
+  SessionProfile().ActiveDailyQuestIds = {"lvl"};
   int events = 0;
-  Profile::OnGamePassUpdate.Subscribe([&] { ++events; });
+  GameSession::Current().OnGamePassUpdate.Subscribe([&] { ++events; });
   const struct {
     int level, now, add, level2, now2, notes;
   } cases[] = {
       {0, 90, 30, 1, 20, 1}, {2, 50, 260, 5, 10, 1}, {0, 0, 10, 0, 10, 0}, {0, 0, 100, 1, 0, 1}};
   for (const auto& c : cases) {
-    Profile::GamePassLevel = c.level;
-    Profile::GamePassExpNow = c.now;
+    SessionProfile().GamePassLevel = c.level;
+    SessionProfile().GamePassExpNow = c.now;
     PreferenceStore::SetInt("lvl", 0);
     events = 0;
     EXPECT_TRUE(Profile::UpdateGamePassExperience(c.add));
-    EXPECT_EQ(Profile::GamePassLevel, c.level2) << c.add;
-    EXPECT_EQ(Profile::GamePassExpNow, c.now2) << c.add;
+    EXPECT_EQ(SessionProfile().GamePassLevel, c.level2) << c.add;
+    EXPECT_EQ(SessionProfile().GamePassExpNow, c.now2) << c.add;
     EXPECT_EQ(PreferenceStore::GetInt("lvl"), c.notes) << c.add;
     EXPECT_EQ(events, 1);
   }
 }
 
 TEST_F(RankingTest, SliderFillsFromZeroAndTheLineFollowsTheLanguage) {
-  Profile::GamePassLevel = 3;
-  Profile::GamePassExpNow = 60;
+  SessionProfile().GamePassLevel = 3;
+  SessionProfile().GamePassExpNow = 60;
   auto display = MakeDisplay();
   EXPECT_EQ(display->LevelText->text, "Level 3");
   EXPECT_FLOAT_EQ(display->LevelSlider->MaxValue(), 100.0f);

@@ -6,6 +6,7 @@
 #include "economy_fixture.h"
 #include "platform/services/simulated_ad_service.h"
 #include "profile/promo_code_manager.h"
+#include "profile/session_profile.h"
 #include "profile/shop_manager.h"
 #include "profile/shop_slot.h"
 #include "shell/toast.h"
@@ -56,7 +57,7 @@ TEST_F(RefusalToastTest, EachRefusalShowsItsMessageInEveryLanguage) {
        "promo_wrong"},
       {"too few coins",
        [&] {
-         Profile::Coins = 149;
+         SessionProfile().Coins = 149;
          shop->BuyBundle(slot.Get());
        },
        "coins_short"},
@@ -64,7 +65,7 @@ TEST_F(RefusalToastTest, EachRefusalShowsItsMessageInEveryLanguage) {
        "ad_not_ready"},
       {"a code after one was redeemed",
        [&] {
-         Profile::PromoClaimed = true;
+         SessionProfile().PromoClaimed = true;
          promo->promoInput->SetText("gift");
          promo->CheckPromo(promo->promoInput.Get());
        },
@@ -91,7 +92,7 @@ TEST_F(RefusalToastTest, EachRefusalShowsItsMessageInEveryLanguage) {
     }
     Options::Language = 0;
   }
-  EXPECT_EQ(Profile::Coins, 149) << "the refusals changed nothing";
+  EXPECT_EQ(SessionProfile().Coins, 149) << "the refusals changed nothing";
 }
 
 }  // namespace

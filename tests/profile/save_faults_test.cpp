@@ -21,6 +21,7 @@
 #include "platform/services/file_notification_service.h"
 #include "profile/game_data_fixture.h"
 #include "profile/saving.h"
+#include "profile/session_profile.h"
 #include "shell/save_notice.h"
 
 namespace kavo {
@@ -89,8 +90,9 @@ struct SaveFaultTest : testing::GameDataTest,
   }
   static std::string ProfileInMemory() {
     Profile::LoadAll();
-    return Summary(Profile::Coins, Profile::Packs, Profile::AutoBuildPieces, Profile::GamePassLevel,
-                   Profile::GamePassExpNow, Unlocked(Profile::UnlockedSetList));
+    return Summary(SessionProfile().Coins, SessionProfile().Packs, SessionProfile().AutoBuildPieces,
+                   SessionProfile().GamePassLevel, SessionProfile().GamePassExpNow,
+                   Unlocked(SessionProfile().UnlockedSetList));
   }
   static int Unlocked(const std::vector<bool>& flags) {
     return static_cast<int>(std::count(flags.begin(), flags.end(), true));
@@ -182,8 +184,10 @@ const SaveCase kProfile[] = {
     {"unlock a set and SaveAll", [](SaveFaultTest&) { return SaveFaultTest::ProfileInMemory(); },
      [](SaveFaultTest& t) { return t.ProfileOnDisk(); },
      [](SaveFaultTest&) {
-       Profile::SetSetUnlocked(7, true);
-       Profile::SaveAll();
+       GameSession::Current().Edit([](kavo::Profile&) {
+         Profile::SetSetUnlocked(7, true);
+         Profile::SaveAll();
+       });
      },
      ProfilePath},
 };
@@ -298,11 +302,11 @@ TEST_F(SaveRetryTest, AFailedSaveIsTriedAgainOnceASecondAndByTheNextChange) {
   EXPECT_TRUE(Profile::UpdateCoins(1));
   EXPECT_TRUE(Profile::UpdatePacks(1));  // the next change writes both
   EXPECT_FALSE(PendingSaves::Any());
-  Profile::Coins = 0;
-  Profile::Packs = 0;
+  SessionProfile().Coins = 0;
+  SessionProfile().Packs = 0;
   Profile::LoadAll();
-  EXPECT_EQ(Profile::Coins, 106);
-  EXPECT_EQ(Profile::Packs, 2);
+  EXPECT_EQ(SessionProfile().Coins, 106);
+  EXPECT_EQ(SessionProfile().Packs, 2);
 }
 
 // A data folder that cannot be written: nothing is tried, nothing is lost in the run, and the
@@ -320,7 +324,7 @@ TEST_F(SaveRetryTest, InMemoryOnlyTheGameKeepsItsStateAndSaysSo) {
   auto set = MakeSetWithModel(6, "Memory");
   BrickProgressManager::Save(set, 4, 4);
   Profile::LoadAll();
-  EXPECT_EQ(Profile::Coins, 55);
+  EXPECT_EQ(SessionProfile().Coins, 55);
   std::int32_t piece = 0, spawn = 0;
   EXPECT_TRUE(BrickProgressManager::Load(set, piece, spawn));
   EXPECT_EQ(piece, 4);

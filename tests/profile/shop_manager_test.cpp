@@ -1,4 +1,5 @@
 #include "profile/shop_manager.h"
+#include "profile/session_profile.h"
 
 #include "economy_fixture.h"
 #include "platform/preference_store.h"
@@ -62,26 +63,27 @@ TEST_F(ShopTest, CoinPricesAreChargedTruncatedAndRefusedWhenShort) {
                {3e9f, 100, 100, false},
                {0.0f, 0, 0, true}};
   for (const auto& c : cases) {
-    Profile::Coins = c.coins;
-    Profile::AutoBuildPieces = 0;
+    SessionProfile().Coins = c.coins;
+    SessionProfile().AutoBuildPieces = 0;
     auto slot = Slot(Bundle("p", c.price, {MakeReward(RewardType::Pieces, 10)}));
     Log::Clear();
     slot->BuyBundle();
-    EXPECT_EQ(Profile::Coins, c.after) << c.price;
-    EXPECT_EQ(Profile::AutoBuildPieces, c.granted ? 10 : 0) << "pieces granted for " << c.price;
+    EXPECT_EQ(SessionProfile().Coins, c.after) << c.price;
+    EXPECT_EQ(SessionProfile().AutoBuildPieces, c.granted ? 10 : 0)
+        << "pieces granted for " << c.price;
     EXPECT_EQ(Log::Contains("✅ Куплен бандл: Bundle p"), c.granted);
     EXPECT_FALSE(ShowsOwned(*slot)) << "a repeatable bundle stays purchasable";
     if (c.price > 2147483647.0f) {
       EXPECT_TRUE(Log::Contains(LogLevel::Error, "вне 32-битного диапазона"));
     }
   }
-  Profile::Coins = 149;
+  SessionProfile().Coins = 149;
   Slot(Bundle("p", 150.0f, {}))->BuyBundle();
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "❌ Недостаточно монет для покупки"));
 }
 
 TEST_F(ShopTest, OnceOnlyBundleShowsOwnedAfterThePurchaseAndIsNotSoldAgain) {
-  Profile::Coins = 100;
+  SessionProfile().Coins = 100;
   auto bundle = Bundle("starter", 40.0f, {MakeReward(RewardType::Pack, 2)});
   bundle->canBePurchasedMultipleTimes = false;
   auto slot = Slot(bundle);
@@ -90,15 +92,15 @@ TEST_F(ShopTest, OnceOnlyBundleShowsOwnedAfterThePurchaseAndIsNotSoldAgain) {
   slot->BuyBundle();
   EXPECT_TRUE(ShowsOwned(*slot));
   EXPECT_EQ(PreferenceStore::GetInt("bundle_starter_purchased"), 1);
-  EXPECT_EQ(Profile::Packs, 3) << "packs are granted with no PacksManager in the scene";
+  EXPECT_EQ(SessionProfile().Packs, 3) << "packs are granted with no PacksManager in the scene";
   shop->BuyBundle(slot.Get());
   EXPECT_TRUE(Log::Contains("⚠️ Бандл 'Bundle starter' уже куплен"));
-  EXPECT_EQ(Profile::Coins, 60);
+  EXPECT_EQ(SessionProfile().Coins, 60);
   EXPECT_TRUE(ShowsOwned(*Slot(bundle))) << "a new slot reads the purchase key";
 }
 
 TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
-  Profile::Coins = 10;
+  SessionProfile().Coins = 10;
   auto real = Bundle("gems", 4.99f, {MakeReward(RewardType::Coins, 500)});
   real->isRealCurrency = true;
   // No store on this platform: shown as unavailable, and a purchase grants nothing.
@@ -106,7 +108,7 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_EQ(unsold->PriceField->text, ShopSlot::kUnavailable);
   EXPECT_FALSE(unsold->BuyButton->interactable);
   shop->BuyBundle(unsold.Get());
-  EXPECT_EQ(Profile::Coins, 10);
+  EXPECT_EQ(SessionProfile().Coins, 10);
   EXPECT_TRUE(Log::Contains("не продаётся на этом устройстве"));
   EXPECT_FALSE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
   // Where a store sells it, it is granted at once, with no coins spent.
@@ -115,7 +117,7 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_EQ(realSlot->PriceField->text, "$4.99");
   realSlot->BuyBundle();
   ShopManager::StoreAvailable = false;
-  EXPECT_EQ(Profile::Coins, 510) << "granted at once, no coins spent";
+  EXPECT_EQ(SessionProfile().Coins, 510) << "granted at once, no coins spent";
   EXPECT_TRUE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
 
   // A rewarded video: the bundle is marked at the tap and paid once, when the video finishes.
@@ -136,12 +138,12 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_TRUE(ShowsOwned(*adSlot));
   ASSERT_TRUE(ads->CurrentCard()) << "the video plays";
   RunFrames(15);  // a quarter of the video
-  EXPECT_EQ(Profile::Coins, 510) << "nothing paid while the video plays";
+  EXPECT_EQ(SessionProfile().Coins, 510) << "nothing paid while the video plays";
   RunFrames(60);  // the video ends and its card closes
   EXPECT_FALSE(ads->CurrentCard());
-  EXPECT_EQ(Profile::Coins, 535) << "paid when the video finished";
+  EXPECT_EQ(SessionProfile().Coins, 535) << "paid when the video finished";
   RunFrames(60);
-  EXPECT_EQ(Profile::Coins, 535) << "paid once";
+  EXPECT_EQ(SessionProfile().Coins, 535) << "paid once";
 
   // A video that the player closes early pays nothing.
   auto again = Bundle("ad_again", 0.0f, {MakeReward(RewardType::Coins, 25)});
@@ -152,18 +154,18 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   RunFrames(5);
   ads->CloseCard();
   RunFrames(60);
-  EXPECT_EQ(Profile::Coins, 535) << "a video closed early pays nothing";
+  EXPECT_EQ(SessionProfile().Coins, 535) << "a video closed early pays nothing";
 }
 
 TEST_F(ShopTest, SingleSetBundleOfAnOwnedSetCannotBeBought) {
   auto set = MakeSetWithModel(2, "Boat");
   set->duplicateBoxCoinReward = 30;
-  Profile::Coins = 500;
+  SessionProfile().Coins = 500;
   auto slot = Slot(Bundle("boat", 200.0f, {MakeReward(RewardType::Set, 0, set)}));
   EXPECT_FALSE(ShowsOwned(*slot));
   slot->BuyBundle();
   EXPECT_TRUE(Profile::IsSetUnlocked(2));
-  EXPECT_EQ(Profile::Coins, 300);
+  EXPECT_EQ(SessionProfile().Coins, 300);
   EXPECT_TRUE(ShowsOwned(*slot));
   EXPECT_TRUE(ShowsOwned(*Slot(Bundle("boat2", 200.0f, {MakeReward(RewardType::Set, 0, set)}))));
 }
@@ -171,9 +173,9 @@ TEST_F(ShopTest, SingleSetBundleOfAnOwnedSetCannotBeBought) {
 TEST_F(ShopTest, ShopGrantFeedsExperienceAndPiecesAndSectionsSwitch) {
   ShopManager::GiveReward(MakeReward(RewardType::Experience, 130));
   ShopManager::GiveReward(MakeReward(RewardType::Pieces, 4));
-  EXPECT_EQ(Profile::GamePassLevel, 1);
-  EXPECT_EQ(Profile::GamePassExpNow, 30);
-  EXPECT_EQ(Profile::AutoBuildPieces, 29);
+  EXPECT_EQ(SessionProfile().GamePassLevel, 1);
+  EXPECT_EQ(SessionProfile().GamePassExpNow, 30);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, 29);
   for (auto* view : {&shop->PopularView, &shop->SetsView, &shop->PacksView, &shop->CoinsView})
     *view = GameObject::Create("View");
   shop->ShowShopTabView(shop->PacksView.Get());

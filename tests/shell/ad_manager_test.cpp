@@ -11,6 +11,7 @@
 #include "platform/services/simulated_ad_service.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/economy_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/ad_button.h"
 #include "shell/ad_manager.h"
 #include "shell/header_padding.h"
@@ -54,9 +55,9 @@ TEST_F(AdManagerTest, AnEmptyKeyShowsNoAdsAndTheGameGoesOn) {
   Front("");
   EXPECT_FALSE(ads->IsInitialized(AdService::kInterstitial));
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "no application key"));
-  Profile::Coins = 0;
+  SessionProfile().Coins = 0;
   AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Coins, 5)});
-  EXPECT_EQ(Profile::Coins, 5) << "with nothing to show the player is paid at once";
+  EXPECT_EQ(SessionProfile().Coins, 5) << "with nothing to show the player is paid at once";
 }
 
 // Which ad a request shows and when it pays, by readiness and predicted revenue.
@@ -84,16 +85,16 @@ TEST_F(AdManagerTest, RequestShowsTheRichestReadyAdAndPaysAtTheRightMoment) {
     ads->SetLoaded(AdService::kRewardedVideo, c.rewarded);
     ads->settings().reloadSeconds = 1000.0f;  // what is shown does not come back in this case
     RunFrames(2);
-    Profile::Coins = 0;
+    SessionProfile().Coins = 0;
     AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Coins, 10)}, "shop_reward");
     if (c.interstitial || c.rewarded) {
       ASSERT_FALSE(ads->Shown().empty());
       EXPECT_EQ(ads->Shown().back().first, c.shownStyle);
       EXPECT_EQ(ads->Shown().back().second, "shop_reward");
     }
-    EXPECT_EQ(Profile::Coins, c.paidAtOnce ? 10 : 0);
+    EXPECT_EQ(SessionProfile().Coins, c.paidAtOnce ? 10 : 0);
     RunFrames(int(6.0f * 60));  // the card's countdown runs out and it closes by itself
-    EXPECT_EQ(Profile::Coins, 10) << "paid exactly once";
+    EXPECT_EQ(SessionProfile().Coins, 10) << "paid exactly once";
   }
 }
 
@@ -136,23 +137,23 @@ TEST_F(AdManagerTest, TheCardSaysWhatTheAdIsForInThePlayersLanguage) {
 TEST_F(AdManagerTest, TwoRequestsBeforeAVideoFinishesPayOnlyTheSecondOnce) {
   Ads({});
   Front();
-  Profile::Coins = 0;
+  SessionProfile().Coins = 0;
   AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Coins, 10)});
-  EXPECT_EQ(Profile::Coins, 0) << "the video plays first";
+  EXPECT_EQ(SessionProfile().Coins, 0) << "the video plays first";
   // While the video's card is up no other ad can show: the second request pays at once.
   AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Coins, 30)});
-  EXPECT_EQ(Profile::Coins, 30);
+  EXPECT_EQ(SessionProfile().Coins, 30);
   RunFrames(6 * 60);  // the video runs to its end
-  EXPECT_EQ(Profile::Coins, 30) << "the first request's rewards were replaced";
+  EXPECT_EQ(SessionProfile().Coins, 30) << "the first request's rewards were replaced";
 
   // Waiting rewards are replaced, not added to.
   AdManager::AdRewardsNext = {MakeReward(RewardType::Coins, 1)};
   AdManager::AdRewardsNext = {MakeReward(RewardType::Coins, 5)};
   AdManager::OnRewardedVideoFinished();
-  EXPECT_EQ(Profile::Coins, 35);
+  EXPECT_EQ(SessionProfile().Coins, 35);
   Log::Clear();
   AdManager::OnRewardedVideoFinished();
-  EXPECT_EQ(Profile::Coins, 35) << "nothing waiting, nothing paid";
+  EXPECT_EQ(SessionProfile().Coins, 35) << "nothing waiting, nothing paid";
   EXPECT_TRUE(Log::Contains("📘 REWARDED SHOWN"));
 }
 
@@ -161,7 +162,7 @@ TEST_F(AdManagerTest, ARewardedCardClosedEarlyPaysNothing) {
   s.autoClose = false;
   auto ads = Ads(s);
   Front();
-  Profile::Coins = 0;
+  SessionProfile().Coins = 0;
   auto caller = GameObject::Create("Caller")->AddComponent<StaticAdCaller>();
   caller->reward = {MakeReward(RewardType::Coins, 10)};
   caller->ShowRewarded("piece_reward");
@@ -169,7 +170,7 @@ TEST_F(AdManagerTest, ARewardedCardClosedEarlyPaysNothing) {
   RunFrames(60);
   ads->CloseCard();
   RunFrames(2);
-  EXPECT_EQ(Profile::Coins, 0);
+  EXPECT_EQ(SessionProfile().Coins, 0);
   EXPECT_EQ(AdManager::AdRewardsNext.size(), 1u) << "the rewards stay waiting";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/economy_fixture.h"
+#include "profile/session_profile.h"
 #include "shell/debug_window.h"
 
 namespace kavo::testing {
@@ -147,20 +148,22 @@ TEST_F(DebugWindowTest, ButtonsGrantWhatTheyNameAndTheStubsOnlyLog) {
   window->testSet = set;
   window->SetCollapsed(false);
   RunFrames(1);
-  const int coins = Profile::Coins, packs = Profile::Packs, pieces = Profile::AutoBuildPieces;
+  const int coins = SessionProfile().Coins, packs = SessionProfile().Packs,
+            pieces = SessionProfile().AutoBuildPieces;
 
   Press("+ 250 монет");
-  EXPECT_EQ(Profile::Coins, coins + 250);
+  EXPECT_EQ(SessionProfile().Coins, coins + 250);
   Press("+ 1 паков");
-  EXPECT_EQ(Profile::Packs, packs + 1);
-  const int experience = Profile::GamePassExpNow + 100 * Profile::GamePassLevel;
+  EXPECT_EQ(SessionProfile().Packs, packs + 1);
+  const int experience = SessionProfile().GamePassExpNow + 100 * SessionProfile().GamePassLevel;
   Press("+ 50 опыта");
-  EXPECT_EQ(Profile::GamePassExpNow + 100 * Profile::GamePassLevel, experience + 50);
+  EXPECT_EQ(SessionProfile().GamePassExpNow + 100 * SessionProfile().GamePassLevel,
+            experience + 50);
   Press("Выдать награду (testReward)");
-  EXPECT_EQ(Profile::AutoBuildPieces, pieces + 7);
+  EXPECT_EQ(SessionProfile().AutoBuildPieces, pieces + 7);
   Press("Выдать бандл (testBundle)");
-  EXPECT_EQ(Profile::Coins, coins + 250 + 30);
-  EXPECT_EQ(Profile::Packs, packs + 1 + 2);
+  EXPECT_EQ(SessionProfile().Coins, coins + 250 + 30);
+  EXPECT_EQ(SessionProfile().Packs, packs + 1 + 2);
   Press("Выдать сет (testSet)");
   EXPECT_TRUE(Files::Exists(ProgressFile(4)));
   EXPECT_FALSE(Profile::IsSetUnlocked(4)) << "the profile's flags are not changed";
@@ -170,13 +173,13 @@ TEST_F(DebugWindowTest, ButtonsGrantWhatTheyNameAndTheStubsOnlyLog) {
   EXPECT_TRUE(
       Log::Contains(LogLevel::Info, "⏱️ Заглушка: Таймеры сброшены"));
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "📅 Заглушка: Календарь сброшен"));
-  EXPECT_EQ(Profile::Coins, coins + 280);
+  EXPECT_EQ(SessionProfile().Coins, coins + 280);
 }
 
 TEST_F(DebugWindowTest, FullResetAsksFirstThenClearsEverythingAndOpensTheMenu) {
   auto set = PublishCatalog();
   BrickProgressManager::Save(set, 5, 5);
-  Profile::Coins = 999;
+  SessionProfile().Coins = 999;
   Profile::SaveAll();
   PreferenceStore::SetInt("MusicVolume", 80);
   auto window = Panel();
@@ -185,10 +188,10 @@ TEST_F(DebugWindowTest, FullResetAsksFirstThenClearsEverythingAndOpensTheMenu) {
 
   Press(DebugWindow::kFullReset);
   EXPECT_TRUE(window->ConfirmingReset());
-  EXPECT_EQ(Profile::Coins, 999) << "nothing is reset before the confirmation";
+  EXPECT_EQ(SessionProfile().Coins, 999) << "nothing is reset before the confirmation";
   Press(DebugWindow::kCancelReset);
   EXPECT_FALSE(window->ConfirmingReset());
-  EXPECT_EQ(Profile::Coins, 999);
+  EXPECT_EQ(SessionProfile().Coins, 999);
 
   SceneManager::LoadScene(1);
   RunFrames(1);
@@ -199,7 +202,7 @@ TEST_F(DebugWindowTest, FullResetAsksFirstThenClearsEverythingAndOpensTheMenu) {
   Press(DebugWindow::kConfirmReset);
   RunFrames(1);
   EXPECT_EQ(SceneManager::ActiveScene(), 0);
-  EXPECT_EQ(Profile::Coins, 5) << "a new game's coins";
+  EXPECT_EQ(SessionProfile().Coins, 5) << "a new game's coins";
   EXPECT_FALSE(PreferenceStore::HasKey("MusicVolume"));
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "🔥 Все данные сброшены"));
   for (int id = 0; id < 3; ++id) {

@@ -92,6 +92,21 @@ TEST_F(ReminderToastsTest, DueRemindersShowAsInterfaceStripsThreeAtATimeForFourS
   EXPECT_FALSE(Shown("ReminderToasts/Reminder[1]"));
 }
 
+TEST_F(ReminderToastsTest, RemindersWithTheSameTextsShowAsOneStrip) {
+  Due("Your bricks are waiting", 3 * 24 * 60);
+  Due("Your bricks are waiting", 2 * 24 * 60);
+  Due("Your bricks are waiting", 24 * 60);
+  Due("Quests are waiting", 10);
+  ReminderToasts::Create();
+  RunFrames(2);
+
+  ASSERT_EQ(ReminderToasts::Current()->ShownCount(), 2u);
+  EXPECT_EQ(TextOf("ReminderToasts/Reminder[0]/Title"), "Your bricks are waiting");
+  EXPECT_EQ(TextOf("ReminderToasts/Reminder[1]/Title"), "Quests are waiting");
+  EXPECT_FALSE(Shown("ReminderToasts/Reminder[2]"));
+  EXPECT_TRUE(service_->Scheduled().empty()) << "every one that fell due left the schedule";
+}
+
 // A world without the desktop's schedule (the phone's service, the tests') shows nothing, and a
 // second scene's services reuse the strips the first made.
 class ReminderToastsWithoutScheduleTest : public testing::EngineTest {};

@@ -36,6 +36,7 @@
 #include "platform/ui/text_input.h"
 #include "platform/world.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo::sim {
 
@@ -213,7 +214,7 @@ class Day {
 void Day::Watch() {
   // The profile counts once it has been loaded (a level below 0 means none yet).
   if (!watching_) {
-    if (EventSavingSystem::GamePassLevel < 0)
+    if (GameSession::Current().profile().GamePassLevel < 0)
       return;
     watching_ = true;
   }
@@ -296,7 +297,7 @@ void Day::OpenPacks() {
   auto opened = std::make_shared<int>(0);
   auto again = Loop();
   *again = [this, open, opened, again] {
-    if (EventSavingSystem::Packs <= 0 || *opened >= 40 || !TimeLeft(5.0))
+    if (GameSession::Current().profile().Packs <= 0 || *opened >= 40 || !TimeLeft(5.0))
       return;
     if (!DayDriver::CanTap(open)) {
       DayDriver::Report("packs to open, but '" + open + "' cannot be pressed");
@@ -317,7 +318,7 @@ void Day::Shop() {
   OpenTab("Shop");
   if (!plan_.promoCode.empty())
     NextDo("promo", [this] {
-      if (!EventSavingSystem::PromoClaimed)
+      if (!GameSession::Current().profile().PromoClaimed)
         RedeemPromo();
     });
   auto bought = std::make_shared<int>(0);
@@ -334,7 +335,7 @@ void Day::Shop() {
     for (const DayPlan::SetOffer& o : plan_.setOffers)
       if (!EventSavingSystem::IsSetUnlocked(o.set) && (!offer || o.price < offer->price))
         offer = &o;
-    const int coins = EventSavingSystem::Coins;
+    const int coins = GameSession::Current().profile().Coins;
     if (offer && coins >= offer->price)
       Buy("Sets", offer->id);
     else if (coins >= plan_.starterPrice &&
@@ -469,7 +470,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
         NextDo("auto-build again", *again);
       } else if (DayDriver::CanTap(kHud + "/PieceRewardButton")) {
         // Watched to the end, the ad pays pieces for auto-build.
-        const int before = EventSavingSystem::AutoBuildPieces;
+        const int before = GameSession::Current().profile().AutoBuildPieces;
         NextTap(kHud + "/PieceRewardButton", false);
         // The card plays for five seconds; what it pays may go straight into auto-build.
         driver_.AddNext("watch the ad", [this, before](StepState& st) {
@@ -477,7 +478,7 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
             st.started = Time::TimeSinceStartExact();
             st.phase = 1;
           }
-          st.count = std::max(st.count, EventSavingSystem::AutoBuildPieces - before);
+          st.count = std::max(st.count, GameSession::Current().profile().AutoBuildPieces - before);
           if (Time::TimeSinceStartExact() - st.started < 6.5)
             return Result::Hold;
           if (st.count <= 0)

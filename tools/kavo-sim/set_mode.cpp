@@ -47,6 +47,7 @@
 #include "platform/render/camera.h"
 #include "platform/time.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 #include "set_mode.h"
 
@@ -147,7 +148,7 @@ int RunOneSet(int argc, char** argv) {
     return 2;
   }
   EventSavingSystem::LoadAll();
-  const std::int32_t coinsBefore = EventSavingSystem::Coins;
+  const std::int32_t coinsBefore = GameSession::Current().profile().Coins;
 
   ScriptedPlayer player;
   backend->SetInputScript([&player](std::uint64_t) { player.Step(); });
@@ -172,7 +173,7 @@ int RunOneSet(int argc, char** argv) {
       "set=%lld bricks=%d placed=%d frames=%llu seconds=%.2f coins_before=%d "
       "coins_after=%d\n",
       setId, bricks, placed, static_cast<unsigned long long>(frames), seconds, coinsBefore,
-      EventSavingSystem::Coins);
+      GameSession::Current().profile().Coins);
   const bool complete = player.Done();
   engine.Shutdown();
   PreferenceStore::Close();

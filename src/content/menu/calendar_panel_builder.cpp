@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include "platform/ui/ui_appear.h"
 
 #include "content/content_loader.h"
 #include "content/menu/menu_widgets.h"
@@ -80,6 +81,11 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
         MenuWidgets::Element("Day" + std::to_string(i + 1), days, At({0.5f, 1}, {x, y}, cell));
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
+    // A claimed day pops.
+    auto pop = cellObject.AddComponent<UiAppear>();
+    pop->kind = UiAppear::Kind::Pop;
+    pop->scale = 1.12f;
+    pop->seconds = 0.25f;
     slot->background = cellObject.AddComponent<Image>();
     slot->background->sprite = MenuWidgets::Rounded(cell, 30.0f);
     slot->background->raycastTarget = false;

@@ -12,6 +12,7 @@
 #include "engagement/quest_slot.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_appear.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "platform/world.h"
 #include "shell/lang_text.h"
@@ -67,6 +68,11 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   root->AddComponent<RectTransform>()->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0},
                                            {width, height});
   auto slot = root->AddComponent<QuestSlot>();
+  // A claimed row pops.
+  auto pop = root->AddComponent<UiAppear>();
+  pop->kind = UiAppear::Kind::Pop;
+  pop->scale = 1.05f;
+  pop->seconds = 0.25f;
   slot->id = quest.id;
   slot->titleVariations = quest.titles;
   slot->targetValue = quest.target;
@@ -83,14 +89,14 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
   GameObject* row = root.Get();
   // Title and progress from the row's left edge; reward and buttons on the right.
-  const RectSpec titleRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 34}, {560, 70}};
+  const RectSpec titleRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 34}, {565, 70}};
   const RectSpec progressRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, -40}, {260, 60}};
   slot->titleText = RowLabel(row, "Title", titleRect, 46, TextAnchor::MiddleLeft);
   slot->progressText = RowLabel(row, "Progress", progressRect, 40, TextAnchor::MiddleLeft);
   slot->rewardIcon = MenuWidgets::Picture(
-      row, "RewardIcon", At({0.5f, 0.5f}, {width / 2 - 300, 8}, {80, 80}), nullptr);
+      row, "RewardIcon", At({0.5f, 0.5f}, {width / 2 - 280, 8}, {80, 80}), nullptr);
   slot->rewardCountText =
-      RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 300, -56}, {140, 44}), 34,
+      RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 280, -56}, {120, 44}), 34,
                TextAnchor::MiddleCenter);
   const glm::vec4 buttonColor =
       ContentLoader::Vec4(layout, "buttonColor", {0.8f, 0.15f, 0.14f, 1.0f}, kFile);

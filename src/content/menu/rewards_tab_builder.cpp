@@ -12,6 +12,7 @@
 #include "engagement/request_permissions.h"
 #include "engagement/special_quest_trigger.h"
 #include "engagement/weekly_reward.h"
+#include "platform/ui/ui_appear.h"
 #include "platform/world.h"
 #include "profile/reward_manager.h"
 
@@ -69,6 +70,7 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   auto view = [&](const std::string& name) {
     auto rect = MenuWidgets::Element(name, panel, area);
     MenuWidgets::Orient(ctx, *rect, layout, "panels");
+    rect->gameObject().AddComponent<UiAppear>()->scale = 0.97f;  // grows in when shown
     return Handle<GameObject>(&rect->gameObject());
   };
   Handle<GameObject> calendarView = view("CalendarView");

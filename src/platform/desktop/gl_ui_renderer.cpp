@@ -18,27 +18,13 @@
 #include "platform/content_dir.h"
 #include "platform/desktop/gl_shaders.h"
 #include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/input/input.h"
 #include "platform/log.h"
-#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/services/simulated_ad_service.h"
-#include "platform/time.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/label_fit.h"
 #include "platform/ui/nine_slice.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_view.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/styled_text.h"
-#include "platform/ui/text.h"
 #include "platform/ui/text_input.h"
-#include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
 namespace kavo {
@@ -48,27 +34,10 @@ namespace {
 constexpr int kModeColor = 0, kModeTexture = 1, kModeText = 2;
 constexpr float kItalicShear = 0.2f;
 
-// Looks of the parts the interface draws by itself (slider track, input field text, ads).
-constexpr glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.28f};
-constexpr glm::vec4 kFillColor{0.22f, 0.58f, 0.95f, 1.0f};
-constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 1.0f};
-
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-// The selectable (button, slider or input field) at or above an element, as the UI system
-// sends presses to it.
-GameObject* SelectableAbove(RectTransform* hit) {
-  for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->Parent()) {
-    if (o->GetComponent<Button>() || o->GetComponent<Slider>() || o->GetComponent<InputField>())
-      return o;
-    if (auto c = o->GetComponent<Canvas>(); c && c->IsRootCanvas())
-      break;
-  }
-  return nullptr;
 }
 
 std::optional<std::string> ResolveFile(const std::string& path) {
@@ -82,20 +51,6 @@ std::optional<std::string> ResolveFile(const std::string& path) {
 }
 
 }  // namespace
-
-glm::vec4 GlUiRenderer::Tint(SelectableState state) {
-  switch (state) {
-    case SelectableState::Highlighted:
-      return {0.92f, 0.92f, 0.92f, 1.0f};
-    case SelectableState::Pressed:
-      return {0.72f, 0.72f, 0.72f, 1.0f};
-    case SelectableState::Disabled:
-      return {0.78f, 0.78f, 0.78f, 0.5f};
-    case SelectableState::Normal:
-      break;
-  }
-  return glm::vec4(1.0f);
-}
 
 GlUiRenderer::GlUiRenderer() = default;
 
@@ -134,26 +89,22 @@ bool GlUiRenderer::Start(SDL_Window* window) {
   else
     InputField::SetMeasure(
         [this](std::string_view t, float size) { return regular_.MeasureLine(t, size); });
+  // What the interface lays its text out with: these fonts' widths and metrics.
+  metrics_ = {};
+  if (fonts) {
+    metrics_.measure = [this](std::string_view t, float size, bool bold) {
+      return Font(bold).MeasureLine(t, size);
+    };
+    metrics_.regular = BaseSettings(false);
+    metrics_.bold = BaseSettings(true);
+  }
 
-  // A round spot with a soft edge.
-  constexpr int kSize = 64;
-  std::vector<unsigned char> spot(kSize * kSize * 4);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = std::clamp((1.0f - d) * kSize * 0.5f, 0.0f, 1.0f);
-      unsigned char* p = &spot[static_cast<std::size_t>((y * kSize + x) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
-    }
-  circle_ = Upload(kSize, kSize, spot.data(), true);
   return true;
 }
 
 void GlUiRenderer::Stop() {
   InputField::SetMeasure(nullptr);
+  metrics_ = {};
   if (textInputOn_) {
     SDL_StopTextInput();
     textInputOn_ = false;
@@ -162,9 +113,6 @@ void GlUiRenderer::Stop() {
     if (e.id)
       glDeleteTextures(1, &e.id);
   textures_.clear();
-  if (circle_)
-    glDeleteTextures(1, &circle_);
-  circle_ = 0;
   if (vbo_)
     glDeleteBuffers(1, &vbo_);
   if (vao_)
@@ -356,6 +304,10 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
       SDL_StopTextInput();
   }
 
+  writer_.pointerBlocked = cardShown_;
+  writer_.Write(world, drawableWidth, drawableHeight, metrics_, list_);
+  WriteAds(drawableWidth, drawableHeight);
+
   program_.Use();
   glUniform1i(uTexture_, 0);
   glBindVertexArray(vao_);
@@ -369,26 +321,10 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   scissors_.clear();
   ApplyScissor();
 
-  UpdatePointerTargets(world);
-  if (auto ui = world.GetSystem<UiSystem>()) {
-    ui->LayoutAll();
-    for (Canvas* canvas : ui->Canvases()) {
-      // Canvases seen through a camera come first and may stand in the scene, drawn into its
-      // picture against its depth; overlays go on top of the finished scene in the window.
-      if (canvas && canvas->renderMode == RenderMode::ScreenSpaceOverlay)
-        FinishWindowScene();
-      DrawCanvas(*canvas, drawableWidth, drawableHeight);
-    }
-  }
-
-  // Desktop extras on top of everything, in screen pixels.
+  DrawCommands(list_);
+  // Whatever stands in the scene has been drawn: the rest lies on top of it.
   FinishWindowScene();
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glDisable(GL_DEPTH_TEST);
-  SetMatrix(glm::ortho(0.0f, static_cast<float>(drawableWidth), 0.0f,
-                       static_cast<float>(drawableHeight), -1.0f, 1.0f));
-  DrawAds(world, drawableWidth, drawableHeight);
-  Flush();
+  DrawCommands(adsList_);
 
   scissors_.clear();
   ApplyScissor();
@@ -404,155 +340,98 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   CollectTextures();
 }
 
-void GlUiRenderer::UpdatePointerTargets(World& world) {
-  auto ui = world.GetSystem<UiSystem>();
-  GameObject* over =
-      ui && !cardShown_ ? SelectableAbove(ui->HitTest(Input::PointerPosition())) : nullptr;
-  hovered_ = over;
-  if (Input::PointerPressed())
-    pressed_ = over;
-  if (!Input::PointerHeld() && !Input::PointerPressed())
-    pressed_ = nullptr;
-}
-
-GlUiRenderer::SelectableState GlUiRenderer::StateOf(const GameObject& o) const {
-  bool interactable = true;
-  if (auto b = o.GetComponent<Button>())
-    interactable = b->IsInteractable();
-  else if (auto s = o.GetComponent<Slider>())
-    interactable = s->IsInteractable();
-  else if (auto f = o.GetComponent<InputField>())
-    interactable = f->IsInteractable();
-  else
-    return SelectableState::Normal;
-  if (!interactable)
-    return SelectableState::Disabled;
-  if (pressed_.Get() == &o && hovered_.Get() == &o)
-    return SelectableState::Pressed;
-  if (hovered_.Get() == &o && !Input::PointerHeld())
-    return SelectableState::Highlighted;
-  return SelectableState::Normal;
-}
-
-void GlUiRenderer::DrawCanvas(Canvas& canvas, int width, int height) {
-  std::optional<CameraView> view = canvas.View();
+void GlUiRenderer::DrawCommands(const DrawList& list) {
   bool depthTested = false;
-  if (canvas.renderMode == RenderMode::WorldSpace && !view)
-    if (Camera* main = Camera::Main())
-      view = main->UiView();
-  if (canvas.renderMode == RenderMode::ScreenSpaceOverlay || !view) {
-    if (canvas.renderMode == RenderMode::WorldSpace)
-      return;  // nothing to see it through
-    // Overlays (and camera canvases without a camera) live in screen pixels.
-    glViewport(0, 0, width, height);
-    SetMatrix(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
-                         -100000.0f, 100000.0f));
-  } else {
-    const Rect& vp = view->viewport;
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
-               static_cast<GLsizei>(vp.height));
-    SetMatrix(view->viewProjection);
-    // World-space canvases stand in the scene: what lies in front of them hides them.
-    depthTested = canvas.renderMode == RenderMode::WorldSpace;
-  }
-  if (depthTested) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-  }
-  DrawObject(canvas.gameObject(), glm::vec4(1.0f));
-  Flush();
-  if (depthTested)
-    glDisable(GL_DEPTH_TEST);
-}
-
-void GlUiRenderer::DrawObject(GameObject& object, const glm::vec4& inheritedTint) {
-  if (!object.ActiveInHierarchy())
-    return;
-  auto rt = object.GetComponent<RectTransform>();
-  if (!rt) {
-    // Plain objects carry no interface, but their children may.
-    for (int i = 0; i < object.ChildCount(); ++i)
-      if (GameObject* child = object.Child(i))
-        DrawObject(*child, inheritedTint);
-    return;
-  }
-  const glm::mat4 model = object.transform().LocalToWorldMatrix();
-  const Rect rect = rt->rect();
-  glm::vec4 tint = inheritedTint;
-  const SelectableState state = StateOf(object);
-  // A disabled widget fades with everything it holds, its caption less than its face so that
-  // it stays readable; the other states tint the widget's own graphics.
-  glm::vec4 own = tint * Tint(state);
-  if (state == SelectableState::Disabled)
-    tint *= glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
-
-  for (const auto& c : object.Components()) {
-    if (c->IsDestroyed() || !c->Enabled())
-      continue;
-    if (auto* image = dynamic_cast<const Image*>(c.get())) {
-      DrawImage(*image, model, rect, own);
-    } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      const TextLayout::Settings s =
-          LabelFit::SettingsOf(*text, BaseSettings(IsBold(text->fontStyle)));
-      DrawText(text->text, model, rect, s, own, 0.0f, {});
-    } else if (auto* styled = dynamic_cast<const StyledText*>(c.get())) {
-      auto measure = [&](std::string_view t, float size, bool bold) {
-        return Font(bold).MeasureLine(t, size);
-      };
-      const TextLayout::Settings s =
-          LabelFit::SettingsOf(*styled, rect, BaseSettings(IsBold(styled->fontStyle)), measure);
-      DrawText(styled->text, model, rect, s, own, styled->outlineWidth, styled->outlineColor);
+  auto endCanvas = [&] {
+    Flush();
+    if (depthTested)
+      glDisable(GL_DEPTH_TEST);
+    depthTested = false;
+  };
+  for (const DrawCommand& c : list.Commands()) {
+    switch (c.kind) {
+      case DrawCommand::Kind::Canvas: {
+        endCanvas();
+        // Canvases seen through a camera come first and may stand in the scene, drawn into its
+        // picture against its depth; overlays go on top of the finished scene in the window.
+        if (c.overlay)
+          FinishWindowScene();
+        glViewport(static_cast<GLint>(c.viewport.x), static_cast<GLint>(c.viewport.y),
+                   static_cast<GLsizei>(c.viewport.width), static_cast<GLsizei>(c.viewport.height));
+        SetMatrix(c.viewProjection);
+        depthTested = c.depthTested;
+        if (depthTested) {
+          glEnable(GL_DEPTH_TEST);
+          glDepthFunc(GL_LEQUAL);
+        }
+        break;
+      }
+      case DrawCommand::Kind::Rect:
+        SetState(0, kModeColor);
+        Quad(c.model, c.min, c.max, {0, 0}, {1, 1}, c.color);
+        break;
+      case DrawCommand::Kind::Image:
+        DrawImage(c);
+        break;
+      case DrawCommand::Kind::Text:
+        DrawTextRun(c);
+        break;
+      case DrawCommand::Kind::PushClip:
+        PushScissor(c.clip);
+        break;
+      case DrawCommand::Kind::PopClip:
+        PopScissor();
+        break;
     }
   }
-  if (auto slider = object.GetComponent<Slider>(); slider && slider->Enabled())
-    DrawSlider(*slider, model, rect, own);
-  if (auto field = object.GetComponent<InputField>(); field && field->Enabled())
-    DrawInputField(*field, model, rect, own);
-
-  // A scroll view shows its children only inside its viewport.
-  bool clipped = false;
-  if (auto sv = object.GetComponent<ScrollView>(); sv && sv->Enabled())
-    if (RectTransform* viewport = sv->Viewport()) {
-      PushScissor(viewport->ScreenRect());
-      clipped = true;
-    }
-  for (int i = 0; i < object.ChildCount(); ++i)
-    if (GameObject* child = object.Child(i))
-      DrawObject(*child, tint);
-  if (clipped)
-    PopScissor();
+  endCanvas();
 }
 
-void GlUiRenderer::DrawImage(const Image& image, const glm::mat4& model, const Rect& rect,
-                             glm::vec4 tint) {
-  const glm::vec4 color = image.color * tint;
-  glm::vec2 min{rect.x, rect.y}, max{rect.x + rect.width, rect.y + rect.height};
-  if (!image.sprite) {
-    SetState(0, kModeColor);
-    Quad(model, min, max, {0, 0}, {1, 1}, color);
-    return;
-  }
+void GlUiRenderer::DrawImage(const DrawCommand& c) {
   glm::vec2 uvMin{0.0f}, uvMax{1.0f};
-  GLuint texture = TextureOf(*image.sprite, uvMin, uvMax);
-  if (image.preserveAspect && image.sprite->rect.width > 0 && image.sprite->rect.height > 0) {
-    const float aspect = image.sprite->rect.width / image.sprite->rect.height;
-    glm::vec2 size = max - min;
-    glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y)
-                                             : glm::vec2(size.x, size.x / aspect);
-    min += (size - fit) * 0.5f;
-    max = min + fit;
-  }
+  const GLuint texture = c.sprite ? TextureOf(*c.sprite, uvMin, uvMax) : 0;
   // A picture that could not be loaded shows as its colour, so the layout stays visible.
   SetState(texture, texture ? kModeTexture : kModeColor);
-  if (texture && image.sprite->IsSliced() && !image.preserveAspect) {
-    const NineSlice nine = NineSlice::For(*image.sprite, rect, uvMin, uvMax);
+  if (texture && c.sliced) {
+    const Rect rect{c.min.x, c.min.y, c.max.x - c.min.x, c.max.y - c.min.y};
+    const NineSlice nine = NineSlice::For(*c.sprite, rect, uvMin, uvMax);
     for (int row = 0; row < 3; ++row)
       for (int column = 0; column < 3; ++column)
-        Quad(model, {nine.x[column], nine.y[row]}, {nine.x[column + 1], nine.y[row + 1]},
-             {nine.u[column], nine.v[row]}, {nine.u[column + 1], nine.v[row + 1]}, color);
+        Quad(c.model, {nine.x[column], nine.y[row]}, {nine.x[column + 1], nine.y[row + 1]},
+             {nine.u[column], nine.v[row]}, {nine.u[column + 1], nine.v[row + 1]}, c.color);
     return;
   }
-  Quad(model, min, max, uvMin, uvMax, color);
+  Quad(c.model, c.min, c.max, uvMin, uvMax, c.color);
+}
+
+void GlUiRenderer::DrawTextRun(const DrawCommand& c) {
+  if (c.text.empty() || !regular_.Loaded())
+    return;
+  // Glyphs are rendered for the size the text has on screen.
+  const float scale = PixelsPerUnit(c.model);
+  regular_.SetScreenScale(scale);
+  bold_.SetScreenScale(scale);
+  const FontAtlas& font = Font(c.bold);
+  glyphs_.clear();
+  if (c.characterSpacing == 0.0f) {
+    font.LayoutLine(c.text, c.fontSize, c.min, glyphs_);
+  } else {
+    // Letter by letter, each one advanced by the extra spacing.
+    float x = c.min.x;
+    const float extra = c.characterSpacing * c.fontSize / 100.0f;
+    for (std::size_t pos = 0; pos < c.text.size();) {
+      std::size_t start = pos;
+      FontAtlas::NextCodePoint(c.text, pos);
+      std::string_view letter(c.text.data() + start, pos - start);
+      font.LayoutLine(letter, c.fontSize, {x, c.min.y}, glyphs_);
+      x += font.MeasureLine(letter, c.fontSize) + extra;
+    }
+  }
+  const float shear = c.italic ? kItalicShear : 0.0f;
+  for (const GlyphQuad& g : glyphs_) {
+    SetState(g.texture, kModeText);
+    Quad(c.model, g.min, g.max, g.uvMin, g.uvMax, c.color, shear, c.min.y);
+  }
 }
 
 float GlUiRenderer::PixelsPerUnit(const glm::mat4& model) const {
@@ -583,146 +462,6 @@ TextLayout::Settings GlUiRenderer::BaseSettings(bool bold) const {
     s.lineHeight = f.LineHeight(1.0f);
   }
   return s;
-}
-
-void GlUiRenderer::DrawText(std::string_view text, const glm::mat4& model, const Rect& rect,
-                            TextLayout::Settings settings, glm::vec4 tint, float outlineWidth,
-                            glm::vec4 outlineColor) {
-  if (text.empty() || !regular_.Loaded())
-    return;
-  auto measure = [&](std::string_view t, float size, bool bold) {
-    return Font(bold).MeasureLine(t, size);
-  };
-  const TextLayout::Result layout = TextLayout::Layout(text, rect, settings, measure);
-  // Glyphs are rendered for the size the text has on screen.
-  const float scale = PixelsPerUnit(model);
-  regular_.SetScreenScale(scale);
-  bold_.SetScreenScale(scale);
-  std::vector<GlyphQuad> glyphs;
-  auto drawRuns = [&](glm::vec2 offset, const glm::vec4* colorOverride) {
-    for (const TextLayout::Run& run : layout.runs) {
-      const FontAtlas& font = Font(run.bold);
-      glyphs.clear();
-      if (settings.characterSpacing == 0.0f) {
-        font.LayoutLine(run.text, run.size, run.origin + offset, glyphs);
-      } else {
-        // Letter by letter, each one advanced by the extra spacing.
-        float x = run.origin.x + offset.x;
-        const float extra = settings.characterSpacing * run.size / 100.0f;
-        for (std::size_t pos = 0; pos < run.text.size();) {
-          std::size_t start = pos;
-          FontAtlas::NextCodePoint(run.text, pos);
-          std::string_view letter(run.text.data() + start, pos - start);
-          font.LayoutLine(letter, run.size, {x, run.origin.y + offset.y}, glyphs);
-          x += font.MeasureLine(letter, run.size) + extra;
-        }
-      }
-      const glm::vec4 color = (colorOverride ? *colorOverride : run.color) * tint;
-      const float shear = run.italic ? kItalicShear : 0.0f;
-      for (const GlyphQuad& g : glyphs) {
-        SetState(g.texture, kModeText);
-        Quad(model, g.min, g.max, g.uvMin, g.uvMax, color, shear, run.origin.y + offset.y);
-      }
-    }
-  };
-  if (outlineWidth > 0.0f && std::isfinite(outlineWidth) && outlineColor.a > 0.0f) {
-    // The outline: the text repeated around itself in the outline colour.
-    const float d = std::min(outlineWidth, 1.0f) * layout.fontSize * 0.12f;
-    glm::vec4 oc = outlineColor;
-    oc.a *= settings.color.a;
-    for (int i = 0; i < 8; ++i) {
-      const float a = static_cast<float>(i) * 0.785398f;
-      drawRuns({std::cos(a) * d, std::sin(a) * d}, &oc);
-    }
-  }
-  drawRuns({0.0f, 0.0f}, nullptr);
-}
-
-void GlUiRenderer::DrawSlider(const Slider& slider, const glm::mat4& model, const Rect& rect,
-                              glm::vec4 tint) {
-  // A slider built with its own pictures (track, fill, handle as children) draws through them.
-  const GameObject& o = slider.gameObject();
-  for (int i = 0; i < o.ChildCount(); ++i)
-    if (const GameObject* child = o.Child(i);
-        child && !child->GetComponentsInChildren<Graphic>(false).empty())
-      return;
-  const float t = slider.NormalizedValue();
-  const float h = rect.height;
-  const float trackH = std::max(h * 0.3f, 1.0f);
-  const float cy = rect.y + h * 0.5f;
-  const float handle = h;
-  const float x0 = rect.x + handle * 0.5f, x1 = rect.x + rect.width - handle * 0.5f;
-  const float hx = x0 + (x1 - x0) * t;
-  SetState(0, kModeColor);
-  Quad(model, {x0, cy - trackH * 0.5f}, {x1, cy + trackH * 0.5f}, {0, 0}, {1, 1},
-       kTrackColor * tint);
-  Quad(model, {x0, cy - trackH * 0.5f}, {hx, cy + trackH * 0.5f}, {0, 0}, {1, 1},
-       kFillColor * tint);
-  SetState(circle_, kModeTexture);
-  Quad(model, {hx - handle * 0.5f, cy - handle * 0.5f}, {hx + handle * 0.5f, cy + handle * 0.5f},
-       {0, 0}, {1, 1}, glm::vec4(0, 0, 0, 0.25f) * tint);
-  Quad(model, {hx - handle * 0.45f, cy - handle * 0.45f},
-       {hx + handle * 0.45f, cy + handle * 0.45f}, {0, 0}, {1, 1}, kHandleColor * tint);
-}
-
-void GlUiRenderer::DrawInputField(const InputField& field, const glm::mat4& model, const Rect& rect,
-                                  glm::vec4 tint) {
-  if (!regular_.Loaded())
-    return;
-  const float size = field.FontSizeFor(rect.height);
-  const float pad = size * InputField::kPaddingShare;
-  const Rect inner{rect.x + pad, rect.y, std::max(0.0f, rect.width - 2.0f * pad), rect.height};
-  const FontAtlas& font = Font(false);
-  const std::string& text = field.Text();
-  const bool empty = text.empty();
-  // A text longer than the box keeps the caret in view.
-  const float width = font.MeasureLine(text, size);
-  auto prefix = [&](int position) {
-    std::size_t at = 0;
-    for (int i = 0; i < position && at < text.size(); ++i)
-      FontAtlas::NextCodePoint(text, at);
-    return font.MeasureLine(std::string_view(text).substr(0, at), size);
-  };
-  const float caretX = prefix(field.CaretPosition());
-  float shift = field.TextShift();
-  if (width <= inner.width)
-    shift = 0.0f;
-  else
-    shift = std::clamp(shift, std::max(0.0f, caretX - inner.width), std::min(caretX, width));
-  field.SetTextShift(shift);
-  TextLayout::Settings s = BaseSettings(false);
-  s.fontSize = size;
-  s.color = empty ? field.placeholderColor : field.textColor;
-  s.alignment = width > inner.width ? TextAnchor::MiddleLeft : field.alignment;
-  s.wrap = false;
-  // Where the text starts inside the box, for the caret and the selection.
-  float start = inner.x - shift;
-  const int column = static_cast<int>(s.alignment) % 3;
-  if (!empty && width <= inner.width)
-    start = inner.x + (inner.width - width) * 0.5f * static_cast<float>(column);
-  const glm::mat4 shifted = glm::translate(model, glm::vec3(-shift, 0.0f, 0.0f));
-  const Rect box = field.gameObject().GetComponent<RectTransform>()->ScreenRect();
-  PushScissor(box);
-  const float half = (font.Ascent(size) + font.Descent(size)) * 0.5f;
-  const float cy = rect.y + rect.height * 0.5f;
-  if (field.IsFocused() && field.HasSelection()) {
-    const float a = prefix(std::min(field.CaretPosition(), field.SelectionAnchor()));
-    const float b = prefix(std::max(field.CaretPosition(), field.SelectionAnchor()));
-    SetState(0, kModeColor);
-    Quad(model, {start + a, cy - half}, {start + b, cy + half}, {0, 0}, {1, 1},
-         glm::vec4(kFillColor.r, kFillColor.g, kFillColor.b, 0.35f) * tint);
-  }
-  if (!empty)
-    DrawText(text, shifted, inner, s, tint, 0.0f, {});
-  else if (!field.placeholder.empty() && !field.IsFocused())
-    DrawText(field.placeholder, model, inner, s, tint, 0.0f, {});
-  if (field.IsFocused() && std::fmod(Time::RealTimeSinceStartExact(), 1.0) < 0.55) {
-    const float x = (empty ? inner.x : start + caretX) + size * 0.02f;
-    SetState(0, kModeColor);
-    Quad(model, {x, cy - half}, {x + std::max(size * 0.08f, 1.0f), cy + half}, {0, 0}, {1, 1},
-         field.textColor * tint);
-  }
-  PopScissor();
 }
 
 // --- textures ---
@@ -829,32 +568,36 @@ void GlUiRenderer::CollectTextures() {
   }
 }
 
-// --- ads and notifications ---
+// --- ads ---
 
 void GlUiRenderer::ScreenRect(const Rect& r, glm::vec4 color) {
-  SetState(0, kModeColor);
-  Quad(glm::mat4(1.0f), {r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, color);
+  adsList_.AddRect(glm::mat4(1.0f), {r.x, r.y}, {r.x + r.width, r.y + r.height}, color);
 }
 
 void GlUiRenderer::ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
                               TextAnchor anchor, bool bold) {
-  TextLayout::Settings s = BaseSettings(bold);
+  if (text.empty() || !metrics_.Loaded())
+    return;
+  TextLayout::Settings s = metrics_.Base(bold);
   s.fontSize = size;
   s.color = color;
   s.bold = bold;
   s.alignment = anchor;
-  DrawText(text, glm::mat4(1.0f), r, s, glm::vec4(1.0f), 0.0f, {});
+  for (const TextLayout::Run& run : TextLayout::Layout(text, r, s, metrics_.measure).runs)
+    adsList_.AddText(glm::mat4(1.0f), run.text, run.origin, run.size, run.color, run.bold,
+                     run.italic, 0.0f);
 }
 
-void GlUiRenderer::DrawAds(World& world, int width, int height) {
-  (void)world;
+void GlUiRenderer::WriteAds(int width, int height) {
+  adsList_.Clear();
   cardShown_ = false;
   bannerShown_ = false;
   auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
   if (!ads)
     return;
-  bannerShown_ = ads->BannerVisible();
   const float w = static_cast<float>(width), h = static_cast<float>(height);
+  adsList_.BeginCanvas({0.0f, 0.0f, w, h}, glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), true, false);
+  bannerShown_ = ads->BannerVisible();
   const float unit = std::min(w, h) / 540.0f;  // sizes drawn for a 540-pixel-wide window
   if (ads->BannerVisible()) {
     const float bh = std::round(56.0f * unit);
@@ -895,9 +638,9 @@ void GlUiRenderer::DrawAds(World& world, int width, int height) {
   // The close button in the upper-right corner.
   const float s = 64.0f * unit;
   closeButton_ = {w - s - 16 * unit, h - s - 16 * unit, s, s};
-  SetState(circle_, kModeTexture);
-  Quad(glm::mat4(1.0f), {closeButton_.x, closeButton_.y}, {closeButton_.x + s, closeButton_.y + s},
-       {0, 0}, {1, 1}, {1, 1, 1, 0.9f});
+  adsList_.AddImage(glm::mat4(1.0f), {closeButton_.x, closeButton_.y},
+                    {closeButton_.x + s, closeButton_.y + s}, DrawListWriter::RoundSpot(), false,
+                    {1, 1, 1, 0.9f});
   ScreenText("×", closeButton_, 44 * unit, {0.1f, 0.1f, 0.12f, 1.0f}, TextAnchor::MiddleCenter,
              true);
 }

@@ -6,44 +6,30 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_api.h"
 #include <glm/glm.hpp>
+#include "platform/desktop/gl_api.h"
 
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/font_atlas.h"
 #include "platform/desktop/gl_program.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
 #include "platform/rect.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/draw_list_writer.h"
+#include "platform/ui/font_metrics.h"
 #include "platform/ui/text_anchor.h"
 #include "platform/ui/text_layout.h"
 
 namespace kavo {
 
-class Canvas;
-class Component;
-class GameObject;
-class Graphic;
-class Image;
-class InputField;
-class Slider;
-class SimulatedAdService;
-class FileNotificationService;
 struct Sprite;
 struct Texture;
 
-// Draws the interface: every enabled root canvas in the UI system's order (camera and
-// world-space canvases through their camera, overlays on top), with images, plain and styled
-// text, buttons tinted by their state, sliders, scroll views clipped to their viewport and input
-// fields with a caret. Feeds typed text to the focused field, scrolls scroll views with the
-// mouse wheel, and shows the simulated ad service's cards and banner. (Reminders that fall due
-// are interface content of the game's own, drawn with the rest of the tree.)
+// Draws the interface: the draw list the interface writes each frame (DrawListWriter: every
+// canvas of the UI system, in its order) through one batched quad program, with the glyphs of
+// its text runs rendered at the size they show and its pictures uploaded on first use. Feeds
+// typed text to the focused field, and shows the simulated ad service's cards and banner.
 class GlUiRenderer : public DesktopPass {
  public:
-  // How a selectable element looks; its graphics are multiplied by the state's tint.
-  enum class SelectableState { Normal, Highlighted, Pressed, Disabled };
-  static glm::vec4 Tint(SelectableState state);
-
   GlUiRenderer();
   ~GlUiRenderer() override;
 
@@ -83,21 +69,13 @@ class GlUiRenderer : public DesktopPass {
   void Quad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
             glm::vec4 color, float shear = 0.0f, float shearBase = 0.0f);
 
-  // --- the interface tree ---
-  void DrawCanvas(Canvas& canvas, int width, int height);
-  void DrawObject(GameObject& object, const glm::vec4& inheritedTint);
-  void DrawImage(const Image& image, const glm::mat4& model, const Rect& rect, glm::vec4 tint);
-  void DrawText(std::string_view text, const glm::mat4& model, const Rect& rect,
-                TextLayout::Settings settings, glm::vec4 tint, float outlineWidth,
-                glm::vec4 outlineColor);
-  void DrawSlider(const Slider& slider, const glm::mat4& model, const Rect& rect, glm::vec4 tint);
-  void DrawInputField(const InputField& field, const glm::mat4& model, const Rect& rect,
-                      glm::vec4 tint);
-  SelectableState StateOf(const GameObject& object) const;
-  void UpdatePointerTargets(World& world);
+  // --- the draw list ---
+  void DrawCommands(const DrawList& list);
+  void DrawImage(const DrawCommand& image);
+  void DrawTextRun(const DrawCommand& run);
 
-  // --- desktop extras, in screen pixels ---
-  void DrawAds(World& world, int width, int height);
+  // --- the stand-in ad card and banner, in screen pixels ---
+  void WriteAds(int width, int height);
   void ScreenRect(const Rect& r, glm::vec4 color);
   void ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
                   TextAnchor anchor, bool bold = false);
@@ -116,9 +94,13 @@ class GlUiRenderer : public DesktopPass {
   GLint uViewProjection_ = -1, uMode_ = -1, uTexture_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   FontAtlas regular_, bold_;
-  GLuint circle_ = 0;  // a round spot for slider handles and the caret
   std::unordered_map<const Texture*, TextureEntry> textures_;
   std::unordered_map<std::string, bool> failedFiles_;
+
+  DrawListWriter writer_;
+  FontMetrics metrics_;
+  DrawList list_, adsList_;
+  std::vector<GlyphQuad> glyphs_;
 
   std::vector<Vertex> vertices_;
   glm::mat4 viewProjection_{1.0f};
@@ -132,10 +114,6 @@ class GlUiRenderer : public DesktopPass {
   float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
   SDL_Window* window_ = nullptr;
   bool textInputOn_ = false;
-
-  // Which selectable the pointer is over, and which one the current press began on.
-  Handle<GameObject> hovered_;
-  Handle<GameObject> pressed_;
 
   // Ad card geometry of the last frame, for the close button.
   Rect closeButton_{};

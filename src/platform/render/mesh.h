@@ -68,8 +68,10 @@ class Mesh {
   bool Closed() const { return closed_; }
   void SetClosed(bool closed) { closed_ = closed; }
 
-  // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh,
-  // closed.
+  // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh;
+  // closed. The faces come in the order +x, -x, +y, -y, +z, -z, six indices each; a picture over
+  // the texture coordinates reads upright and unmirrored on every face seen from outside (the
+  // sides' up +y, the lid's up +z).
   static std::shared_ptr<Mesh> CreateBox(const glm::vec3& size, const std::string& name = "Box");
 
  private:

@@ -1,4 +1,5 @@
 #include "content/menu/game_pass_panel_builder.h"
+#include "profile/session_profile.h"
 
 #include "content/menu/menu_widgets.h"
 #include "profile/economy_fixture.h"
@@ -11,8 +12,8 @@ namespace {
 class GamePassPanelTest : public testing::EconomyTest {};
 
 TEST_F(GamePassPanelTest, PanelShowsTheLevelInTheLanguageAndFillsTheSlider) {
-  EventSavingSystem::GamePassLevel = 2;
-  EventSavingSystem::GamePassExpNow = 40;
+  SessionProfile().GamePassLevel = 2;
+  SessionProfile().GamePassExpNow = 40;
   auto canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   MenuContext ctx;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/event.h"
+#include "platform/world_state.h"
+#include "profile/game_session.h"
+#include "profile/profile.h"
+
+namespace kavo {
+
+class World;
+
+// One game: the player profile and the run's state, owned by the engine's world (a new world is
+// a new game). Code reaches it through the world, `GameSession::Of(world)`, or through the
+// running world, `GameSession::Current()`; nothing of it lives in static fields. The fields and
+// change events the profile's operations (`EventSavingSystem`) were first written against as
+// statics are these: `EventSavingSystem::Coins` is `session.profile().Coins`, and
+// `EventSavingSystem::OnCoinsUpdate` is `session.OnCoinsUpdate`.
+//
+// Every change of the profile is one `Edit`: the change runs on the profile, then one save
+// writes the result and the change events follow. Edits made inside an edit (a claim that pays
+// its reward) join it, so that the claim and its reward reach the save file together.
+class GameSession : public WorldState {
+ public:
+  using ProfileChange = std::function<void(Profile&)>;
+  // The profile's change events by what they tell about.
+  enum class Counter { Coins, Packs, AutoBuildPieces, GamePass };
+
+  static GameSession& Of(World& world);
+  // The session of the running world. Throws when no engine runs.
+  static GameSession& Current();
+
+  const Profile& profile() const { return profile_; }
+
+  // Runs `change` on the profile. The outermost edit then saves once and raises the events of
+  // the counters it changed or marked, then OnProfileChanged once; an edit that changed and
+  // marked nothing saves and raises nothing. A change that throws leaves the profile as it was
+  // before the outermost edit began, saves nothing and rethrows.
+  void Edit(const ProfileChange& change);
+  // Inside an edit: raise this counter's event at its end even if the value came out the same
+  // (a gain of 0 is still an update the player's counters hear of).
+  void MarkUpdated(Counter counter);
+  bool Editing() const { return editDepth_ > 0; }
+  // Saves the profile as it stands; inside an edit the edit's own save does it.
+  void Save();
+  // Puts a profile read from elsewhere (the save file, a tool's or test's starting point) in
+  // place, without a save or an event.
+  void ReplaceProfile(Profile profile);
+
+  // Subscribe(handler) → id, Unsubscribe(id).
+  Event<> OnCoinsUpdate;
+  Event<> OnPacksUpdate;
+  Event<> OnAutoBuildPiecesUpdate;
+  Event<> OnGamePassUpdate;
+  // Once per committed edit, after the counters' events.
+  Event<> OnProfileChanged;
+
+ private:
+  // Tests set up the profile they start from directly, without a save.
+  friend struct GameSessionTestAccess;
+
+  Profile profile_;
+  int editDepth_ = 0;
+  unsigned marked_ = 0;  // bits by Counter
+};
+
+}  // namespace kavo
