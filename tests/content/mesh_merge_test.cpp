@@ -189,8 +189,9 @@ TEST_F(MeshMergeTest, StudsSmallOnScreenAreDrawnWithFewerSidesThenFlat) {
     return List().triangles;
   };
   const std::int64_t studs = 8, side = BrickMeshGenerator::kStudFewSegments;
-  const std::int64_t full = Full(), fewer = Full() - Studs() + studs * (3 * side),
-                     flat = Full() - Studs() + studs * side;
+  // A stud of n sides: two triangles a side, its cap in n - 2.
+  const std::int64_t full = Full(), fewer = Full() - Studs() + studs * (3 * side - 2),
+                     flat = Full() - Studs() + studs * (side - 2);
   EXPECT_EQ(seenAt(12.0f), full);
   EXPECT_EQ(seenAt(5.0f), full);
   EXPECT_EQ(seenAt(3.0f), fewer);
