@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "backend_factory.h"
+#include "bench_data_folder.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "building/brick_progress_manager.h"
@@ -41,21 +42,22 @@ namespace kavo {
 namespace {
 
 struct Window {
+  // A fresh data folder each time: progress a run before left (a finished tower, a Castle half
+  // built) does not change what the next one measures.
+  std::unique_ptr<BenchDataFolder> data;
   std::unique_ptr<Engine> engine;
   DesktopBackend* desktop = nullptr;
   GlSceneRenderer* scene = nullptr;
 };
 
 Window Open() {
-  Log::SetEcho(false);
-  Application::SetPersistentDataPath("/tmp/kavo-render-bench");
-  PreferenceStore::Open(Application::PersistentDataPath());
+  Window w;
+  w.data = std::make_unique<BenchDataFolder>();
   Random::Seed(3);
   DesktopOptions options;
   options.vsync = false;
   options.fixedFrameSeconds = 1.0 / 60.0;
   auto backend = std::make_unique<DesktopBackend>(options);
-  Window w;
   w.desktop = backend.get();
   auto scene = std::make_unique<GlSceneRenderer>();
   w.scene = scene.get();
