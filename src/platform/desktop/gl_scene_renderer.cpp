@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -82,7 +83,11 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 }  // namespace
 
 bool GlSceneRenderer::Start(SDL_Window*) {
+  // The textured program: the same source with its picture switched on under the version line.
+  std::string textured = shaders::kLitFragment;
+  textured.insert(textured.find('\n') + 1, "#define TEXTURED\n");
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+      !litTextured_.Build("lit textured", shaders::kLitVertex, textured.c_str()) ||
       !depth_.Share("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !mask_.Share("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
@@ -403,18 +408,24 @@ std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
 }
 
 void GlSceneRenderer::ApplyMaterial(const Material& material) {
+  auto texture = material.GetTexture("_MainTex");
+  const GlProgram& program = texture ? litTextured_ : lit_;
+  if (litInUse_ != &program) {
+    program.Use();
+    litInUse_ = &program;
+  }
   glm::vec4 color = material.FindColor("_Color").value_or(glm::vec4(1.0f));
-  glUniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(color));
+  glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(color));
   glm::vec3 emission(0.0f);
   if (material.IsKeywordEnabled("_EMISSION"))
     emission = glm::vec3(material.FindColor("_EmissionColor").value_or(glm::vec4(0.0f)));
-  glUniform3fv(lit_.Uniform("uEmission"), 1, glm::value_ptr(emission));
+  glUniform3fv(program.Uniform("uEmission"), 1, glm::value_ptr(emission));
   const bool lit = !material.shader() || material.shader()->IsLit();
-  glUniform1i(lit_.Uniform("uLit"), lit ? 1 : 0);
-  auto texture = material.GetTexture("_MainTex");
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
-  glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
+  glUniform1i(program.Uniform("uLit"), lit ? 1 : 0);
+  if (texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+  }
 }
 
 void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials,
@@ -574,19 +585,23 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(lightViewProjection));
-  glm::vec3 cameraPos = camera.transform().Position();
-  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(kLightDirection));
-  glUniform1i(lit_.Uniform("uTexture"), 0);
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
-  glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
-  glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
-              1.0f / static_cast<float>(shadowSize_));
-  glUniform2fv(lit_.Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
+  const glm::vec3 cameraPos = camera.transform().Position();
+  for (const GlProgram* program : {&litTextured_, &lit_}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    glUniform3fv(program->Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(program->Uniform("uLightDir"), 1, glm::value_ptr(kLightDirection));
+    glUniform1i(program->Uniform("uTexture"), 0);
+    glUniform1i(program->Uniform("uShadowMap"), 1);
+    glUniform1i(program->Uniform("uHasShadow"), shadows ? 1 : 0);
+    glUniform2f(program->Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+                1.0f / static_cast<float>(shadowSize_));
+    glUniform2fv(program->Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
+  }
+  litInUse_ = &lit_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -87,7 +87,10 @@ class GlSceneRenderer : public DesktopPass {
   std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey,
                                  const glm::mat4* viewProjection = nullptr);
 
-  GlProgram lit_, depth_, mask_, dilate_, composite_, quad_;
+  // The lit meshes' program, the one of those with a picture, and the one in use.
+  GlProgram lit_, litTextured_;
+  const GlProgram* litInUse_ = nullptr;
+  GlProgram depth_, mask_, dilate_, composite_, quad_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GLuint instanceBuffer_ = 0;

@@ -39,7 +39,6 @@ in vec4 vLightPos;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uHasShadow;
@@ -80,7 +79,11 @@ float Cube(float x) { return x * x * x; }
 
 void main() {
   vec4 base = uColor;
-  if (uHasTexture != 0) base *= texture(uTexture, vUv);
+  // Two programs from this source, with and without a picture: a uniform's branch costs a
+  // software renderer both of its ways.
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   if (uLit == 0) {
     fragColor = vec4(base.rgb + uEmission, base.a);
     return;
