@@ -94,8 +94,6 @@ void ResetRun() {
   ContentLoader::ResetCache();
   AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
-  BrickConstructorManager::ResetStaticState();
-  Options::ResetStaticState();
   LanguageManager::ResetStaticState();
   LogoAppearance::ResetStaticState();
   MainMenuManager::ResetStaticState();

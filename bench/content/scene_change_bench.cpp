@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/logo_appearance.h"
 #include "shell/particle_manager.h"
@@ -40,7 +41,6 @@ void BM_SceneChangeMemory(benchmark::State& state) {
   AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
   SearchHintUI::ResetStaticState();
-  BrickConstructorManager::ResetStaticState();
   double after100 = 0, after1000 = 0;
   for (auto _ : state) {
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
@@ -50,7 +50,7 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     engine.Start(0);
     EventSavingSystem::LoadAll();
     for (int trip = 1; trip <= 1000; ++trip) {
-      BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
+      GameSession::Current().build.SelectedSet = BrickCatalog::GetById(0);
       SceneManager::LoadScene(1);
       engine.Run(3);
       SceneManager::LoadScene(0);

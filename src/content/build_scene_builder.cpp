@@ -1,4 +1,5 @@
 #include "content/build_scene_builder.h"
+#include "profile/game_session.h"
 
 #include <map>
 #include <memory>
@@ -397,7 +398,7 @@ void BuildSceneBuilder::Build() {
   auto timer = CountField("TimerText", &hudGroup->gameObject(), Section(hud, "timer"), fontSize);
   auto pieces = CountField("PieceText", &hudGroup->gameObject(), Section(hud, "pieces"), fontSize);
   auto reward = CountField("RewardText", &hudGroup->gameObject(), Section(hud, "reward"), fontSize);
-  BuildHeaderLabels(hudGroup->gameObject(), texts, BrickConstructorManager::SelectedSet.get());
+  BuildHeaderLabels(hudGroup->gameObject(), texts, GameSession::Current().build.SelectedSet.get());
   // The next brick's colour in a light frame (it reads on the dark bar in both themes, a dark
   // brick included), its name under it.
   auto colorFrame =
@@ -495,8 +496,8 @@ void BuildSceneBuilder::Build() {
   highlight->SetInt("_ZWrite", 0);
   highlight->EnableKeyword("_ALPHABLEND_ON");
   highlight->SetRenderQueue(3000);
-  Options::LightThemeColor = lightColor;
-  Options::DarkThemeColor = darkColor;
+  GameSession::Current().options.LightThemeColor = lightColor;
+  GameSession::Current().options.DarkThemeColor = darkColor;
 
   // The advertising front starts the ad service with the game's key (the banner of the build).
   AdFrontBuilder::Build();

@@ -71,7 +71,8 @@ void WeeklyRewardManager::ShowComeBack() {
   if (!locked)
     return;
   const DateTime next = claimed.AddDays(1);
-  const auto language = static_cast<std::size_t>(std::clamp(Options::Language, 0, 5));
+  const auto language =
+      static_cast<std::size_t>(std::clamp(GameSession::Current().options.Language, 0, 5));
   std::string text = comeBackFormat[language];
   if (text.empty())
     text = "{d}.{m}.{y}";

@@ -2,10 +2,12 @@
 
 #include <functional>
 
+#include "building/build_state.h"
 #include "platform/event.h"
 #include "platform/world_state.h"
 #include "profile/game_session.h"
 #include "profile/profile.h"
+#include "shell/settings.h"
 
 namespace kavo {
 
@@ -55,6 +57,14 @@ class GameSession : public WorldState {
   Event<> OnGamePassUpdate;
   // Once per committed edit, after the counters' events.
   Event<> OnProfileChanged;
+
+  // The run's build state (`BrickSetArray`'s, `BrickConstructorManager`'s and `BrickCatalog`'s
+  // statics in the first design: `BrickSetArray::currentPieceIndex` is `session.build.
+  // currentPieceIndex`) and the player's settings (`Options`'s: `Options::DarkTheme` is
+  // `session.options.DarkTheme`). Both change in place: the build's progress is kept by its
+  // progress files, the settings by the preference store.
+  BuildState build;
+  Settings options;
 
  private:
   // Tests set up the profile they start from directly, without a save.

@@ -1,4 +1,5 @@
 #include "shell/audio_system.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,7 +61,7 @@ void AudioSystem::_CallSound(std::int32_t index) {
     return;
   }
   source->PlayOneShot(mass->Soundmass[static_cast<std::size_t>(index)],
-                      Options::SoundVolume / 100.0f);
+                      GameSession::Current().options.SoundVolume / 100.0f);
   lastPlayedTimes[index] = now;
 }
 
@@ -85,7 +86,7 @@ bool AudioSystem::_CallMusic(std::int32_t index, float /*volume*/, float StartWi
   source->SetLoop(loop);
   source->SetPitch(speed);
   source->Play();
-  source->SetVolume(Options::MusicVolume / 100.0f);
+  source->SetVolume(GameSession::Current().options.MusicVolume / 100.0f);
   source->SetTime(StartWith);
   indexMusicNow = index;
   return true;
@@ -106,8 +107,8 @@ void AudioSystem::_ResumeMusic() {
 void AudioSystem::_UpdateVolumeFromOptions() {
   if (!GameObject::Find("AudioSystem"))
     return;
-  const float music = Options::MusicVolume / 100.0f;
-  const float sound = Options::SoundVolume / 100.0f;
+  const float music = GameSession::Current().options.MusicVolume / 100.0f;
+  const float sound = GameSession::Current().options.SoundVolume / 100.0f;
   Log::Info("[AudioSystem] music volume " + FloatText(music) + ", sound volume " +
             FloatText(sound));
   if (AudioSource* s = SourceAt(0))

@@ -1,4 +1,5 @@
 #include "shell/main_menu_manager.h"
+#include "profile/game_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,8 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnFirstFrame() {
-  AudioSystem::_CallMusic(MusicTracks::kMenu, Options::MusicVolume, 0.0f, 1.0f);
+  AudioSystem::_CallMusic(MusicTracks::kMenu, GameSession::Current().options.MusicVolume, 0.0f,
+                          1.0f);
   AdManager::HideBanner();
   RenderTheme();
 }
@@ -79,7 +81,7 @@ void MainMenuManager::EnsureSelectionInCatalog() {
   Log::Warning("[MainMenuManager] the selected set " + std::to_string(cat.SelectedSetId) +
                " is not in the catalog; showing set " + std::to_string(first));
   cat.SelectedSetId = first;
-  BrickCatalog::SelectedId = first;
+  GameSession::Current().build.SelectedId = first;
 }
 
 void MainMenuManager::LogShownSet() const {
@@ -132,7 +134,7 @@ void MainMenuManager::OnDisable() {
 
 void MainMenuManager::RenderName() {
   if (Text* name = SetNameField.Get(); name && currentSet)
-    name->text = currentSet->DisplayName(Options::Language);
+    name->text = currentSet->DisplayName(GameSession::Current().options.Language);
 }
 
 void MainMenuManager::RenderTexts() {
@@ -279,20 +281,21 @@ void MainMenuManager::GoBuildThisSet() {
     Log::Warning("[MainMenuManager] no set is shown; nothing to build");
     return;
   }
-  BrickConstructorManager::SelectedSet = currentSet;
+  GameSession::Current().build.SelectedSet = currentSet;
   SceneManager::LoadScene(1);
 }
 
 void MainMenuManager::RenderTheme() {
-  Options::DarkThemeColor = DarkThemeColor;
-  Options::LightThemeColor = LightThemeColor;
-  const bool dark = Options::DarkTheme;
+  GameSession::Current().options.DarkThemeColor = DarkThemeColor;
+  GameSession::Current().options.LightThemeColor = LightThemeColor;
+  const bool dark = GameSession::Current().options.DarkTheme;
   if (GameObject* on = (dark ? DarkThemeObject : LightThemeObject).Get())
     on->SetActive(true);
   if (GameObject* off = (dark ? LightThemeObject : DarkThemeObject).Get())
     off->SetActive(false);
   if (Camera* camera = mainCamera.Get())
-    camera->SetBackgroundColor(dark ? Options::DarkThemeColor : Options::LightThemeColor);
+    camera->SetBackgroundColor(dark ? GameSession::Current().options.DarkThemeColor
+                                    : GameSession::Current().options.LightThemeColor);
 }
 
 void MainMenuManager::RenderTab(const std::string& tab) {

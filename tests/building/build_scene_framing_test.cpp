@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -44,7 +45,7 @@ class BuildSceneFramingTest : public testing::GameDataTest {
       return false;
     EventSavingSystem::SetSetUnlocked(id, true);
     BrickProgressManager::Save(set, placed, placed);
-    BrickConstructorManager::SelectedSet = set;
+    GameSession::Current().build.SelectedSet = set;
     world().LoadSceneNow(1);
     RunFrames(2);
     return true;
@@ -171,7 +172,7 @@ TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape
     RunFrames(2);
     Camera& camera = SceneCamera();
     int tried = 0;
-    for (const auto& copy : BrickSetArray::BrickArrLocal) {
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal) {
       GameObject* piece = copy.Get();
       if (!piece || !piece->ActiveInHierarchy())
         continue;

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
@@ -46,12 +47,10 @@ class DemoContentTest : public testing::GameDataTest {
     AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
     SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
   }
   void OpenSet(int id) {
-    BrickConstructorManager::SelectedSet = ContentLoader::SetById(id);
-    ASSERT_TRUE(BrickConstructorManager::SelectedSet);
+    GameSession::Current().build.SelectedSet = ContentLoader::SetById(id);
+    ASSERT_TRUE(GameSession::Current().build.SelectedSet);
     SceneManager::LoadScene(1);
     RunFrames(2);
   }
@@ -81,11 +80,11 @@ TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   EXPECT_EQ(BrickCatalog::GetById(1), sets[1]) << "the menu published the catalog";
 
   OpenSet(1);
-  ASSERT_EQ(BrickSetArray::BrickArr.size(), 60u);
+  ASSERT_EQ(GameSession::Current().build.BrickArr.size(), 60u);
   std::size_t largest = 0;
-  for (const auto& group : BrickSetArray::BrickAliasGroups)
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups)
     largest = std::max(largest, group.size());
-  EXPECT_LT(BrickSetArray::BrickAliasGroups.size(), 10u);
+  EXPECT_LT(GameSession::Current().build.BrickAliasGroups.size(), 10u);
   EXPECT_GE(largest, 24u) << "24 blue and 24 white 2x2 bricks";
 }
 
@@ -128,7 +127,7 @@ TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   ScriptedPlayer player;
   ASSERT_TRUE(BuildThroughTaps(player, 60 * 120));
   RunFrames(2);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 60);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 60);
   EXPECT_EQ(player.StartIndex(), 0);
   EXPECT_EQ(SessionProfile().Coins, coinsBefore + 60);
 

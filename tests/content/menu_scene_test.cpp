@@ -20,6 +20,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
@@ -57,8 +58,6 @@ class MenuSceneTest : public testing::GameDataTest {
     AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
     SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
     LanguageManager::ResetStaticState();
     LogoAppearance::ResetStaticState();
     MainMenuManager::ResetStaticState();
@@ -91,7 +90,9 @@ class MenuSceneTest : public testing::GameDataTest {
   // Taps pieces until `bricks` are in place (or the set is complete).
   void PlaceBricks(ScriptedPlayer& player, int bricks) {
     backend_->SetInputScript([&player](std::uint64_t) { player.Step(); });
-    for (int i = 0; i < 60 * 60 && !player.Done() && BrickSetArray::currentPieceIndex < bricks; ++i)
+    for (int i = 0;
+         i < 60 * 60 && !player.Done() && GameSession::Current().build.currentPieceIndex < bricks;
+         ++i)
       RunFrames(1);
     backend_->SetInputScript({});
   }
@@ -106,7 +107,8 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
   for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
     EXPECT_TRUE(GameObject::Find(tab)) << tab;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
-  EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";
+  EXPECT_EQ(Camera::Main()->BackgroundColor(), GameSession::Current().options.DarkThemeColor)
+      << "first start is dark";
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "")) << "the menu's content loads cleanly";
 }
 
@@ -118,7 +120,7 @@ TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheMode
   RunFrames(2);
   ScriptedPlayer player;
   PlaceBricks(player, 3);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 3);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 3);
   ASSERT_TRUE(Press("MenuButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 0);
   EXPECT_EQ(TextOf("SetPieces"), "25%") << "3 of 12 bricks";
@@ -128,7 +130,7 @@ TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheMode
   RunFrames(2);
   ScriptedPlayer finisher;
   PlaceBricks(finisher, 12);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 12);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 12);
   RunFrames(2);
   ASSERT_TRUE(Press("OverlayMenuButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 0);
@@ -154,8 +156,8 @@ TEST_F(MenuSceneTest, TheOptionsTabSwitchesLanguageAndThemeForEveryLabel) {
 
   ASSERT_TRUE(Press("OptionsTabButton"));
   ASSERT_TRUE(Press("ThemeButton"));
-  EXPECT_FALSE(Options::DarkTheme);
-  EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::LightThemeColor);
+  EXPECT_FALSE(GameSession::Current().options.DarkTheme);
+  EXPECT_EQ(Camera::Main()->BackgroundColor(), GameSession::Current().options.LightThemeColor);
   EXPECT_EQ(GameObject::Find("OptionsBackground")->GetComponent<Image>()->color,
             ThemePalette::Get().light.panel);
 }
@@ -266,7 +268,7 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   ResetGameStatics();
   SceneManager::LoadScene(0);
   RunFrames(2);
-  EXPECT_FALSE(Options::DarkTheme);
+  EXPECT_FALSE(GameSession::Current().options.DarkTheme);
   EXPECT_EQ(Camera::Main()->BackgroundColor(), ThemePalette::Get().light.background);
   ASSERT_TRUE(Press("BuildButton"));
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background) << "the build scene too";

@@ -50,7 +50,6 @@ class RewardsTabTest : public testing::GameDataTest {
     ContentLoader::ResetCache();
     AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
     LanguageManager::ResetStaticState();
     LogoAppearance::ResetStaticState();
     MainMenuManager::ResetStaticState();

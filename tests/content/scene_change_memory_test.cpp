@@ -8,6 +8,7 @@
 #include "content/content_loader.h"
 #include "content/menu/menu_scene_builder.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
@@ -39,14 +40,12 @@ class SceneChangeMemoryTest : public testing::GameDataTest {
     AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
     SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
     LanguageManager::ResetStaticState();
     LogoAppearance::ResetStaticState();
     MainMenuManager::ResetStaticState();
   }
   void Trip() {
-    BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
+    GameSession::Current().build.SelectedSet = BrickCatalog::GetById(0);
     SceneManager::LoadScene(1);
     RunFrames(3);
     SceneManager::LoadScene(0);

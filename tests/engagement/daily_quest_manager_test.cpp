@@ -1,4 +1,5 @@
 #include "engagement/daily_quest_manager.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 #include <algorithm>
@@ -262,7 +263,7 @@ TEST_F(DailyQuestsTest, UniqueExtraButtonOpensItsObjectAndIgnoresAMissingOne) {
 }
 
 TEST_F(DailyQuestsTest, TitlesFollowTheLanguageAndShuffleOfOneDrawsNothing) {
-  Options::Language = 4;
+  GameSession::Current().options.Language = 4;
   OpenMenu();
   EXPECT_EQ(Row("first_set")->titleText->text, "first_set#4");
 

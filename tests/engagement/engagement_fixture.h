@@ -21,7 +21,6 @@ class EngagementTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    Options::ResetStaticState();
     LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
@@ -31,7 +30,6 @@ class EngagementTest : public GameDataTest {
   }
   void TearDown() override {
     Clock::UseSystemClock();
-    Options::ResetStaticState();
     LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();

@@ -9,6 +9,7 @@
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/particles/particle_system.h"
 #include "profile/canvas_coin_manager.h"
+#include "profile/game_session.h"
 #include "profile/packs_manager.h"
 #include "profile/reward.h"
 #include "profile/reward_manager.h"
@@ -41,7 +42,6 @@ class EconomyTest : public GameDataTest {
     AdManager::ResetStaticState();
     AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
   }
 
   static std::shared_ptr<Reward> MakeReward(RewardType type, int amount,
@@ -89,7 +89,7 @@ class EconomyTest : public GameDataTest {
       mass->Soundmass.push_back(AudioClip::Create("s" + std::to_string(i), "sounds/s.wav", 0.2f));
     object->AddComponent<AudioSystem>()->Mass = mass;
     object->SetActive(true);
-    Options::SoundVolume = 50.0f;
+    GameSession::Current().options.SoundVolume = 50.0f;
   }
   static bool SoundPlayed(int index) { return AudioSystem::lastPlayedTimes.count(index) > 0; }
 };

@@ -15,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo::testing {
 
@@ -44,14 +45,13 @@ class GameDataTest : public EngineTest {
     PendingSaves::ResetForTests();
   }
   static void ResetStatics() {
-    BrickCatalog::ResetStaticState();
-    BrickSetArray::selectedSet.reset();
-    BrickSetArray::currentPieceIndex = 0;
-    BrickSetArray::currentSpawnIndex = 0;
-    BrickSetArray::BrickArr.clear();
-    BrickSetArray::BrickArrLocal.clear();
-    BrickSetArray::BrickAliasGroups.clear();
-    BrickSetArray::OnBrickArrayReady.Clear();
+    GameSession::Current().build.selectedSet.reset();
+    GameSession::Current().build.currentPieceIndex = 0;
+    GameSession::Current().build.currentSpawnIndex = 0;
+    GameSession::Current().build.BrickArr.clear();
+    GameSession::Current().build.BrickArrLocal.clear();
+    GameSession::Current().build.BrickAliasGroups.clear();
+    GameSession::Current().build.OnBrickArrayReady.Clear();
     DailyQuestManager::ResetStaticState();
   }
 

@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/ui/image.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/local_audio_controller.h"
 #include "shell/options.h"
@@ -19,14 +20,12 @@ class AudioSystemTest : public testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     AudioSystem::ResetStaticState();
-    Options::ResetStaticState();
     mixer = std::make_shared<RecordingAudioMixer>();
     world().AddSystem(mixer);
     system = MakeAudioObject();
   }
   void TearDown() override {
     AudioSystem::ResetStaticState();
-    Options::ResetStaticState();
     EngineTest::TearDown();
   }
   // The audio object as a scene configures it: clips set before it comes alive.
@@ -63,7 +62,7 @@ TEST_F(AudioSystemTest, CreationMakesThreeSourcesWithTheirPriorities) {
 }
 
 TEST_F(AudioSystemTest, TheSameSoundWaitsThreeTenthsOfASecondOthersDoNot) {
-  Options::SoundVolume = 50.0f;
+  GameSession::Current().options.SoundVolume = 50.0f;
   AudioSystem::_CallSound(4);
   AudioSystem::_CallSound(1);  // another index at the same moment plays too
   RunFrames(12);               // 0.2 s
@@ -91,7 +90,7 @@ TEST_F(AudioSystemTest, RefusedSoundsChangeNothing) {
 }
 
 TEST_F(AudioSystemTest, MusicDoesNotRestartTheTrackThatPlays) {
-  Options::MusicVolume = 80.0f;
+  GameSession::Current().options.MusicVolume = 80.0f;
   LocalAudioController front;
   front.StartWith = 2.0f;
   front.speed = 1.5f;
@@ -117,14 +116,14 @@ TEST_F(AudioSystemTest, MusicDoesNotRestartTheTrackThatPlays) {
 }
 
 TEST_F(AudioSystemTest, VolumesFollowTheOptionsAndZeroSilences) {
-  Options::MusicVolume = 50.0f;
-  Options::SoundVolume = 25.0f;
+  GameSession::Current().options.MusicVolume = 50.0f;
+  GameSession::Current().options.SoundVolume = 25.0f;
   AudioSystem::UpdateVolumeFromOptions();
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AudioSystem] music volume 0.5, sound volume 0.25"));
   EXPECT_FLOAT_EQ(AudioSystem::audiosources[2]->Volume(), 0.25f);
 
-  Options::SoundVolume = 0.0f;
-  Options::MusicVolume = 0.0f;
+  GameSession::Current().options.SoundVolume = 0.0f;
+  GameSession::Current().options.MusicVolume = 0.0f;
   AudioSystem::_CallSound(4);
   AudioSystem::_CallMusic(0, 1.0f, 0.0f, 1.0f);
   auto starts = mixer->CallsOf(Kind::Start);
@@ -140,7 +139,7 @@ TEST_F(AudioSystemTest, VolumesFollowTheOptionsAndZeroSilences) {
   RunFrames(1);
   EXPECT_FLOAT_EQ(image->color.a, 0.5f);
   EXPECT_FLOAT_EQ(image->color.r, 0.2f);
-  Options::SoundVolume = 10.0f;
+  GameSession::Current().options.SoundVolume = 10.0f;
   button->GetComponent<SoundButton>()->CheckSound();
   EXPECT_FLOAT_EQ(image->color.a, 1.0f);
 }

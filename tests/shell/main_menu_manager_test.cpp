@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/audio_mass.h"
 #include "shell/audio_system.h"
 #include "shell/main_menu_manager.h"
@@ -28,8 +29,6 @@ class MainMenuManagerTest : public testing::GameDataTest {
     GameDataTest::SetUp();
     MainMenuManager::ResetStaticState();
     AudioSystem::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
     mixer = std::make_shared<RecordingAudioMixer>();
     world().AddSystem(mixer);
     auto audio = GameObject::Create("AudioSystem");
@@ -44,8 +43,6 @@ class MainMenuManagerTest : public testing::GameDataTest {
   void TearDown() override {
     MainMenuManager::ResetStaticState();
     AudioSystem::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
     GameDataTest::TearDown();
   }
 
@@ -212,7 +209,7 @@ TEST_F(MainMenuManagerTest, BuildHandsTheShownSetToTheBuildScene) {
   OpenMenu();
   menu->NextCollectionSet();
   menu->GoBuildThisSet();
-  EXPECT_EQ(BrickConstructorManager::SelectedSet, sets[1]);
+  EXPECT_EQ(GameSession::Current().build.SelectedSet, sets[1]);
 }
 
 TEST_F(MainMenuManagerTest, AStoredPositionOutsideTheCatalogShowsTheFirstUnlockedSet) {
@@ -253,9 +250,9 @@ TEST_F(MainMenuManagerTest, TheThemeDrawsTheCameraAndPublishesItsColours) {
   menu->DarkThemeObject = GameObject::Create("Dark");
   menu->LightThemeColor = {1, 1, 0, 1};
   menu->DarkThemeColor = {0, 0, 0.2f, 1};
-  Options::DarkTheme = false;
+  GameSession::Current().options.DarkTheme = false;
   menu->RenderTheme();
-  EXPECT_EQ(Options::LightThemeColor, glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(GameSession::Current().options.LightThemeColor, glm::vec4(1, 1, 0, 1));
   EXPECT_EQ(camera->BackgroundColor(), glm::vec4(1, 1, 0, 1));
   EXPECT_TRUE(menu->LightThemeObject->ActiveSelf());
   EXPECT_FALSE(menu->DarkThemeObject->ActiveSelf());
