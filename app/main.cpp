@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       PreferenceStore::Close();
       return 2;
     }
-    LogoAppearance::HasBeenShown = true;
+    GameSession::Current().shell.HasBeenShown = true;
     SceneManager::LoadScene(1);
   }
 #ifdef __EMSCRIPTEN__

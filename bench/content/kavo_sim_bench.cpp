@@ -43,7 +43,6 @@ void BM_KavoSimRun60BrickSet(benchmark::State& state) {
     Application::SetPersistentDataPath(path);
     PreferenceStore::Open(path);
     ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
     SearchHintUI::ResetStaticState();
     state.ResumeTiming();

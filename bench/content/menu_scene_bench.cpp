@@ -92,11 +92,7 @@ class BigCatalogAssets {
 
 void ResetRun() {
   ContentLoader::ResetCache();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
-  LanguageManager::ResetStaticState();
-  LogoAppearance::ResetStaticState();
-  MainMenuManager::ResetStaticState();
 }
 
 void RegisterScenes() {

@@ -38,7 +38,6 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     return;
   }
   ContentLoader::ResetCache();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
   SearchHintUI::ResetStaticState();
   double after100 = 0, after1000 = 0;
@@ -46,7 +45,7 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
-    LogoAppearance::HasBeenShown = true;
+    GameSession::Current().shell.HasBeenShown = true;
     engine.Start(0);
     EventSavingSystem::LoadAll();
     for (int trip = 1; trip <= 1000; ++trip) {

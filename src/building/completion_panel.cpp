@@ -143,10 +143,10 @@ void CompletionPanel::TakeNextStep() {
       OpenNextSet();
       return;
     case NextStep::OpenPack:
-      MainMenuManager::TabOnNextLoad = "Packs";
+      GameSession::Current().shell.TabOnNextLoad = "Packs";
       break;
     case NextStep::Shop:
-      MainMenuManager::TabOnNextLoad = "Shop";
+      GameSession::Current().shell.TabOnNextLoad = "Shop";
       break;
   }
   SceneManager::LoadScene(0);

@@ -18,15 +18,15 @@ void DailyNotification::OnEnable() {
   NotificationManager::RequestPermission();
   ScheduleWeeklyNotifications();
   Handle<DailyNotification> self(this);
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (DailyNotification* reminders = self.Get())
       reminders->RetextPendingReminders();
   });
 }
 
 void DailyNotification::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 

@@ -18,14 +18,14 @@ namespace kavo {
 void WeeklyRewardManager::OnEnable() {
   // The day word follows the interface language.
   Handle<WeeklyRewardManager> self(this);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (WeeklyRewardManager* manager = self.Get())
       manager->InitWeeklyRewardSlots();
   });
 }
 
 void WeeklyRewardManager::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 

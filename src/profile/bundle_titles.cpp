@@ -12,7 +12,7 @@ namespace kavo {
 void BundleTitles::OnEnable() {
   if (subscription_ == 0) {
     Handle<BundleTitles> self(this);
-    subscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    subscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
       if (BundleTitles* titles = self.Get())
         titles->Apply();
     });
@@ -21,7 +21,7 @@ void BundleTitles::OnEnable() {
 }
 
 void BundleTitles::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(subscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(subscription_);
   subscription_ = 0;
 }
 

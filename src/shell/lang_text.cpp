@@ -22,7 +22,7 @@ void LangText::OnCreate() {
 void LangText::OnEnable() {
   if (subscription_ == 0) {
     Handle<LangText> self(this);
-    subscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    subscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
       if (LangText* text = self.Get())
         text->Refresh();
     });
@@ -31,7 +31,7 @@ void LangText::OnEnable() {
 }
 
 void LangText::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(subscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(subscription_);
   subscription_ = 0;
 }
 

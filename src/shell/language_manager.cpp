@@ -14,7 +14,7 @@ void LanguageManager::SetLanguage(std::int32_t index) {
   GameSession::Current().options.Language = index;
   PreferenceStore::SetInt(Options::LanguageKey, index);
   PreferenceStore::Save();
-  OnLanguageChanged.Raise();
+  GameSession::Current().shell.OnLanguageChanged.Raise();
 }
 
 void LanguageManager::EnsureLanguage() {

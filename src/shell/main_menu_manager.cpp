@@ -121,14 +121,14 @@ void MainMenuManager::OnEnable() {
   if (languageSubscription_ != 0)
     return;
   Handle<MainMenuManager> self(this);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (MainMenuManager* menu = self.Get())
       menu->RenderName();
   });
 }
 
 void MainMenuManager::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 
@@ -162,11 +162,11 @@ void MainMenuManager::ShowCurrentCollectionSet() {
   LogShownSet();
   const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
   if (currentSet->modelPrefab && complete) {
-    ShowBox = false;
+    GameSession::Current().shell.ShowBox = false;
     Place(*currentSet->modelPrefab);
     AudioSystem::_CallSound(1);
   } else if (currentSet->boxPrefab) {
-    ShowBox = true;
+    GameSession::Current().shell.ShowBox = true;
     Place(*currentSet->boxPrefab);
     AudioSystem::_CallSound(2);
   }
@@ -176,7 +176,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
     build->SetActive(!complete);
   if (GameObject* reset = ResetButton.Get())
     reset->SetActive(complete);
-  SwapChangeBoxInterface(ShowBox);
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
 void MainMenuManager::ShowCurrentCollectionSetOrBox() {
@@ -188,17 +188,18 @@ void MainMenuManager::ShowCurrentCollectionSetOrBox() {
     return;
   BrickProgressManager::LoadLite(currentSet);
   LogShownSet();
-  if (ShowBox && currentSet->modelPrefab) {
-    ShowBox = false;
+  if (GameSession::Current().shell.ShowBox && currentSet->modelPrefab) {
+    GameSession::Current().shell.ShowBox = false;
     Place(*currentSet->modelPrefab);
     AudioSystem::_CallSound(1);
-  } else if (!ShowBox && currentSet->modelPrefab && currentSet->boxPrefab) {
-    ShowBox = true;
+  } else if (!GameSession::Current().shell.ShowBox && currentSet->modelPrefab &&
+             currentSet->boxPrefab) {
+    GameSession::Current().shell.ShowBox = true;
     Place(*currentSet->boxPrefab);
     AudioSystem::_CallSound(2);
   }
   RenderTexts();
-  SwapChangeBoxInterface(ShowBox);
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
 void MainMenuManager::Select(std::int32_t position) {
@@ -318,6 +319,13 @@ void MainMenuManager::Play(int, const std::string&) {
 }
 void MainMenuManager::Menu() {
   SceneManager::LoadScene(0);
+}
+
+std::string MainMenuManager::TakeTabOnLoad() {
+  std::string& next = GameSession::Current().shell.TabOnNextLoad;
+  std::string tab = next.empty() ? "Collection" : next;
+  next.clear();
+  return tab;
 }
 
 }  // namespace kavo

@@ -54,8 +54,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   std::vector<std::shared_ptr<const Sprite>> QualityIcons;
   Handle<Image> CurrentQuality;
 
-  // True while the browser shows a box, false while it shows a model; kept for the whole run.
-  static inline bool ShowBox = true;
+  // Whether the browser shows a box or a model is the session's `shell.ShowBox`, kept for the
+  // whole game.
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -84,18 +84,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   static std::string TimeText(std::int32_t seconds);
 
   // The tab the next menu opens at instead of the collection (a finished set's next step: the
-  // packs or the shop), once.
-  static inline std::string TabOnNextLoad;
-  static std::string TakeTabOnLoad() {
-    std::string tab = TabOnNextLoad.empty() ? "Collection" : TabOnNextLoad;
-    TabOnNextLoad.clear();
-    return tab;
-  }
-
-  static void ResetStaticState() {
-    ShowBox = true;
-    TabOnNextLoad.clear();
-  }
+  // packs or the shop), once (the session's `shell.TabOnNextLoad`).
+  static std::string TakeTabOnLoad();
 
  private:
   void ApplyUnlockedSets();

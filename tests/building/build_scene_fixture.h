@@ -95,8 +95,6 @@ class BuildSceneTest : public GameDataTest {
   static void ResetSceneStatics() {
     Piece::pieceCamera = {};
     SearchHintUI::ResetStaticState();
-    DailyQuestManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
   }
 

@@ -195,8 +195,8 @@ TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndTheShopWhenThereIs
   EXPECT_EQ(TextOf("NextSetButton Text"), "Shop") << "no other set is unlocked, no pack held";
   EXPECT_TRUE(Shown("OverlayMenuButton"));
   ASSERT_TRUE(Press("NextSetButton"));
-  EXPECT_EQ(MainMenuManager::TabOnNextLoad, "Shop") << "the menu opens at the shop";
-  MainMenuManager::TabOnNextLoad.clear();
+  EXPECT_EQ(GameSession::Current().shell.TabOnNextLoad, "Shop") << "the menu opens at the shop";
+  GameSession::Current().shell.TabOnNextLoad.clear();
   RunFrames(1);
 
   // With the next set unlocked, the overlay offers it.

@@ -15,7 +15,6 @@ namespace kavo::testing {
 inline void ResetBuildSceneStatics() {
   Piece::pieceCamera = {};
   SearchHintUI::ResetStaticState();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
   ContentLoader::ResetCache();
 }

@@ -31,23 +31,13 @@ class DemoContentTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
     SceneManager::LoadScene(0);
     RunFrames(1);
     EventSavingSystem::LoadAll();
   }
-  void TearDown() override {
-    ResetGameStatics();
-    GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
   void OpenSet(int id) {
     GameSession::Current().build.SelectedSet = ContentLoader::SetById(id);
     ASSERT_TRUE(GameSession::Current().build.SelectedSet);
@@ -102,16 +92,16 @@ TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   EXPECT_TRUE(rotation->FindChild("Turntable"));
   EXPECT_TRUE(GameObject::Find("SpawnPoint"));
 
-  ASSERT_TRUE(AudioSystem::_Mass);
+  ASSERT_TRUE(GameSession::Current().shell._Mass);
   for (int i = 1; i < Sounds::kCount; ++i) {
-    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Soundmass.size());
-    ASSERT_TRUE(AudioSystem::_Mass->Soundmass[i]) << "sound " << i;
-    EXPECT_GT(AudioSystem::_Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
+    ASSERT_LT(static_cast<std::size_t>(i), GameSession::Current().shell._Mass->Soundmass.size());
+    ASSERT_TRUE(GameSession::Current().shell._Mass->Soundmass[i]) << "sound " << i;
+    EXPECT_GT(GameSession::Current().shell._Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
   }
   for (int i = 0; i < MusicTracks::kCount; ++i) {
-    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Audiomass.size());
-    ASSERT_TRUE(AudioSystem::_Mass->Audiomass[i]) << "music " << i;
-    EXPECT_GT(AudioSystem::_Mass->Audiomass[i]->Length(), 1.0f) << "music " << i;
+    ASSERT_LT(static_cast<std::size_t>(i), GameSession::Current().shell._Mass->Audiomass.size());
+    ASSERT_TRUE(GameSession::Current().shell._Mass->Audiomass[i]) << "music " << i;
+    EXPECT_GT(GameSession::Current().shell._Mass->Audiomass[i]->Length(), 1.0f) << "music " << i;
   }
   ASSERT_TRUE(ParticleManager::Instance());
   for (const char* key : {"stars2", "cool1", "cool2"})

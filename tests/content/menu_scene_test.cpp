@@ -40,7 +40,6 @@ class MenuSceneTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     Application::SetSystemLanguageForTests(SystemLanguage::English);
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
@@ -50,17 +49,17 @@ class MenuSceneTest : public testing::GameDataTest {
   void TearDown() override {
     backend_->SetInputScript({});
     Application::SetSystemLanguageForTests(std::nullopt);
-    ResetGameStatics();
     GameDataTest::TearDown();
   }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
+  // A new run of the game: a new engine (and so a new world and a new game) on the same data.
+  void NewRun() {
+    engine_.reset();
+    auto backend = std::make_unique<HeadlessBackend>(1.0 / 60.0);
+    backend_ = backend.get();
+    engine_ = std::make_unique<Engine>(std::move(backend));
+    SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    engine_->Start(0);
   }
   static MainMenuManager& Menu() {
     auto object = GameObject::Find("MainMenuManager");
@@ -135,7 +134,7 @@ TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheMode
   ASSERT_TRUE(Press("OverlayMenuButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 0);
   EXPECT_EQ(TextOf("SetPieces"), "100%");
-  EXPECT_FALSE(MainMenuManager::ShowBox) << "the finished model, not the box";
+  EXPECT_FALSE(GameSession::Current().shell.ShowBox) << "the finished model, not the box";
   EXPECT_TRUE(GameObject::Find("ResetButton"));
   EXPECT_FALSE(GameObject::Find("BuildButton"));
 }
@@ -196,7 +195,7 @@ TEST_F(MenuSceneTest, EveryWindowShapeScalesByItsShorterSideAndKeepsTheModelInTh
   // The tallest model, finished, on the stage.
   Menu().catalog->SelectedSetId = 1;
   Menu().ShowCurrentCollectionSetOrBox();
-  ASSERT_FALSE(MainMenuManager::ShowBox);
+  ASSERT_FALSE(GameSession::Current().shell.ShowBox);
   // A nearly square window lays out sideways with at least 1440 units across.
   struct Window {
     int width, height;
@@ -264,8 +263,8 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   EXPECT_EQ(PreferenceStore::GetInt(Options::ThemeKey, -1), 0);
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background);
 
-  // A new run: everything the last one held in memory is gone, the store stays.
-  ResetGameStatics();
+  // A new run: a new engine, whose world holds a new game; the store stays.
+  NewRun();
   SceneManager::LoadScene(0);
   RunFrames(2);
   EXPECT_FALSE(GameSession::Current().options.DarkTheme);
@@ -397,12 +396,12 @@ TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedF
   EXPECT_EQ(badge("PacksTabButton"), "hidden");
 
   // A finished set's next step opens the menu at that tab.
-  MainMenuManager::TabOnNextLoad = "Shop";
+  GameSession::Current().shell.TabOnNextLoad = "Shop";
   SceneManager::LoadScene(0);
   RunFrames(3);
   EXPECT_TRUE(GameObject::Find("ShopTab"));
   EXPECT_FALSE(GameObject::Find("CollectionTab"));
-  EXPECT_TRUE(MainMenuManager::TabOnNextLoad.empty()) << "once";
+  EXPECT_TRUE(GameSession::Current().shell.TabOnNextLoad.empty()) << "once";
 }
 
 }  // namespace

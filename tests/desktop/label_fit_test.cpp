@@ -74,7 +74,6 @@ class LabelFitTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     regular_.Load(InterfaceFonts::Regular());
     bold_.Load(InterfaceFonts::Bold());
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
@@ -82,17 +81,7 @@ class LabelFitTest : public testing::GameDataTest {
   }
   void TearDown() override {
     Window::Uninstall();
-    ResetGameStatics();
     GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
   }
 
   const FontAtlas& Font(bool bold) const { return bold && bold_.Loaded() ? bold_ : regular_; }

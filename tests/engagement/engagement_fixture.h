@@ -21,7 +21,6 @@ class EngagementTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     RequestPermissions::HasBeenRequested = false;
@@ -30,7 +29,6 @@ class EngagementTest : public GameDataTest {
   }
   void TearDown() override {
     Clock::UseSystemClock();
-    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     GameDataTest::TearDown();

@@ -28,21 +28,9 @@ class EconomyTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetEconomy();
     EventSavingSystem::ClearProfile();
   }
-  void TearDown() override {
-    ResetEconomy();
-    GameDataTest::TearDown();
-  }
-  static void ResetEconomy() {
-    RewardManager::ResetStaticState();
-    PacksManager::ResetStaticState();
-    CanvasCoinManager::ResetStaticState();
-    AdManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
 
   static std::shared_ptr<Reward> MakeReward(RewardType type, int amount,
                                             std::shared_ptr<KavoSet> set = nullptr) {
@@ -91,7 +79,9 @@ class EconomyTest : public GameDataTest {
     object->SetActive(true);
     GameSession::Current().options.SoundVolume = 50.0f;
   }
-  static bool SoundPlayed(int index) { return AudioSystem::lastPlayedTimes.count(index) > 0; }
+  static bool SoundPlayed(int index) {
+    return GameSession::Current().shell.lastPlayedTimes.count(index) > 0;
+  }
 };
 
 }  // namespace kavo::testing

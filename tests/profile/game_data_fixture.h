@@ -28,12 +28,10 @@ class GameDataTest : public EngineTest {
     ResetSaves();
     Application::SetPersistentDataPath(folder_.Path());
     PreferenceStore::Open(folder_.Path());
-    ResetStatics();
   }
   void TearDown() override {
     Files::SetWriteFaultForTests({});
     Files::ClearFaultsForTests();
-    ResetStatics();
     PreferenceStore::Close();
     ResetSaves();
     EngineTest::TearDown();
@@ -43,16 +41,6 @@ class GameDataTest : public EngineTest {
     Files::ClearFaultsForTests();
     FileFlusher::ResetForTests();
     PendingSaves::ResetForTests();
-  }
-  static void ResetStatics() {
-    GameSession::Current().build.selectedSet.reset();
-    GameSession::Current().build.currentPieceIndex = 0;
-    GameSession::Current().build.currentSpawnIndex = 0;
-    GameSession::Current().build.BrickArr.clear();
-    GameSession::Current().build.BrickArrLocal.clear();
-    GameSession::Current().build.BrickAliasGroups.clear();
-    GameSession::Current().build.OnBrickArrayReady.Clear();
-    DailyQuestManager::ResetStaticState();
   }
 
   static std::shared_ptr<KavoSet> MakeSet(int id, const std::string& name) {

@@ -27,8 +27,6 @@ class MainMenuManagerTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    MainMenuManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
     mixer = std::make_shared<RecordingAudioMixer>();
     world().AddSystem(mixer);
     auto audio = GameObject::Create("AudioSystem");
@@ -40,11 +38,7 @@ class MainMenuManagerTest : public testing::GameDataTest {
     audio->AddComponent<AudioSystem>()->Mass = mass;
     audio->SetActive(true);
   }
-  void TearDown() override {
-    MainMenuManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    GameDataTest::TearDown();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
 
   // Sets 0..count-1 of 8 pieces each; `unlocked` ids are open in the saved profile.
   void MakeCatalog(int count, const std::vector<int>& unlocked, int selected = 0) {
@@ -148,7 +142,7 @@ TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
   EXPECT_EQ(Time(), "62:05");
   EXPECT_TRUE(menu->BuildButton->ActiveSelf());
   EXPECT_FALSE(menu->ResetButton->ActiveSelf());
-  EXPECT_TRUE(MainMenuManager::ShowBox);
+  EXPECT_TRUE(GameSession::Current().shell.ShowBox);
   EXPECT_EQ(Sounds(2), 1);
   EXPECT_EQ(Sounds(1), 0);
 
@@ -159,7 +153,7 @@ TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
   EXPECT_EQ(Time(), "01:15");
   EXPECT_FALSE(menu->BuildButton->ActiveSelf());
   EXPECT_TRUE(menu->ResetButton->ActiveSelf());
-  EXPECT_FALSE(MainMenuManager::ShowBox);
+  EXPECT_FALSE(GameSession::Current().shell.ShowBox);
   EXPECT_EQ(Sounds(1), 1);
 }
 

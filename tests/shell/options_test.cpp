@@ -18,14 +18,9 @@ namespace {
 
 class OptionsTest : public testing::GameDataTest {
  protected:
-  void SetUp() override {
-    GameDataTest::SetUp();
-    LanguageManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-  }
+  void SetUp() override { GameDataTest::SetUp(); }
   void TearDown() override {
     Application::SetSystemLanguageForTests(std::nullopt);
-    LanguageManager::ResetStaticState();
     GameDataTest::TearDown();
   }
   // The options panel with its language slider (0..5, whole numbers) and volume sliders.
@@ -179,7 +174,7 @@ TEST_F(OptionsTest, LabelsClampToTheirVariantsAndCatchUpWhenShownAgain) {
   EXPECT_EQ(TextOf(empty), "kept") << "no variants: the label keeps its text";
   GameObject::Destroy(&hidden->gameObject());
   RunFrames(1);
-  EXPECT_EQ(LanguageManager::OnLanguageChanged.SubscriberCount(), 2u);
+  EXPECT_EQ(GameSession::Current().shell.OnLanguageChanged.SubscriberCount(), 2u);
 }
 
 TEST_F(OptionsTest, ThemeAndVolumesAreStoredAsTheGameReadsThemBack) {

@@ -27,7 +27,7 @@ TEST_F(GamePassPanelTest, PanelShowsTheLevelInTheLanguageAndFillsTheSlider) {
   EXPECT_EQ(level->text, "Level 2");
   EXPECT_FLOAT_EQ(slider->Value(), 40.0f);
   GameSession::Current().options.Language = 1;
-  LanguageManager::OnLanguageChanged.Raise();
+  GameSession::Current().shell.OnLanguageChanged.Raise();
   EXPECT_EQ(level->text, "Уровень 2");
   EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
