@@ -836,6 +836,159 @@ def windmill():
     return m
 
 
+@model
+def sailing_ship():
+    m = Model("Sailing Ship", 44, 20, seed=43)
+    # A three-masted ship under full sail on a calm sea: the bow points right, the stern
+    # castle stands at the left, the sails are white with a red stripe.
+    m.layer("plate", lambda x, z: m.pick("CCCCB") if abs(z - m.cz) <= 9.2 else None)
+
+    def half(x, h):
+        # Half the hull's width at column x: full amidships, narrowing to the bow and the
+        # stern, and a little wider higher up.
+        t = x / 43.0
+        if t > 0.97:
+            return -1
+        bow = 1.0 - max(0.0, (t - 0.62) / 0.38) ** 1.6
+        stern = 1.0 - max(0.0, (0.12 - t) / 0.12) ** 2 * 0.35
+        return (3.0 + h * 0.8) * bow * stern
+
+    for h in range(7):
+        def hull(x, z, h=h):
+            w = half(x, h)
+            d = abs(z - m.cz)
+            if d > w:
+                return None
+            if h >= 2 and d <= w - 1.6 and h < 6:
+                return "T" if h == 5 else None  # the deck closes the hollow hull
+            if h == 3:
+                return "Y"  # the gold stripe along the side
+            if h == 4 and x % 5 == 2 and d > w - 1:
+                return "K"  # gun ports
+            return m.pick("NNNV") if h < 6 else "V"
+        m.layer("brick", hull, floating=h in (2, 3))
+    masts = (13, 22, 31)
+    for h in range(17):
+        def rig(x, z, h=h):
+            # The stern castle: three storeys over the back of the deck, with windows.
+            if h < 3 and 2 <= x <= 9 and abs(z - m.cz) <= half(x, 6) - 0.3:
+                return "F" if (z % 3 == 1 and h == 1) else m.pick("NNV")
+            if h < 1 and x == 42 and abs(z - m.cz) < 0.6:
+                return None
+            for i, mx in enumerate(masts):
+                if x == mx and abs(z - m.cz) < 0.6 and h < 16 - 2 * abs(i - 1):
+                    return "V"
+                tall = 15 if i == 1 else 13
+                # Each sail hangs from its mast in two thicknesses, billowing forward.
+                if mx + 1 <= x <= mx + 2 and 2 <= h <= tall:
+                    width = 8.0 - abs(h - (tall + 3) / 2.0) * 0.3
+                    d = abs(z - m.cz)
+                    if d <= width - (x - mx - 1) * 1.5:
+                        if h in (5, 6, 10, 11):
+                            return "R"
+                        return "W" if (h + int(d)) % 4 else "F"
+            if h == 16 and x == 22 and abs(z - m.cz) < 0.6:
+                return "R"  # the flag
+            # The bowsprit runs out over the bow.
+            if h == 0 and 36 <= x <= 43 and abs(z - m.cz) < 0.6:
+                return "V"
+            return None
+        m.layer("brick", rig, floating=h >= 2 or h == 0)
+    return m
+
+
+@model
+def gingerbread_house():
+    m = Model("Gingerbread House", 32, 28, seed=47)
+    # A gingerbread house in the snow: iced walls, candy windows, a roof of iced tiles, a
+    # chimney, candy canes by the path and gumdrops all round.
+    x0, x1, z0, z1 = 5, 26, 4, 19
+    door = (14, 17)
+    m.layer("plate", lambda x, z: "W" if m.r(x, z) <= 15.5 else None)
+    m.layer("plate", lambda x, z: ("T" if door[0] <= x <= door[1] and z > z1 else
+                                   (m.pick("RLPYM") if m.rng.random() < 0.05 else "W"))
+            if m.r(x, z) <= 14.5 else None)
+    wall = lambda x, z: (x0 <= x <= x1 and z0 <= z <= z1 and
+                         (x - x0 < 2 or x1 - x < 2 or z - z0 < 2 or z1 - z < 2))
+    for h in range(11):
+        def walls(x, z, h=h):
+            if not wall(x, z):
+                cane = (x, z) in ((door[0] - 2, z1 + 4), (door[1] + 2, z1 + 4)) and h < 5
+                return ("R" if h % 2 == 0 else "W") if cane else None
+            if door[0] <= x <= door[1] and z >= z1 - 1 and h < 6:
+                return "V" if h == 5 else None
+            window = (h in (3, 4, 5, 6) and ((7 <= x <= 10 or 21 <= x <= 24) and z >= z1 - 1 or
+                      (z0 + 4 <= z <= z1 - 4) and (x <= x0 + 1 or x >= x1 - 1)))
+            if window:
+                return "Y" if h in (4, 5) else "P"
+            if h in (2, 7):
+                return "W" if (x + z) % 2 == 0 else "R"  # icing and candy dots
+            return m.pick("NNNNT")
+        m.layer("brick", walls)
+    # The roof: two iced slopes that step in towards the ridge, with tiles in three candies.
+    steps = (z1 - z0 + 2) // 2
+    for h in range(steps):
+        def roof(x, z, h=h):
+            if not (x0 - 1 <= x <= x1 + 1):
+                return None
+            zz = min(z - (z0 - 1), (z1 + 1) - z)
+            if zz < 0 or zz > h + 2:
+                return None
+            if zz < h:
+                return None if h < steps - 1 else "W"
+            if x in (x0 - 1, x1 + 1) or h == steps - 1:
+                return "W"
+            if zz == h:
+                # The row that shows: iced tiles, a band of candy colour on every other step.
+                return "RPLM"[h % 4] if (x + h) % 3 == 0 else ("F" if h % 2 else "W")
+            return m.pick("FFFT")
+        m.layer("brick", roof, floating=True)
+    ridge = (z0 + z1) / 2.0
+    m.layer("brick", lambda x, z: "W" if x0 - 1 <= x <= x1 + 1 and abs(z - ridge) < 1 else None)
+    for h in range(4):
+        m.layer("brick", lambda x, z: ("A" if h < 3 else "W") if 20 <= x <= 22 and
+                ridge - 3 <= z <= ridge - 1 else None, floating=h == 0)
+    return m
+
+
+@model
+def hot_air_balloon():
+    m = Model("Hot Air Balloon", 28, 28, seed=53)
+    # A balloon lifting off a meadow: the wicker basket on the grass, four ropes, and the
+    # round envelope in coloured gores with a crown at the top.
+    m.layer("plate", lambda x, z: "G" if m.r(x, z) <= 13.8 else None)
+    m.layer("plate", lambda x, z: (("E" if (x // 3 + z // 3) % 3 == 0 else "G") if m.r(x, z) > 4
+                                   else "N")
+            if m.r(x, z) <= 13.2 else None)
+    basket = lambda x, z: abs(x - m.cx) <= 2.6 and abs(z - m.cz) <= 2.6
+    for h in range(3):
+        m.layer("brick", lambda x, z, h=h: (("N" if (x + z + h) % 2 else "V")
+                                            if not (abs(x - m.cx) <= 1.6 and abs(z - m.cz) <= 1.6)
+                                            or h == 0 else None) if basket(x, z) else None)
+    ropes = {(11, 11), (16, 11), (11, 16), (16, 16)}
+    for h in range(4):
+        m.layer("brick", lambda x, z: "D" if (x, z) in ropes else None)
+    colours = "RYBOMW"
+    # The envelope: a hollow shell, wide at the middle, in six coloured gores round the axis.
+    for h in range(20):
+        t = (h + 0.5) / 20.0
+        radius = 13.3 * math.sqrt(max(0.0, 1 - (1.9 * t - 1.05) ** 2))
+        radius = max(radius, 3.2 if h < 6 else 1.0)
+        def shell(x, z, h=h, r=radius):
+            d = m.r(x, z)
+            if d > r:
+                return None
+            if d < r - 3.0 and h != 19:
+                return "K" if h == 0 and d > r - 4.1 else None
+            a = math.atan2(z - m.cz, x - m.cx)
+            gore = int((a + math.pi) / (2 * math.pi) * 12) % 12
+            if h in (5, 6):
+                return "Y"
+            return colours[gore % 6]
+        m.layer("brick", shell, floating=True)
+    return m
+
+
 def main():
     names = sys.argv[1:] or list(MODELS)
     os.makedirs(OUT, exist_ok=True)

@@ -11,6 +11,7 @@
 #include "building/brick_set_array.h"
 #include "building/color_pattern_decal.h"
 #include "building/color_patterns.h"
+#include "building/floor_piece_scale.h"
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "engagement/daily_quest_manager.h"
@@ -219,6 +220,7 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
     if (!piece)
       continue;
     piece->SetParent(nullptr, true);
+    FloorPieceScale::Apply(*piece, floorPieceSize);
     const glm::vec3 offset = GetRendererCenterOffsetAndSize(*piece).first;
     // A spawn point gone in the middle of a batch ends the batch: no piece lands elsewhere.
     if (!SpawnPoint) {

@@ -49,6 +49,10 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   Handle<ObjectRotatorLocal> RotatorObject;
   float scatterRadius = 2.0f;
   float spawnYOffset = 0.5f;
+  // Smallest longest side, in world units, of a piece on the floor: the pieces of a model shown
+  // smaller on its turntable are brought up to it as they land, so that a finger can take them.
+  // 0 leaves every piece at its model's size.
+  float floorPieceSize = 0.0f;
   // Where a piece may lie, in world space (x and z; y only below): a copy found outside (thrown
   // over a wall, fallen through a gap) is put back at the spawn point. A box of zero size
   // checks only for copies more than kLostBelowFloor under the spawn point.

@@ -5,7 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "building/brick_constructor_manager.h"
+#include "building/build_scene_framing.h"
+#include "building/floor_piece_scale.h"
 #include "building/piece.h"
+#include "building/search_hint_ui.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -35,10 +39,129 @@ void BuildCameraZoom::SetZoom(float zoom) {
   zoom_ = std::clamp(zoom, minZoom, std::max(minZoom, maxZoom));
 }
 
+void BuildCameraZoom::ResetZoom() {
+  gliding_ = false;
+  SetZoom(1.0f);
+  SetOffset(glm::vec3(0.0f));
+}
+
+glm::vec3 BuildCameraZoom::Offset() const {
+  const BuildSceneFraming* frame = framing.Get();
+  return frame ? frame->Offset() : glm::vec3(0.0f);
+}
+
+void BuildCameraZoom::SetOffset(const glm::vec3& offset) {
+  if (BuildSceneFraming* frame = framing.Get(); frame && frame->Offset() != offset)
+    frame->SetOffset(offset);
+}
+
+void BuildCameraZoom::PlayerZoom(float zoom) {
+  gliding_ = false;
+  const float before = zoom_;
+  SetZoom(zoom);
+  if (!(zoom_ > before))
+    return;
+  // Further out, the view comes back towards the framed spot: all the way once the whole
+  // scene shows again, so that nothing of the tray stays cut off at the edge.
+  if (zoom_ >= 1.0f || before >= 1.0f)
+    SetOffset(glm::vec3(0.0f));
+  else
+    SetOffset(Offset() * ((1.0f - zoom_) / (1.0f - before)));
+}
+
+void BuildCameraZoom::GlideTo(float zoom, const glm::vec3& offset, float seconds) {
+  if (std::isnan(zoom) || !std::isfinite(offset.x) || !std::isfinite(offset.y) ||
+      !std::isfinite(offset.z))
+    return;
+  glideFromZoom_ = zoom_;
+  glideFromOffset_ = Offset();
+  glideToZoom_ = std::clamp(zoom, minZoom, std::max(minZoom, maxZoom));
+  glideToOffset_ = offset;
+  glideTime_ = 0.0f;
+  glideSeconds_ = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+  gliding_ = true;
+  Glide();
+}
+
+void BuildCameraZoom::Glide() {
+  if (!gliding_)
+    return;
+  glideTime_ += glideSeconds_ > 0.0f ? Time::UnscaledDeltaTime() : 0.0f;
+  const float share =
+      glideSeconds_ > 0.0f ? std::clamp(glideTime_ / glideSeconds_, 0.0f, 1.0f) : 1.0f;
+  // Eased in and out: the view starts and stops gently.
+  const float eased = share * share * (3.0f - 2.0f * share);
+  SetZoom(glideFromZoom_ + (glideToZoom_ - glideFromZoom_) * eased);
+  SetOffset(glideFromOffset_ + (glideToOffset_ - glideFromOffset_) * eased);
+  gliding_ = share < 1.0f;
+}
+
+void BuildCameraZoom::BringIntoView(const GameObject& piece) {
+  const Camera* cam = camera.Get();
+  if (!cam)
+    return;
+  const float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
+  const float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
+  const glm::vec3 center = piece.transform().Position() +
+                           BrickConstructorManager::GetRendererCenterOffsetAndSize(piece).first;
+  const float size = FloorPieceScale::LongestSide(piece);
+  const BuildSceneFraming* frame = framing.Get();
+  // Where the camera stands once a glide under way has ended, looking as it does now.
+  const glm::vec3 offset = gliding_ ? glideToOffset_ : Offset();
+  const glm::vec3 from = frame ? frame->FramedPosition() + offset : cam->transform().Position();
+  const Transform& view = cam->transform();
+  const glm::vec3 to = center - from;
+  const float depth = glm::dot(to, view.Forward());
+  if (!(depth > cam->NearClipPlane()) || !std::isfinite(depth))
+    return;
+  const float base = BaseFieldOfView();
+  float zoom = gliding_ ? glideToZoom_ : zoom_;
+  // Closer while the piece shows smaller than wanted.
+  const float dpi = Input::Dpi() > 0.0f ? Input::Dpi() : BrickConstructorManager::kFallbackDpi;
+  const float wanted = foundPieceMillimetres / 25.4f * dpi;
+  const float half = std::tan(glm::radians(base * zoom) * 0.5f);
+  if (size > 0.0f && wanted > 0.0f && size * h / (2.0f * depth * half) < wanted) {
+    const float fits = glm::degrees(2.0f * std::atan(size * h / (2.0f * depth * wanted)));
+    zoom = std::min(zoom, fits / std::max(base, 1e-3f));
+  }
+  zoom = std::clamp(zoom, minZoom, std::max(minZoom, maxZoom));
+  // Moved when the piece would lie outside the middle of the free part of the screen (the
+  // marker over it included).
+  glm::vec3 moved = offset;
+  if (frame) {
+    const float ky = std::tan(glm::radians(base * zoom) * 0.5f);
+    const float kx = ky * w / h;
+    const float x = glm::dot(to, view.Right()) / (depth * kx);
+    const float y = glm::dot(to, view.Up()) / (depth * ky);
+    const Rect free = frame->FreeRect();
+    const float l = 2.0f * free.x / w - 1.0f, r = 2.0f * (free.x + free.width) / w - 1.0f;
+    const float b = 2.0f * free.y / h - 1.0f, t = 2.0f * (free.y + free.height) / h - 1.0f;
+    const float marginX = 0.15f * (r - l), marginY = 0.15f * (t - b);
+    if (x < l + marginX || x > r - marginX || y < b + marginY || y > t - 2.0f * marginY) {
+      const float cx = 0.5f * (l + r), cy = 0.5f * (b + t);
+      moved += view.Right() * ((x - cx) * depth * kx) + view.Up() * ((y - cy) * depth * ky);
+    }
+  }
+  if (zoom != (gliding_ ? glideToZoom_ : zoom_) || moved != offset)
+    GlideTo(zoom, moved, findGlideSeconds);
+}
+
+void BuildCameraZoom::FollowFindMarker() {
+  const SearchHintUI* hint = SearchHintUI::Instance();
+  GameObject* target = hint ? hint->target.Get() : nullptr;
+  if (target == followed_.Get())
+    return;
+  followed_ = target ? Handle<GameObject>(target) : Handle<GameObject>();
+  if (target)
+    BringIntoView(*target);
+}
+
 void BuildCameraZoom::OnLateFrame() {
+  FollowFindMarker();
   Wheel();
   Pinch();
   DoubleTap();
+  Glide();
   if (Camera* cam = camera.Get()) {
     const float fov = std::clamp(BaseFieldOfView() * zoom_, 1.0f, 179.0f);
     if (cam->FieldOfView() != fov)
@@ -51,7 +174,7 @@ void BuildCameraZoom::Wheel() {
   if (steps == 0.0f || !std::isfinite(steps) || Input::IsPointerOverUi())
     return;
   // Up (away from the player) zooms in.
-  SetZoom(zoom_ * std::pow(wheelStep, steps));
+  PlayerZoom(zoom_ * std::pow(wheelStep, steps));
 }
 
 void BuildCameraZoom::Pinch() {
@@ -78,7 +201,7 @@ void BuildCameraZoom::Pinch() {
   }
   // Fingers apart zoom in: the view narrows as the distance grows.
   if (pinchStartDistance_ > 1.0f && distance > 1.0f)
-    SetZoom(pinchStartZoom_ * pinchStartDistance_ / distance);
+    PlayerZoom(pinchStartZoom_ * pinchStartDistance_ / distance);
 }
 
 bool BuildCameraZoom::OnEmptyFloor(glm::vec2 screen) const {

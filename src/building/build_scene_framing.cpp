@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "building/brick_set_array.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -31,9 +32,48 @@ void BuildSceneFraming::OnLateFrame() {
   const bool sameFree = free.x == framedFree_.x && free.y == framedFree_.y &&
                         free.width == framedFree_.width && free.height == framedFree_.height;
   if (screen == framedScreen_ && landscape == framedLandscape_ && last == measuredChild_ &&
-      count == measuredCount_ && sameFree && placement_ >= 0)
+      count == measuredCount_ && sameFree && placement_ >= 0) {
+    PlaceCamera();
     return;
+  }
   Frame();
+}
+
+void BuildSceneFraming::SetOffset(const glm::vec3& offset) {
+  if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z))
+    return;
+  offset_ = offset;
+  PlaceCamera();
+}
+
+void BuildSceneFraming::PlaceCamera() {
+  Camera* cam = camera.Get();
+  if (!cam || placement_ < 0)
+    return;
+  const glm::vec3 want = framedPosition_ + offset_;
+  if (cam->transform().Position() != want)
+    cam->transform().SetPosition(want);
+}
+
+glm::vec3 BuildSceneFraming::ModelView(const Rect& region) {
+  const GameObject* stage = turntable.Get();
+  if (placement_ < 0 || !stage || static_cast<std::size_t>(placement_) >= placements.size())
+    return framedPosition_;
+  Placement placement = placements[static_cast<std::size_t>(placement_)];
+  placement.turntable = stage->transform().Position();
+  // The model alone, without the stand it turns on: a small model shows big.
+  const float reach = reach_, bottom = bottom_, top = top_;
+  MeasureReach(*stage, true);
+  glm::vec3 position = framedPosition_;
+  Fit(placement, region, position, false);
+  reach_ = reach;
+  bottom_ = bottom;
+  top_ = top;
+  // Fit turns the camera to the pose it fits for: the same direction, from the framed spot.
+  PlaceCamera();
+  return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)
+             ? position
+             : framedPosition_;
 }
 
 void BuildSceneFraming::MeasureModel() {
@@ -43,12 +83,20 @@ void BuildSceneFraming::MeasureModel() {
   const GameObject* stage = turntable.Get();
   measuredCount_ = stage ? stage->ChildCount() : 0;
   measuredChild_ = stage && measuredCount_ > 0 ? stage->Child(measuredCount_ - 1) : nullptr;
-  if (!stage)
-    return;
+  if (stage)
+    MeasureReach(*stage, false);
+}
+
+void BuildSceneFraming::MeasureReach(const GameObject& stage, bool modelOnly) {
+  reach_ = 0.0f;
+  bottom_ = 0.0f;
+  top_ = 0.0f;
   // An upright cylinder around the turntable's axis holds the model however far it has turned.
-  const glm::vec3 axis = stage->transform().Position();
+  const glm::vec3 axis = stage.transform().Position();
   bool any = false;
-  for (const auto& renderer : stage->GetComponentsInChildren<MeshRenderer>(true)) {
+  for (const auto& renderer : stage.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (modelOnly && !renderer->gameObject().GetComponentInParent<BrickSetArray>())
+      continue;
     const Bounds b = renderer->WorldBounds();
     const glm::vec3 lo = b.Min() - axis;
     const glm::vec3 hi = b.Max() - axis;
@@ -104,8 +152,8 @@ BuildSceneFraming::Placement BuildSceneFraming::Clear(Placement placement) const
   return placement;
 }
 
-float BuildSceneFraming::Fit(const Placement& placement, const Rect& free,
-                             glm::vec3& position) const {
+float BuildSceneFraming::Fit(const Placement& placement, const Rect& free, glm::vec3& position,
+                             bool withTray) const {
   Camera* cam = camera.Get();
   const OrientationLayout* layout = orientation.Get();
   if (!cam || !layout)
@@ -119,10 +167,12 @@ float BuildSceneFraming::Fit(const Placement& placement, const Rect& free,
 
   std::vector<glm::vec3> points;
   const glm::vec3 lo = tray.Min(), hi = tray.Max();
-  for (int corner = 0; corner < 8; ++corner)
+  for (int corner = 0; corner < (withTray ? 8 : 0); ++corner)
     points.push_back(
         {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z});
   const std::size_t trayPoints = points.size();
+  if (!withTray && reach_ <= 0.0f && top_ <= bottom_)
+    return 0.0f;  // no model measured: nothing to fit
   for (int i = 0; i < kRimPoints; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kRimPoints;
     const glm::vec3 rim = placement.turntable + reach_ * glm::vec3(std::cos(a), 0.0f, std::sin(a));
@@ -216,7 +266,8 @@ void BuildSceneFraming::Frame() {
   Transform& t = cam->transform();
   t.SetPosition(pose.position);
   t.LookAt(pose.lookAt);
-  t.SetPosition(bestPosition);
+  framedPosition_ = bestPosition;
+  t.SetPosition(bestPosition + offset_);
 }
 
 }  // namespace kavo

@@ -61,16 +61,31 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   Rect FreeRect() const;
   int PlacementIndex() const { return placement_; }
 
+  // Where the framing puts the camera, before any offset.
+  glm::vec3 FramedPosition() const { return framedPosition_; }
+  // A move of the camera from the framed position, kept across frames (the view brought to a
+  // found piece, or to the finished model); the direction it looks along stays.
+  void SetOffset(const glm::vec3& offset);
+  glm::vec3 Offset() const { return offset_; }
+  // The camera position, looking along the framed direction, that shows the model on its
+  // turntable as big as it fits in `region` (screen pixels, origin lower left); the framed
+  // position when there is nothing to fit.
+  glm::vec3 ModelView(const Rect& region);
+
  private:
   // Reach from the turntable's axis and the height span of what stands on it, measured once
   // per model (the whole model, shown bricks or not, so that the view holds while building).
   void MeasureModel();
+  // The same of what stands on `stage`: everything, or only the model (not its stand).
+  void MeasureReach(const GameObject& stage, bool modelOnly);
   // How big the tray shows (its projected width in pixels) with the camera fitted for
   // `placement`; writes the camera position.
   // The placement with the turntable moved out until the model clears the walls.
   Placement Clear(Placement placement) const;
   void LayFloor(const glm::vec3& turntableAt);
-  float Fit(const Placement& placement, const Rect& free, glm::vec3& position) const;
+  float Fit(const Placement& placement, const Rect& free, glm::vec3& position,
+            bool withTray = true) const;
+  void PlaceCamera();
 
   float reach_ = 0.0f;
   float bottom_ = 0.0f;
@@ -81,6 +96,8 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   bool framedLandscape_ = false;
   Rect framedFree_{};
   int placement_ = -1;
+  glm::vec3 framedPosition_{0.0f};
+  glm::vec3 offset_{0.0f};
 };
 
 }  // namespace kavo

@@ -143,6 +143,41 @@ glm::vec4 ColorPatterns::MarkColor(const glm::vec4& color) {
   return {mark, color.a};
 }
 
+const std::vector<std::string>& ColorPatterns::KindNames() {
+  static const std::vector<std::string> names = {"lines", "tiles", "dots", "outlines", "signs"};
+  return names;
+}
+
+int ColorPatterns::KindOf(int shape) {
+  enum Kind { Lines, Tiles, Dots, Outlines, Signs };
+  // In the order of ShapeNames().
+  static constexpr std::array<int, 22> kinds = {
+      Lines, Tiles, Dots,     Outlines, Signs, Signs, Dots,  Signs, Outlines, Outlines, Tiles,
+      Lines, Lines, Outlines, Signs,    Tiles, Lines, Tiles, Signs, Dots,     Dots,     Lines};
+  static_assert(kinds.size() == 22);
+  if (shape < 0 || static_cast<std::size_t>(shape) >= kinds.size() ||
+      static_cast<std::size_t>(shape) >= ShapeNames().size())
+    return -1;
+  return kinds[static_cast<std::size_t>(shape)];
+}
+
+float ColorPatterns::ShadeDistance(const glm::vec4& a, const glm::vec4& b) {
+  auto lab = [](const glm::vec4& c) {
+    auto linear = [](float u) {
+      u = std::clamp(u, 0.0f, 1.0f);
+      return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f);
+    };
+    const float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
+    // sRGB to XYZ under daylight, relative to its white.
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return glm::vec3(116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z)));
+  };
+  return glm::length(lab(a) - lab(b));
+}
+
 bool ColorPatterns::Enabled() {
   return PreferenceStore::GetInt(Options::ColorPatternsKey, 0) == 1;
 }
@@ -155,6 +190,15 @@ void ColorPatterns::Assign(const std::map<std::string, glm::vec4>& colors,
   sprites_.clear();
   colors_ = colors;
   std::set<int> taken;
+  // Whether a shape would look like the one of a colour alike in shade that has its own.
+  auto clashes = [this, &colors](const std::string& color, int shape) {
+    const glm::vec4& rgba = colors.at(color);
+    for (const auto& [other, otherShape] : shapes_)
+      if (KindOf(otherShape) == KindOf(shape) && AlikeInShade(rgba, colors.at(other)))
+        return true;
+    return false;
+  };
+  auto shapeName = [](int shape) { return ShapeNames()[static_cast<std::size_t>(shape)]; };
   std::vector<std::string> waiting;
   for (const auto& [color, rgba] : colors) {
     auto it = wanted.find(color);
@@ -162,7 +206,10 @@ void ColorPatterns::Assign(const std::map<std::string, glm::vec4>& colors,
     if (it != wanted.end() && shape < 0)
       Log::Warning("[Patterns] colour '" + color + "' asks for the unknown pattern '" + it->second +
                    "'");
-    if (shape >= 0 && !taken.contains(shape)) {
+    if (shape >= 0 && !taken.contains(shape) && clashes(color, shape))
+      Log::Warning("[Patterns] colour '" + color + "' asks for '" + it->second +
+                   "', the same kind of mark as a colour alike in shade");
+    if (shape >= 0 && !taken.contains(shape) && !clashes(color, shape)) {
       shapes_[color] = shape;
       taken.insert(shape);
     } else {
@@ -170,18 +217,22 @@ void ColorPatterns::Assign(const std::map<std::string, glm::vec4>& colors,
     }
   }
   const int count = static_cast<int>(ShapeNames().size());
-  int next = 0;
   for (const std::string& color : waiting) {
-    while (next < count && taken.contains(next))
-      ++next;
-    if (next >= count) {
+    int chosen = -1;
+    for (int shape = 0; shape < count && chosen < 0; ++shape)
+      if (!taken.contains(shape) && !clashes(color, shape))
+        chosen = shape;
+    for (int shape = 0; shape < count && chosen < 0; ++shape)
+      if (!taken.contains(shape))
+        chosen = shape;
+    if (chosen < 0) {
       Log::Warning("[Patterns] no pattern is left for colour '" + color + "'; it stays plain");
       continue;
     }
-    Log::Info("[Patterns] colour '" + color + "' gets the free pattern '" +
-              ShapeNames()[static_cast<std::size_t>(next)] + "'");
-    shapes_[color] = next;
-    taken.insert(next);
+    Log::Info("[Patterns] colour '" + color + "' gets the free pattern '" + shapeName(chosen) +
+              "'");
+    shapes_[color] = chosen;
+    taken.insert(chosen);
   }
 }
 

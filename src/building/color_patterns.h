@@ -34,13 +34,28 @@ class ColorPatterns {
   // The tone of the marks over a colour.
   static glm::vec4 MarkColor(const glm::vec4& color);
 
+  // The kind of mark a shape draws: lines, tiles, dots, outlines or signs (0..4); -1 for an
+  // index that names no shape. A plus and a cross, or a dot and small dots, are one kind: on a
+  // piece's top seen at a slant they are easily taken for each other.
+  static int KindOf(int shape);
+  static const std::vector<std::string>& KindNames();
+  // How far apart two colours look (the distance of their CIE L*a*b* values, 0 for one colour,
+  // about 100 from black to white), and whether they are close enough to be taken for each
+  // other at a glance (the two greens, white and cream, brown and dark brown).
+  static float ShadeDistance(const glm::vec4& a, const glm::vec4& b);
+  static constexpr float kAlikeShade = 35.0f;
+  static bool AlikeInShade(const glm::vec4& a, const glm::vec4& b) {
+    return ShadeDistance(a, b) < kAlikeShade;
+  }
+
   // Whether the player turned the patterns on (the preference "ColorPatterns": 1 on; off when
   // it was never set).
   static bool Enabled();
 
-  // Gives every colour a shape of its own: the one named in `wanted` when it is free, else the
-  // first free shape in order (logged). A colour left over once every shape is taken gets none
-  // (logged).
+  // Gives every colour a shape of its own: the one named in `wanted` when it is free and of
+  // another kind than the shapes of the colours alike in shade that have theirs, else the first
+  // free shape in order of such another kind (the first free one when no kind is left), logged.
+  // A colour left over once every shape is taken gets none (logged).
   void Assign(const std::map<std::string, glm::vec4>& colors,
               const std::map<std::string, std::string>& wanted);
   // The shape of a colour; -1 for a colour without one.

@@ -16,6 +16,7 @@
 #include "building/color_patterns.h"
 #include "building/complete_set_hud.h"
 #include "building/completion_card_layout.h"
+#include "building/completion_moment.h"
 #include "building/completion_panel.h"
 #include "building/count_text_field.h"
 #include "building/floor_tap_assist.h"
@@ -67,6 +68,15 @@ glm::vec3 V3(const json& j, const char* key, glm::vec3 fallback) {
 }
 glm::vec4 V4(const json& j, const char* key, glm::vec4 fallback) {
   return ContentLoader::Vec4(j, key, fallback, kFile);
+}
+glm::vec2 V2(const json& j, const char* key, glm::vec2 fallback) {
+  auto it = j.find(key);
+  if (it == j.end())
+    return fallback;
+  if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  Log::Error("[Content] " + kFile + ": \"" + key + "\" must be two numbers");
+  return fallback;
 }
 json Section(const json& scene, const char* key) {
   auto it = scene.find(key);
@@ -147,6 +157,48 @@ Handle<Button> TextButton(const std::string& name, GameObject* parent, glm::vec2
       Element(name + " Text", &rt->gameObject(), glm::vec2(0.5f), {0, 0}, {240, 110});
   Label(captionObject->gameObject(), caption, 36)->color = {0.1f, 0.1f, 0.1f, 1};
   return button;
+}
+
+// The zoom's + and - buttons: round, with the sign large in the middle; upright beside Menu,
+// sideways over Find.
+struct ZoomButtons {
+  Handle<Button> in, out;
+};
+
+ZoomButtons BuildZoomButtons(GameObject& hud, OrientationLayout& orientation,
+                             const Handle<BuildCameraZoom>& zoom, const json& spec) {
+  ZoomButtons out;
+  const float side = spec.value("buttonSize", 100.0f);
+  auto make = [&](const std::string& name, const char* sign, glm::vec2 upright,
+                  glm::vec2 sideways) {
+    auto button = TextButton(name, &hud, {0.0f, 1.0f}, upright, {sign});
+    auto rt = button->gameObject().GetComponent<RectTransform>();
+    rt->SetSizeDelta({side, side});
+    if (auto shape = button->gameObject().GetComponent<RoundedShape>())
+      shape->radius = side * 0.5f;
+    if (GameObject* caption = button->gameObject().FindChild(name + " Text")) {
+      if (auto captionRect = caption->GetComponent<RectTransform>())
+        captionRect->SetSizeDelta({side, side});
+      if (auto text = caption->GetComponent<Text>())
+        text->fontSize = side * 0.6f;
+    }
+    orientation.Add(rt, {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, upright, {side, side}},
+                    {{1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, sideways, {side, side}});
+    return button;
+  };
+  out.out = make("ZoomOutButton", "−", V2(spec, "outPosition", {335, -310}),
+                 V2(spec, "outLandscapePosition", {-210, 345}));
+  out.in = make("ZoomInButton", "+", V2(spec, "inPosition", {455, -310}),
+                V2(spec, "inLandscapePosition", {-90, 345}));
+  out.in->AddListener([zoom] {
+    if (BuildCameraZoom* z = zoom.Get())
+      z->ZoomIn();
+  });
+  out.out->AddListener([zoom] {
+    if (BuildCameraZoom* z = zoom.Get())
+      z->ZoomOut();
+  });
+  return out;
 }
 
 // The pattern each colour asks for ("colorPatterns": colour name → pattern name).
@@ -386,6 +438,7 @@ void BuildSceneBuilder::Build() {
   zoom->orientation = orientation;
   zoom->minZoom = zoomSpec.value("min", zoom->minZoom);
   zoom->maxZoom = zoomSpec.value("max", zoom->maxZoom);
+  zoom->buttonStep = zoomSpec.value("buttonStep", zoom->buttonStep);
   auto hudGroup = Element("HUD Controls", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {0, 0});
   hudGroup->SetAnchors({0, 0}, {1, 1});
   // A see-through bar behind the counters keeps white text readable in both themes.
@@ -458,6 +511,9 @@ void BuildSceneBuilder::Build() {
   orient(themeButton, {0.0f, 0.0f}, {150, kBottomRow}, {0.0f, 0.0f}, {150, kSidewaysRow});
   orient(search, {1.0f, 0.0f}, {-150, kBottomRow}, {1.0f, 0.0f}, {-150, kSidewaysRow});
 
+  const ZoomButtons zoomButtons =
+      BuildZoomButtons(hudGroup->gameObject(), *orientation, zoom, zoomSpec);
+
   // The search marker.
   // A bouncing arrow over the piece; the piece itself is outlined until it is tapped or moved.
   auto marker = Element("SearchMarker", canvasObject.Get(), glm::vec2(0.5f), {0, 0}, {96, 96});
@@ -509,6 +565,7 @@ void BuildSceneBuilder::Build() {
   controller->refillThreshold = controllerSpec.value("refillThreshold", 5);
   controller->scatterRadius = controllerSpec.value("scatterRadius", 2.0f);
   controller->spawnYOffset = controllerSpec.value("spawnYOffset", 0.5f);
+  controller->floorPieceSize = controllerSpec.value("floorPieceSize", 0.0f);
   if (walled) {
     const float floorTop = floorCenter.y + floorSize.y * 0.5f;
     controller->playArea = Bounds::FromMinMax(
@@ -532,6 +589,8 @@ void BuildSceneBuilder::Build() {
       Handle<GameObject>(&search->gameObject()), Handle<GameObject>(&themeButton->gameObject()),
       Handle<GameObject>(&resetButton->gameObject()), Handle<GameObject>(&menuButton->gameObject()),
       Handle<GameObject>(&colorFrame->gameObject())};
+  controller->ObjectsToDisableOverlay.push_back(Handle<GameObject>(&zoomButtons.in->gameObject()));
+  controller->ObjectsToDisableOverlay.push_back(Handle<GameObject>(&zoomButtons.out->gameObject()));
   controller->ObjectsToEnableOverlay = {Handle<GameObject>(&overlay->gameObject())};
   controller->LightThemeObject = lightFloor;
   controller->DarkThemeObject = darkFloor;
@@ -596,11 +655,28 @@ void BuildSceneBuilder::Build() {
   const auto searchRect = rectOf(&search->gameObject());
   const auto themeRect = rectOf(&themeButton->gameObject());
   const auto resetRect = rectOf(&resetButton->gameObject());
-  framing->portraitEdges.above = {bar, menuRect, autoBuildRect, offerRect};
+  const auto zoomInRect = rectOf(&zoomButtons.in->gameObject());
+  const auto zoomOutRect = rectOf(&zoomButtons.out->gameObject());
+  framing->portraitEdges.above = {bar, menuRect, autoBuildRect, offerRect, zoomInRect, zoomOutRect};
   framing->portraitEdges.below = {searchRect, themeRect, resetRect};
   framing->landscapeEdges.above = {bar};
   framing->landscapeEdges.leftOf = {menuRect, themeRect, resetRect};
-  framing->landscapeEdges.rightOf = {autoBuildRect, offerRect, searchRect};
+  framing->landscapeEdges.rightOf = {autoBuildRect, offerRect, searchRect, zoomInRect, zoomOutRect};
+  zoom->framing = framing;
+
+  // The finished set's moment: the view settles on the model, confetti, a slow last turn.
+  const json momentSpec = Section(scene, "completion");
+  auto moment = GameObject::Create("CompletionMoment")->AddComponent<CompletionMoment>();
+  moment->overlay = Handle<GameObject>(&overlay->gameObject());
+  moment->zoom = zoom;
+  moment->framing = framing;
+  moment->rotator = rotator;
+  moment->model = rotationPoint;
+  moment->settleSeconds = momentSpec.value("settleSeconds", moment->settleSeconds);
+  moment->turnSeconds = momentSpec.value("turnSeconds", moment->turnSeconds);
+  moment->slowDownSeconds = momentSpec.value("slowDownSeconds", moment->slowDownSeconds);
+  moment->modelShare = momentSpec.value("modelShare", moment->modelShare);
+  moment->confettiHeight = momentSpec.value("confettiHeight", moment->confettiHeight);
 
   // The desktop's keys press the same buttons.
   auto keys = canvasObject->AddComponent<BuildSceneKeys>();

@@ -409,7 +409,7 @@ void ContentChecker::CheckServices() {
       else
         keys.insert(key.get<std::string>());
     }
-  for (const char* key : {"stars2", "cool1", "cool2"})
+  for (const char* key : {"stars2", "cool1", "cool2", "confetti"})
     if (!keys.count(key))
       Report(file, "particles", std::string("the effect \"") + key + "\" is missing");
 }

@@ -89,47 +89,17 @@ KavoQuality ParseQuality(const std::string& s, const std::string& file) {
   return KavoQuality::Common;
 }
 
-// A set's closed box: a cube whose every face shows the box picture upright and unmirrored as
-// seen from outside (sides with up along +y, the top with its lower edge toward the camera).
-std::shared_ptr<Mesh> MakeBoxMesh() {
-  constexpr float h = 0.4f;
-  struct Face {
-    glm::vec3 n, u, v;  // u x v = n: texture right and up on the face
-  };
-  const Face faces[] = {
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-  };
-  std::vector<glm::vec3> vertices, normals;
-  std::vector<glm::vec2> uvs;
-  std::vector<std::uint32_t> indices;
-  for (const Face& f : faces) {
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (const glm::vec2 c :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-      vertices.push_back((f.n + f.u * c.x + f.v * c.y) * h);
-      normals.push_back(f.n);
-      uvs.push_back({(1.0f - c.x) * 0.5f, (1.0f + c.y) * 0.5f});
-    }
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-      indices.push_back(base + i);
-  }
-  auto mesh = std::make_shared<Mesh>("Set Box");
-  mesh->SetVertices(std::move(vertices));
-  mesh->SetNormals(std::move(normals));
-  mesh->SetUvs(std::move(uvs));
-  mesh->SetIndices(0, std::move(indices));
-  return mesh;
-}
-
 std::shared_ptr<Mesh> BoxMesh() {
-  static std::shared_ptr<Mesh> mesh = MakeBoxMesh();
+  // A set's closed box: its picture upright and unmirrored on every face (Mesh::CreateBox).
+  static std::shared_ptr<Mesh> mesh = Mesh::CreateBox(glm::vec3(0.8f), "Set Box");
   return mesh;
 }
 
 Handle<GameObject> BuildBoxTemplate(const KavoSet& set, const std::shared_ptr<Material>& material) {
   auto box = GameObject::CreateTemplate(set.setName + " Box");
+  // Standing on the stage rather than sunk half into it: the browser places a template where it
+  // stands itself.
+  box->transform().SetPosition({0.0f, BoxMesh()->GetBounds().extents.y, 0.0f});
   box->AddComponent<MeshFilter>()->SetSharedMesh(BoxMesh());
   auto renderer = box->AddComponent<MeshRenderer>();
   if (material)
@@ -151,6 +121,17 @@ Handle<ParticleSystem> BuildEffectTemplate(const json& e, const std::string& fil
     ps->emission.rateOverTime = 0.0f;
     ps->emission.bursts = {{0.0f, e.value("burst", 20)}};
     ps->shape.angle = e.value("angle", 45.0f);
+    ps->main.gravityModifier = e.value("gravity", 0.0f);
+    ps->sizeOverLifetime.end = e.value("sizeEnd", 0.0f);
+    if (auto colors = e.find("colors"); colors != e.end()) {
+      if (colors->is_array()) {
+        for (std::size_t i = 0; i < colors->size(); ++i)
+          ps->main.startColors.push_back(ContentLoader::Vec4(json{{"color", (*colors)[i]}}, "color",
+                                                             ps->main.startColor, file));
+      } else {
+        Error(file, "\"colors\" of a particle entry must be a list of colours");
+      }
+    }
   } catch (const json::exception&) {
     // The entry is left out (the caller logs it): so is its half-made template.
     GameObject::Destroy(object.Get());

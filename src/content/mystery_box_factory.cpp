@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/mesh_filter.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+#include "platform/transform.h"
+
 namespace kavo {
 namespace {
 
@@ -15,6 +20,10 @@ std::shared_ptr<AnimationClip> Clip(const std::string& name, float length) {
 
 Keyframe Key(float t, glm::vec3 v) {
   return {t, glm::vec4(v, 0.0f)};
+}
+
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -84,6 +93,76 @@ std::shared_ptr<const AnimatorController> MysteryBoxFactory::Controller(float li
   // After the rest pose of an opening the box breathes again.
   controller->AddTransition({"Iddle", "Rest", {}, true, 1.0f});
   return controller;
+}
+
+std::shared_ptr<Material> MysteryBoxFactory::WrappedFace(const std::string& name,
+                                                         const glm::vec4& paper,
+                                                         const glm::vec4& ribbon) {
+  constexpr int kSize = 128;
+  auto texture = std::make_shared<Texture>();
+  texture->name = name;
+  texture->width = texture->height = kSize;
+  texture->rgba.resize(static_cast<std::size_t>(kSize * kSize * 4));
+  const glm::vec3 light = glm::mix(glm::vec3(paper), glm::vec3(1.0f), 0.35f);
+  const glm::vec3 rim = glm::vec3(paper) * 0.72f;
+  const glm::vec3 band(ribbon), bandEdge = glm::vec3(ribbon) * 0.7f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const glm::vec2 p((static_cast<float>(x) + 0.5f) / kSize,
+                        (static_cast<float>(y) + 0.5f) / kSize);
+      const glm::vec2 d = glm::abs(p - glm::vec2(0.5f));
+      glm::vec3 c(paper);
+      // Confetti: small light diamonds on a staggered grid.
+      const glm::vec2 cell = p * 6.0f;
+      const float row = std::floor(cell.y);
+      const glm::vec2 in(cell.x + (static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f) -
+                             std::floor(cell.x + (static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f)),
+                         cell.y - row);
+      if (std::abs(in.x - 0.5f) + std::abs(in.y - 0.5f) < 0.16f)
+        c = light;
+      if (std::max(d.x, d.y) > 0.46f)
+        c = rim;
+      // The ribbon's two bands, with darker edges.
+      const float nearest = std::min(d.x, d.y);
+      if (nearest < 0.09f)
+        c = nearest > 0.075f ? bandEdge : band;
+      const std::size_t i = static_cast<std::size_t>((y * kSize + x) * 4);
+      texture->rgba[i] = Byte(c.r);
+      texture->rgba[i + 1] = Byte(c.g);
+      texture->rgba[i + 2] = Byte(c.b);
+      texture->rgba[i + 3] = 255;
+    }
+  auto material = std::make_shared<Material>(name, Shader::Find("Standard"));
+  material->SetColor(glm::vec4(1.0f));
+  material->SetTexture("_MainTex", texture);
+  return material;
+}
+
+std::vector<Handle<MeshRenderer>> MysteryBoxFactory::Bow(
+    GameObject& box, const glm::vec3& size, const std::shared_ptr<Material>& material) {
+  const float s = std::min({size.x, size.y, size.z});
+  const float lid = size.y * 0.5f;
+  struct Part {
+    const char* name;
+    glm::vec3 position, size;
+    float tilt;  // about the box's front-to-back axis, degrees
+  };
+  const Part parts[] = {
+      {"BowLoopLeft", {-0.13f * s, lid + 0.09f * s, 0.0f}, {0.26f * s, 0.1f * s, 0.16f * s}, -32},
+      {"BowLoopRight", {0.13f * s, lid + 0.09f * s, 0.0f}, {0.26f * s, 0.1f * s, 0.16f * s}, 32},
+      {"BowKnot", {0.0f, lid + 0.05f * s, 0.0f}, {0.12f * s, 0.1f * s, 0.18f * s}, 0},
+  };
+  std::vector<Handle<MeshRenderer>> renderers;
+  for (const Part& part : parts) {
+    auto object = GameObject::Create(part.name, &box);
+    object->transform().SetLocalPosition(part.position);
+    object->transform().SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, part.tilt}));
+    object->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(part.size, part.name));
+    auto renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderers.push_back(renderer);
+  }
+  return renderers;
 }
 
 std::shared_ptr<Sprite> MysteryBoxFactory::QualityBadge(const std::string& name,

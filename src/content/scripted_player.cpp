@@ -107,12 +107,17 @@ bool ScriptedPlayer::OnTheFloor(const GameObject& piece) {
       glm::length(body->AngularVelocity()) >= kStillSpin)
     return false;
   float floorY = 0.0f;
-  if (BrickConstructorManager* controller = BrickConstructorManager::_instance.Get())
+  // A piece resting on another one lies still as well: the pieces are at least the floor's
+  // piece size across, and may lie that high.
+  float slack = kFloorSlack;
+  if (BrickConstructorManager* controller = BrickConstructorManager::_instance.Get()) {
     if (GameObject* spawn = controller->SpawnPoint.Get())
       floorY = spawn->transform().Position().y;
+    slack += std::max(0.0f, controller->floorPieceSize);
+  }
   const auto [offset, size] = BrickConstructorManager::GetRendererCenterOffsetAndSize(piece);
   const float bottom = piece.transform().Position().y + offset.y - size.y * 0.5f;
-  return bottom < floorY + kFloorSlack;
+  return bottom < floorY + slack;
 }
 
 void ScriptedPlayer::Step() {

@@ -44,6 +44,35 @@ void PacksManager::OnEnable() {
   InTheProcess = false;
   ShowQualityIcon(false);
   ShowReveal({});
+  ShowRibbon(-1);
+}
+
+int PacksManager::QualityOf(const Reward& reward) const {
+  if (reward.type == RewardType::Set && reward.set) {
+    const int quality = static_cast<int>(reward.set->quality);
+    return quality >= 0 && quality <= 3 ? quality : -1;
+  }
+  if (const RewardList* list = rewardList.Get()) {
+    const std::vector<std::shared_ptr<Reward>>* lists[] = {
+        &list->commonRewards, &list->rareRewards, &list->epicRewards, &list->legendaryRewards};
+    for (int quality = 0; quality < 4; ++quality)
+      for (const auto& entry : *lists[quality])
+        if (entry.get() == &reward)
+          return quality;
+  }
+  return -1;
+}
+
+void PacksManager::ShowRibbon(int quality) {
+  std::shared_ptr<Material> material = RibbonClosed;
+  if (quality >= 0 && static_cast<std::size_t>(quality) < RibbonQualities.size() &&
+      RibbonQualities[static_cast<std::size_t>(quality)])
+    material = RibbonQualities[static_cast<std::size_t>(quality)];
+  if (!material)
+    return;
+  for (const auto& part : RibbonMeshes)
+    if (MeshRenderer* renderer = part.Get())
+      renderer->SetSharedMaterial(material);
 }
 
 void PacksManager::ShowReveal(const Texts& texts) {
@@ -139,6 +168,7 @@ Routine PacksManager::UnpackBox() {
   ShowReveal({});
   const std::shared_ptr<Reward> reward = SpendAndGrant();
   ShowFaces(MysteryBoxFront, MysteryBoxBack);
+  ShowRibbon(-1);
   ShowQualityIcon(false);
   // One sound for the whole opening: a rattle while the box rises and spins, the reveal when
   // the reward shows.
@@ -196,6 +226,7 @@ std::shared_ptr<Reward> PacksManager::SpendAndGrant() {
 void PacksManager::Celebrate(const Reward& reward) {
   AudioSystem::_CallSound(Sounds::kClaim);
   ShowReveal(RevealTexts(reward, drawnSetOwned_));
+  ShowRibbon(QualityOf(reward));
   if (reward.type == RewardType::Set || reward.amount > kBigCoinReward) {
     ParticleManager::Play("cool2", BoxPosition(), 0.0f, true);
     ShowQualityIcon(true);

@@ -47,6 +47,11 @@ class PacksManager : public ComponentT<PacksManager> {
   // One per quality: Common, Rare, Epic, Legendary.
   std::vector<std::shared_ptr<Sprite>> QualityIcons;
   Handle<SpriteRenderer> QualityIcon;
+  // The bow on the lid: in its own colour while the pack is closed, in the colour of the drawn
+  // reward's quality once it opens (RibbonQualities: Common, Rare, Epic, Legendary).
+  std::vector<Handle<MeshRenderer>> RibbonMeshes;
+  std::shared_ptr<Material> RibbonClosed;
+  std::vector<std::shared_ptr<Material>> RibbonQualities;
   // The line under the box that names what came out ("New set: Cactus!"), empty while the box
   // is closed. Each format has six texts (one per language); "{0}" is the set's name or the
   // amount.
@@ -62,6 +67,12 @@ class PacksManager : public ComponentT<PacksManager> {
   // The reveal line's six texts for a reward; `ownedBefore` when a set came out that the
   // player already had (it pays its duplicate coins).
   Texts RevealTexts(const Reward& reward, bool ownedBefore) const;
+
+  // The quality a drawn reward came with: a set's own, else the quality of the pack table's
+  // list that holds it; -1 when neither says.
+  int QualityOf(const Reward& reward) const;
+  // The bow in a quality's colour, or in its closed colour for -1 (or a quality without one).
+  void ShowRibbon(int quality);
 
   // The player's request to open a pack; ignored while an opening runs.
   void UnpackMysteryBox();

@@ -1,6 +1,7 @@
 #include "shell/main_menu_manager.h"
 #include "profile/game_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "profile/event_saving_system.h"
 #include "shell/ad_manager.h"
@@ -49,6 +51,10 @@ std::shared_ptr<KavoSet> MainMenuManager::SetAt(std::int32_t position) const {
 
 bool MainMenuManager::IsUnlocked(const std::shared_ptr<KavoSet>& set) {
   return set && set->set && set->set->Unlocked;
+}
+
+bool MainMenuManager::IsBrowsable(const std::shared_ptr<KavoSet>& set) {
+  return set && set->set;
 }
 
 void MainMenuManager::ApplyUnlockedSets() {
@@ -160,6 +166,11 @@ void MainMenuManager::ShowCurrentCollectionSet() {
     icon->sprite = QualityIcons[static_cast<std::size_t>(quality)];
   BrickProgressManager::LoadLite(currentSet);
   LogShownSet();
+  if (!IsUnlocked(currentSet)) {
+    ShowLocked();
+    return;
+  }
+  ShowLockedItem(false);
   const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
   if (currentSet->modelPrefab && complete) {
     GameSession::Current().shell.ShowBox = false;
@@ -179,6 +190,61 @@ void MainMenuManager::ShowCurrentCollectionSet() {
   SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
+void MainMenuManager::ShowLockedItem(bool shown) {
+  if (GameObject* item = LockedItem.Get())
+    item->SetActive(shown);
+  if (GameObject* toggle = BoxModelToggle.Get())
+    toggle->SetActive(!shown);
+}
+
+void MainMenuManager::ShowLocked() {
+  // The model's shape tells what the set is without giving away its colours.
+  const Handle<GameObject>& prefab =
+      currentSet->modelPrefab ? currentSet->modelPrefab : currentSet->boxPrefab;
+  if (prefab) {
+    GameSession::Current().shell.ShowBox = !currentSet->modelPrefab;
+    Place(*prefab);
+    if (GameObject* model = currentModel.Get(); model && SilhouetteMaterial)
+      for (const auto& renderer : model->GetComponentsInChildren<MeshRenderer>(true))
+        renderer->SetSharedMaterials(std::vector<std::shared_ptr<Material>>(
+            std::max<std::size_t>(renderer->SharedMaterials().size(), 1), SilhouetteMaterial));
+    AudioSystem::_CallSound(GameSession::Current().shell.ShowBox ? 2 : 1);
+  }
+  RenderTexts();
+  RenderBrowseButtons();
+  if (GameObject* build = BuildButton.Get())
+    build->SetActive(false);
+  if (GameObject* reset = ResetButton.Get())
+    reset->SetActive(false);
+  ShowLockedItem(true);
+  if (LangText* how = HowToGetText.Get()) {
+    const SetSource source = ShownSetSource();
+    how->VariantsOfWords = source == SetSource::Shop    ? inShopTexts
+                           : source == SetSource::Packs ? inPacksTexts
+                                                        : lockedTexts;
+    how->Refresh();
+  }
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
+}
+
+SetSource MainMenuManager::ShownSetSource() const {
+  if (!currentSet || IsUnlocked(currentSet))
+    return SetSource::None;
+  return SetSources::Of(*currentSet, shopCatalog.Get(), packRewards.Get());
+}
+
+std::string MainMenuManager::HowToGetTab() const {
+  switch (ShownSetSource()) {
+    case SetSource::Shop:
+      return "Shop";
+    case SetSource::Packs:
+      return "Packs";
+    case SetSource::None:
+      break;
+  }
+  return {};
+}
+
 void MainMenuManager::ShowCurrentCollectionSetOrBox() {
   if (currentModel)
     GameObject::Destroy(currentModel.Get());
@@ -186,6 +252,12 @@ void MainMenuManager::ShowCurrentCollectionSetOrBox() {
   currentSet = catalog ? SetAt(catalog->SelectedSetId) : nullptr;
   if (!currentSet)
     return;
+  if (!IsUnlocked(currentSet)) {
+    // A locked set stays a silhouette: its model is not given away.
+    BrickProgressManager::LoadLite(currentSet);
+    ShowLocked();
+    return;
+  }
   BrickProgressManager::LoadLite(currentSet);
   LogShownSet();
   if (GameSession::Current().shell.ShowBox && currentSet->modelPrefab) {
@@ -229,7 +301,7 @@ void MainMenuManager::NextCollectionSet() {
     const std::string unlocked =
         candidate && candidate->set ? (candidate->set->Unlocked ? "True" : "False") : "";
     Log::Info("Checking index " + std::to_string(i) + " - " + name + ", unlocked: " + unlocked);
-    if (IsUnlocked(candidate)) {
+    if (IsBrowsable(candidate)) {
       Select(i);
       Log::Info("Set switched!");
       return;
@@ -243,7 +315,7 @@ void MainMenuManager::PreviousCollectionSet() {
     return;
   for (std::int32_t k = n - 1; k >= 1; --k) {
     const std::int32_t i = (from + k) % n;
-    if (IsUnlocked(catalog->allSets[static_cast<std::size_t>(i)])) {
+    if (IsBrowsable(catalog->allSets[static_cast<std::size_t>(i)])) {
       Select(i);
       return;
     }
@@ -254,8 +326,8 @@ void MainMenuManager::RenderBrowseButtons() {
   bool elsewhere = false;
   if (catalog)
     for (std::size_t i = 0; i < catalog->allSets.size() && !elsewhere; ++i)
-      elsewhere =
-          static_cast<std::int32_t>(i) != catalog->SelectedSetId && IsUnlocked(catalog->allSets[i]);
+      elsewhere = static_cast<std::int32_t>(i) != catalog->SelectedSetId &&
+                  IsBrowsable(catalog->allSets[i]);
   for (Button* button : {PreviousButton.Get(), NextButton.Get()})
     if (button)
       button->interactable = elsewhere;
@@ -280,6 +352,11 @@ void MainMenuManager::ResetSet() {
 void MainMenuManager::GoBuildThisSet() {
   if (!currentSet) {
     Log::Warning("[MainMenuManager] no set is shown; nothing to build");
+    return;
+  }
+  if (!IsUnlocked(currentSet)) {
+    Log::Warning("[MainMenuManager] set " + std::to_string(currentSet->id) +
+                 " is locked; it is not built");
     return;
   }
   GameSession::Current().build.SelectedSet = currentSet;

@@ -18,6 +18,10 @@
 #include "platform/transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "profile/reward_list.h"
+#include "profile/set_source.h"
+#include "profile/shop_catalog.h"
+#include "shell/lang_text.h"
 
 namespace kavo {
 
@@ -25,8 +29,10 @@ class Button;
 
 // The menu scene's controller. Owns the collection browser: one set at a time, as its closed
 // box or its assembled model, with its name, progress, build time, quality icon and the Build
-// or Reset button; next and previous skip the sets that are still locked. It also draws the
-// menu's theme, hears which tab the tab group opened, and serves the scene changes and quit.
+// or Reset button. Next and previous walk the whole catalog: a set not unlocked yet shows as a
+// dark silhouette with a lock and where to get it ("In packs", "In the shop") in place of Build.
+// It also draws the menu's theme, hears which tab the tab group opened, and serves the scene
+// changes and quit.
 class MainMenuManager : public ComponentT<MainMenuManager> {
  public:
   Handle<BrickCatalog> catalog;
@@ -39,7 +45,7 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   Handle<CountTextField> SetPiecesField;
   Handle<CountTextField> TimerTextField;
   Handle<GameObject> BuildButton;
-  // < and >: pressable only while another unlocked set is there to go to.
+  // < and >: pressable only while another set is there to go to.
   Handle<Button> PreviousButton;
   Handle<Button> NextButton;
   Handle<GameObject> ResetButton;
@@ -54,6 +60,20 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   std::vector<std::shared_ptr<const Sprite>> QualityIcons;
   Handle<Image> CurrentQuality;
 
+  // A locked set: its model (its box when it has none) in this one dark material, and the
+  // lock with the way to get the set shown over it.
+  std::shared_ptr<Material> SilhouetteMaterial;
+  Handle<GameObject> LockedItem;
+  Handle<LangText> HowToGetText;
+  // The box-or-model switch, hidden for a locked set (its model stays a silhouette).
+  Handle<GameObject> BoxModelToggle;
+  // Where the sets are offered; either may be missing.
+  Handle<ShopCatalog> shopCatalog;
+  Handle<RewardList> packRewards;
+  std::vector<std::string> inShopTexts{"In the shop"};
+  std::vector<std::string> inPacksTexts{"In packs"};
+  std::vector<std::string> lockedTexts{"Locked"};
+
   // Whether the browser shows a box or a model is the session's `shell.ShowBox`, kept for the
   // whole game.
 
@@ -67,7 +87,7 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void NextCollectionSet();
   void PreviousCollectionSet();
   void SwapChangeBoxInterface(bool boxLast);
-  // Dims < and > when no other set is unlocked.
+  // Dims < and > when the catalog holds no other set.
   void RenderBrowseButtons();
   void ResetSet();
   void GoBuildThisSet();
@@ -77,6 +97,11 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void LoadLevel(int index);
   static void Play(int index, const std::string& category);
   void Menu();
+
+  // Where the shown set is offered when it is locked; None for an unlocked set.
+  SetSource ShownSetSource() const;
+  // The tab the way to get the shown set opens ("Shop", "Packs"), empty when there is none.
+  std::string HowToGetTab() const;
 
   // "13%" for 1 of 8 pieces; 0% when the set has no pieces.
   static std::string PercentText(std::int32_t current, std::int32_t total);
@@ -94,6 +119,11 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   void EnsureSelectionInCatalog();
   std::shared_ptr<KavoSet> SetAt(std::int32_t position) const;
   static bool IsUnlocked(const std::shared_ptr<KavoSet>& set);
+  // A set the browser can stop at: one with its model component.
+  static bool IsBrowsable(const std::shared_ptr<KavoSet>& set);
+  // Shows a locked set as a silhouette with the lock and the way to get it.
+  void ShowLocked();
+  void ShowLockedItem(bool shown);
   void Place(const GameObject& prefab);
   // The shown set's progress as the log says it.
   void LogShownSet() const;

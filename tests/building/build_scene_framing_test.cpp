@@ -2,25 +2,33 @@
 // buttons, the model beside the tray on a wide window, and the pieces still take taps.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "building/brick_constructor_manager.h"
 #include "building/brick_progress_manager.h"
 #include "building/brick_set_array.h"
 #include "building/build_camera_zoom.h"
 #include "building/build_scene_framing.h"
+#include "building/completion_moment.h"
 #include "building/piece.h"
+#include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
 #include "profile/game_session.h"
+#include "shell/object_rotator_local.h"
 
 namespace kavo {
 namespace {
@@ -196,6 +204,182 @@ TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape
     EXPECT_NEAR(camera.FieldOfView(), base * zoom->minZoom, 1e-3f);
     zoom->ResetZoom();
     RunFrames(1);
+  }
+}
+
+// The longest side of a piece's screen rectangle: its mesh's box, turned as it lies.
+float ScreenSize(const GameObject& piece) {
+  const auto filter = piece.GetComponent<MeshFilter>();
+  if (!filter || !filter->SharedMesh())
+    return 0.0f;
+  const Bounds b = filter->SharedMesh()->GetBounds();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+    const glm::vec3 p = SceneCamera().WorldToScreenPoint(
+        piece.transform().TransformPoint(b.center + sign * b.extents));
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+// On a phone's window the biggest sets' pieces lie on the floor at least a fingertip (7 mm)
+// across, in the first batch and later in the build.
+TEST_F(BuildSceneFramingTest, TheBiggestSetsPiecesAreAFingertipAcrossOnAPhone) {
+  struct Case {
+    int set, placed;
+  };
+  for (const Case c : {Case{18, 0}, {30, 0}, {32, 0}, {18, 600}, {30, 1500}}) {
+    SCOPED_TRACE("set " + std::to_string(c.set) + " with " + std::to_string(c.placed) + " placed");
+    Input::SetScreen(540, 960, 160.0f);
+    ASSERT_TRUE(Open(c.set, c.placed));
+    RunFrames(90);  // the batch has landed
+    const float finger = 7.0f / 25.4f * 160.0f;
+    int seen = 0;
+    float smallest = 1e9f;
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal) {
+      const GameObject* piece = copy.Get();
+      if (!piece || !piece->ActiveInHierarchy())
+        continue;
+      ++seen;
+      smallest = std::min(smallest, ScreenSize(*piece));
+    }
+    EXPECT_GE(seen, 5);
+    EXPECT_GE(smallest, finger) << "the smallest piece on the floor, in pixels";
+  }
+}
+
+bool Press(const std::string& name) {
+  auto object = GameObject::Find(name);
+  Button* button = object ? object->GetComponent<Button>().Get() : nullptr;
+  return button && button->Click();
+}
+
+TEST_F(BuildSceneFramingTest, TheZoomButtonsStepTheViewWithinItsLimits) {
+  ASSERT_TRUE(Open(18, 0));
+  for (const auto& [width, height] : {std::pair{540, 960}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Input::SetScreen(width, height, 160.0f);
+    RunFrames(2);
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    ASSERT_TRUE(zoom);
+    Camera& camera = SceneCamera();
+    const float base = camera.FieldOfView();
+    ASSERT_TRUE(Press("ZoomInButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->buttonStep, 1e-3f) << "one step closer";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomInButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->minZoom, 1e-3f) << "no closer than the limit";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomOutButton"));
+    RunFrames(1);
+    EXPECT_NEAR(camera.FieldOfView(), base * zoom->maxZoom, 1e-3f) << "no further than it";
+    zoom->ResetZoom();
+    RunFrames(1);
+    for (const char* button : {"ZoomInButton", "ZoomOutButton"})
+      for (const Rect& scene : {OnScreen(*GameObject::Find("RotationPoint")), Walls()})
+        EXPECT_FALSE(Overlap(scene, Ui(button))) << button << " over " << Describe(scene);
+  }
+}
+
+// Find brings the piece it marks into the free part of the screen, however far the player
+// had zoomed in elsewhere, and closer when it shows smaller than a fingertip on a dense screen;
+// zooming out all the way takes the view back to the framed one.
+TEST_F(BuildSceneFramingTest, FindBringsTheMarkedPieceIntoViewAndCloseEnough) {
+  struct Case {
+    float dpi, zoom;
+  };
+  for (const Case c : {Case{160.0f, 0.55f}, {320.0f, 1.0f}}) {
+    SCOPED_TRACE("at " + std::to_string(static_cast<int>(c.dpi)) + " dpi, zoom " +
+                 std::to_string(c.zoom));
+    Input::SetScreen(540, 960, c.dpi);
+    ASSERT_TRUE(Open(18, 0));
+    RunFrames(90);
+    // Every piece pushed into the tray's far corner, away from the middle of a zoomed view.
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal)
+      if (GameObject* piece = copy.Get(); piece && piece->ActiveInHierarchy())
+        piece->transform().SetPosition({-2.2f, 0.3f, 2.2f});
+    RunFrames(30);
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    auto framing = GameObject::Find("PieceCamera")->GetComponent<BuildSceneFraming>();
+    ASSERT_TRUE(zoom && framing);
+    zoom->SetZoom(c.zoom);
+    RunFrames(1);
+    ASSERT_TRUE(Press("SearchButton"));
+    RunFrames(40);  // the glide has ended
+    ASSERT_TRUE(SearchHintUI::Instance() && SearchHintUI::Instance()->target);
+    const GameObject& found = *SearchHintUI::Instance()->target;
+    const glm::vec3 at = SceneCamera().WorldToScreenPoint(found.transform().Position());
+    EXPECT_TRUE(framing->FreeRect().Contains({at.x, at.y}))
+        << "the piece shows at " << at.x << "," << at.y;
+    const float wanted = zoom->foundPieceMillimetres / 25.4f * c.dpi;
+    if (zoom->Zoom() > zoom->minZoom + 1e-3f) {
+      EXPECT_GE(ScreenSize(found), wanted - 1.0f) << "close enough to take";
+    }
+    EXPECT_LT(zoom->Zoom(), 1.0f) << "the view came closer";
+    EXPECT_FALSE(zoom->Gliding()) << "the view rests once there";
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(Press("ZoomOutButton"));
+    RunFrames(1);
+    EXPECT_EQ(framing->Offset(), glm::vec3(0.0f)) << "back to the framed view";
+    zoom->ResetZoom();
+  }
+}
+
+// The colours of the confetti flying now (none when no confetti flies).
+std::set<std::vector<float>> ConfettiColours(World& world) {
+  std::set<std::vector<float>> colours;
+  for (const auto& root : world.Roots())
+    for (const auto& effect : root->GetComponentsInChildren<ParticleSystem>(true))
+      if (effect && !effect->main.startColors.empty())
+        for (const Particle& p : effect->Particles())
+          colours.insert({p.startColor.r, p.startColor.g, p.startColor.b});
+  return colours;
+}
+
+// The last brick in: the view glides to the finished model and settles with it bigger than
+// while building, inside the screen and clear of the card, confetti of several colours flies;
+// the model turns a while, then stands still, and nothing moves any more.
+TEST_F(BuildSceneFramingTest, TheFinishedModelSettlesInViewWithConfettiThenTheSceneRests) {
+  for (const auto& [width, height] : {std::pair{540, 960}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Input::SetScreen(width, height, 160.0f);
+    ASSERT_TRUE(Open(0, 0));
+    auto moment = GameObject::Find("CompletionMoment")->GetComponent<CompletionMoment>();
+    ASSERT_TRUE(moment);
+    moment->turnSeconds = 1.0f;
+    moment->slowDownSeconds = 0.5f;
+    const Rect building = OnScreen(*GameObject::Find("RotationPoint"));
+    GameSession::Current().build.currentPieceIndex =
+        static_cast<int>(GameSession::Current().build.BrickArr.size()) - 1;
+    BrickConstructorManager::HighlightNextPiece();
+    RunFrames(3);
+    EXPECT_GE(ConfettiColours(world()).size(), 3u) << "confetti in the bricks' colours";
+    RunFrames(80);  // the glide has ended
+    auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+    EXPECT_FALSE(zoom->Gliding());
+    const Rect settled = OnScreen(*GameObject::Find("RotationPoint"));
+    EXPECT_GT(settled.width, 1.3f * building.width) << "closer than while building";
+    EXPECT_TRUE(Inside(settled, {0, 0, static_cast<float>(width), static_cast<float>(height)}))
+        << Describe(settled);
+    const Rect card = Ui("OverlayCard");
+    const glm::vec3 middle =
+        SceneCamera().WorldToScreenPoint(GameObject::Find("RotationPoint")->transform().Position());
+    EXPECT_FALSE(card.Contains({middle.x, middle.y})) << "the card leaves the model's middle";
+    EXPECT_TRUE(Inside(card, {0, 0, static_cast<float>(width), static_cast<float>(height)}));
+
+    RunFrames(100);  // past the turn and the slowing down
+    auto rotator = GameObject::Find("RotationPoint")->GetComponent<ObjectRotatorLocal>();
+    EXPECT_FALSE(rotator->autoRotate) << "the model stands still";
+    const glm::quat heading = GameObject::Find("RotationPoint")->transform().Rotation();
+    const glm::vec3 camera = SceneCamera().transform().Position();
+    RunFrames(60);
+    EXPECT_EQ(GameObject::Find("RotationPoint")->transform().Rotation(), heading);
+    EXPECT_EQ(SceneCamera().transform().Position(), camera) << "the view rests";
+    EXPECT_FALSE(moment->Running());
   }
 }
 

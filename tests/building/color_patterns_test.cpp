@@ -18,7 +18,9 @@
 #include "content/build_scene_builder.h"
 #include "content/build_scene_statics.h"
 #include "content/content_loader.h"
+#include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
+#include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/preference_store.h"
 #include "platform/render/mesh_filter.h"
@@ -109,6 +111,57 @@ TEST_F(ColorPatternsTest, EveryCatalogColourHasItsOwnPatternThatReadsInGrey) {
             << ColorPatterns::ShapeNames()[static_cast<std::size_t>(b)] << " turned " << turns;
       }
     }
+}
+
+// Colours a player can take for each other at a glance (the two greens, white and cream, black
+// and dark grey) differ in the kind of mark, not only in its shape, and in their name in the
+// heads-up display in every language.
+TEST_F(ColorPatternsTest, ColoursAlikeInShadeWearDifferentKindsOfMarkAndNames) {
+  const auto& colors = ContentLoader::Colors();
+  EXPECT_TRUE(ColorPatterns::AlikeInShade(colors.at("Green"), colors.at("Dark Green")));
+  EXPECT_TRUE(ColorPatterns::AlikeInShade(colors.at("White"), colors.at("Cream")));
+  EXPECT_FALSE(ColorPatterns::AlikeInShade(colors.at("Red"), colors.at("Blue")));
+  EXPECT_FLOAT_EQ(ColorPatterns::ShadeDistance(colors.at("Tan"), colors.at("Tan")), 0.0f);
+  ColorPatterns patterns;
+  Log::Clear();
+  patterns.Assign(colors, WantedFromAssets());
+  EXPECT_FALSE(Log::Contains("[Patterns]")) << "every wish of the content holds as it is";
+  const MenuTexts names = MenuTexts::Load("colors");
+  int alike = 0;
+  for (const auto& [a, first] : colors)
+    for (const auto& [b, second] : colors) {
+      if (a >= b || !ColorPatterns::AlikeInShade(first, second))
+        continue;
+      ++alike;
+      const int kindA = ColorPatterns::KindOf(patterns.ShapeOf(a));
+      const int kindB = ColorPatterns::KindOf(patterns.ShapeOf(b));
+      ASSERT_GE(kindA, 0) << a;
+      EXPECT_NE(kindA, kindB) << a << " and " << b << " both wear "
+                              << ColorPatterns::KindNames()[static_cast<std::size_t>(kindA)];
+      const auto nameA = names.Get(a), nameB = names.Get(b);
+      ASSERT_EQ(nameA.size(), 6u) << a;
+      ASSERT_EQ(nameB.size(), 6u) << b;
+      for (std::size_t language = 0; language < 6; ++language)
+        EXPECT_NE(nameA[language], nameB[language]) << a << " and " << b << " in " << language;
+    }
+  EXPECT_GE(alike, 10) << "the palette has close pairs to tell apart";
+}
+
+TEST_F(ColorPatternsTest, AWishLikeTheMarkOfAColourAlikeInShadeIsRedrawn) {
+  const std::map<std::string, glm::vec4> colors = {{"Green", {0.2f, 0.6f, 0.25f, 1}},
+                                                   {"Moss", {0.1f, 0.38f, 0.18f, 1}},
+                                                   {"Sky", {0.45f, 0.75f, 0.95f, 1}}};
+  ColorPatterns patterns;
+  patterns.Assign(colors, {{"Green", "plus"}, {"Moss", "cross"}, {"Sky", "star"}});
+  EXPECT_EQ(patterns.ShapeOf("Green"), ColorPatterns::ShapeIndex("plus"));
+  EXPECT_NE(ColorPatterns::KindOf(patterns.ShapeOf("Moss")),
+            ColorPatterns::KindOf(patterns.ShapeOf("Green")))
+      << "a cross beside a plus on two greens";
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'Moss' asks for 'cross'"));
+  EXPECT_EQ(patterns.ShapeOf("Sky"), ColorPatterns::ShapeIndex("star"))
+      << "a colour far in shade may wear a sign as well";
+  EXPECT_EQ(ColorPatterns::KindOf(-1), -1);
+  EXPECT_EQ(ColorPatterns::KindOf(static_cast<int>(ColorPatterns::ShapeNames().size())), -1);
 }
 
 TEST_F(ColorPatternsTest, UnknownOrTakenWishesGetAFreePatternAndLeftoversStayPlain) {

@@ -112,7 +112,6 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
 }
 
 TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheModel) {
-  EXPECT_FALSE(Press("NextButton")) << "only the first set is unlocked: nowhere to go";
   EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   ASSERT_TRUE(Press("BuildButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 1);
@@ -348,6 +347,29 @@ TEST_F(MenuSceneTest, TheShopOpensOnItsFirstShelfAlone) {
   EXPECT_FALSE(GameObject::Find("PopularView"));
 }
 
+TEST_F(MenuSceneTest, ALockedSetShowsItsSilhouetteAndLeadsToWhereItIsSold) {
+  ASSERT_TRUE(Press("NextButton"));
+  EXPECT_EQ(TextOf("SetName"), "Harbour Tower");
+  GameObject* build = GameObject::Find("BuildButton").Get();
+  EXPECT_FALSE(build && build->ActiveInHierarchy()) << "a locked set is not built";
+  ASSERT_TRUE(GameObject::Find("LockIcon"));
+  EXPECT_EQ(TextOf("HowToGetButton Text"), "In the shop");
+  ASSERT_TRUE(Press("HowToGetButton"));
+  EXPECT_TRUE(GameObject::Find("ShopTab")) << "the way leads to the shop";
+  EXPECT_FALSE(GameObject::Find("CollectionTab"));
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  ASSERT_TRUE(Press("NextButton"));
+  EXPECT_EQ(TextOf("HowToGetButton Text"), "In packs");
+  ASSERT_TRUE(Press("HowToGetButton"));
+  EXPECT_TRUE(GameObject::Find("PacksTab"));
+  ASSERT_TRUE(Press("CollectionTabButton"));
+  ASSERT_TRUE(Press("PreviousButton"));
+  ASSERT_TRUE(Press("PreviousButton"));
+  EXPECT_EQ(TextOf("SetName"), "Red Cottage");
+  EXPECT_FALSE(GameObject::Find("LockIcon")) << "an unlocked set shows no lock";
+  EXPECT_TRUE(GameObject::Find("BuildButton"));
+}
+
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {
   ASSERT_TRUE(Press("OptionsTabButton"));
   GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(4);
@@ -364,15 +386,7 @@ TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedF
     return object ? object->GetComponent<Button>().Get() : nullptr;
   };
   ASSERT_TRUE(button("NextButton") && button("PreviousButton"));
-  EXPECT_FALSE(button("NextButton")->IsInteractable()) << "one unlocked set: nowhere to go";
-  EXPECT_FALSE(button("PreviousButton")->IsInteractable());
-  EventSavingSystem::SetSetUnlocked(3, true);
-  EventSavingSystem::SaveAll();
-  SceneManager::LoadScene(0);  // the menu reads the unlocked sets as it opens
-  RunFrames(3);
-  Menu().NextCollectionSet();
-  EXPECT_EQ(TextOf("SetName"), ContentLoader::SetById(3)->DisplayName(0));
-  EXPECT_TRUE(button("NextButton")->IsInteractable());
+  EXPECT_TRUE(button("NextButton")->IsInteractable()) << "the locked sets are there to see";
   EXPECT_TRUE(button("PreviousButton")->IsInteractable());
 
   // The badges: a new game holds one pack and today's calendar day waits.

@@ -166,6 +166,7 @@ TEST_F(LabelFitTest, EveryMenuLabelFitsInEveryLanguageAndWindow) {
   const std::string rewards = "MenuCanvas/Tabs/RewardsTab/";
   const std::vector<Screen> screens = {
       {"collection", {tabs + "CollectionTabButton"}},
+      {"locked set", {tabs + "CollectionTabButton", "MenuCanvas/Tabs/CollectionTab/NextButton"}},
       {"packs", {tabs + "PacksTabButton"}},
       {"shop popular", {tabs + "ShopTabButton", shop + "Sections/PopularButton"}},
       {"shop sets", {tabs + "ShopTabButton", shop + "Sections/SetsButton"}},

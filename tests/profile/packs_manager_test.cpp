@@ -169,6 +169,58 @@ TEST_F(PacksManagerTest, ValuableRewardsShowTheQualityIconAndTheBigEffect) {
   EXPECT_TRUE(Profile::IsSetUnlocked(4));
 }
 
+// The bow on the lid is in its own colour while the pack is closed and takes the colour of
+// what came out: a set's quality, else the quality of the table list the reward was drawn from.
+TEST_F(PacksManagerTest, TheBowTakesTheColourOfTheDrawnQuality) {
+  auto bow = GameObject::Create("Bow", packs->MysteryBox.Get());
+  auto knot = bow->AddComponent<MeshRenderer>();
+  packs->RibbonMeshes = {knot, Handle<MeshRenderer>()};
+  packs->RibbonClosed = Face("ribbon");
+  for (const char* q : {"common", "rare", "epic", "legendary"})
+    packs->RibbonQualities.push_back(Face(std::string("ribbon ") + q));
+  auto legendary = MakeSetWithModel(6, "Dragon");
+  legendary->quality = KavoQuality::Legendary;
+  const struct {
+    std::shared_ptr<Reward> reward;
+    int list;     // 0 common .. 3 legendary
+    int quality;  // the bow's colour once open
+  } cases[] = {
+      {FacedReward(RewardType::Coins, 40), 1, 1},
+      {FacedReward(RewardType::Pieces, 5), 2, 2},
+      {FacedReward(RewardType::Set, 0, legendary), 0, 3},
+  };
+  for (const auto& c : cases) {
+    SessionProfile().Packs = 1;
+    list->commonRewards.clear();
+    list->rareRewards.clear();
+    list->epicRewards.clear();
+    list->legendaryRewards.clear();
+    std::vector<std::shared_ptr<Reward>>* lists[] = {&list->commonRewards, &list->rareRewards,
+                                                     &list->epicRewards, &list->legendaryRewards};
+    lists[c.list]->push_back(c.reward);
+    float* chances[] = {&list->chanceCommon, &list->chanceRare, &list->chanceEpic,
+                        &list->chanceLegendary};
+    for (int q = 0; q < 4; ++q)
+      *chances[q] = q == c.list ? 100.0f : 0.0f;
+    const std::string what = RewardTypeName(c.reward->type);
+    EXPECT_EQ(packs->QualityOf(*c.reward), c.quality) << what;
+    packs->UnpackMysteryBox();
+    RunSeconds(1.0f);
+    EXPECT_EQ(knot->SharedMaterial(), packs->RibbonClosed) << what << ": closed while it spins";
+    RunSeconds(1.05f);
+    EXPECT_EQ(knot->SharedMaterial(), packs->RibbonQualities[static_cast<std::size_t>(c.quality)])
+        << what;
+    RunSeconds(2.0f);
+  }
+  EXPECT_EQ(packs->QualityOf(*FacedReward(RewardType::Coins, 1)), -1) << "in no list";
+  packs->ShowRibbon(7);
+  EXPECT_EQ(knot->SharedMaterial(), packs->RibbonClosed) << "no such quality: the closed colour";
+  packs->ShowRibbon(2);
+  packs->gameObject().SetActive(false);
+  packs->gameObject().SetActive(true);
+  EXPECT_EQ(knot->SharedMaterial(), packs->RibbonClosed) << "back on the tab the pack is closed";
+}
+
 TEST_F(PacksManagerTest, AnOpeningThatDrawsNothingReturnsThePackAndStillPlays) {
   auto quests = GameObject::Create("Quests")->AddComponent<DailyQuestManager>();
   quests->packsQuests = {QuestTemplate("open_pack")};

@@ -11,11 +11,11 @@ export LC_ALL=C.UTF-8
 #   coins:  5 of a new game + 250 of the promo code KAVO2027 - 50 for the bundle pack_one
 #   packs:  1 of a new game + 1 bought - 1 opened
 #   pieces: 25 of a new game (the pack held a set, not pieces)
-#   sets:   set 0 of a new game and the set the pack held
+#   sets:   set 0 of a new game and the set the pack held (27, the Sunflower, a Rare set)
 want_coins=205
 want_packs=1
 want_pieces=25
-want_sets="0 25"
+want_sets="0 27"
 
 game="$1"
 save="$2"

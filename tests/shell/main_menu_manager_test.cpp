@@ -9,6 +9,8 @@
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/engine.h"
 #include "platform/preference_store.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
 #include "profile/game_session.h"
@@ -98,6 +100,12 @@ class MainMenuManagerTest : public testing::GameDataTest {
       n += call.clip == "sound" + std::to_string(index);
     return n;
   }
+  static std::shared_ptr<Reward> SetReward(const std::shared_ptr<KavoSet>& set) {
+    auto reward = std::make_shared<Reward>();
+    reward->type = RewardType::Set;
+    reward->set = set;
+    return reward;
+  }
   // Lets the sound repeat guard pass between two presses.
   void Wait() { RunFrames(30); }
 
@@ -106,19 +114,116 @@ class MainMenuManagerTest : public testing::GameDataTest {
   Handle<MainMenuManager> menu;
 };
 
-TEST_F(MainMenuManagerTest, NextAndPreviousSkipLockedSetsAndWrap) {
+TEST_F(MainMenuManagerTest, NextAndPreviousWalkEverySetAndWrap) {
   MakeCatalog(4, {0, 2});
   OpenMenu();
   EXPECT_EQ(Shown(), 0);
   menu->NextCollectionSet();
-  EXPECT_EQ(Shown(), 2);
-  EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 2);
+  EXPECT_EQ(Shown(), 1) << "a locked set is shown too";
+  EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 1);
   EXPECT_TRUE(Log::Contains("Checking index 1 - Set1, unlocked: False"));
   EXPECT_TRUE(Log::Contains("Set switched!"));
-  menu->NextCollectionSet();
-  EXPECT_EQ(Shown(), 0) << "wraps past the locked set 3";
+  for (int expected : {2, 3, 0}) {
+    menu->NextCollectionSet();
+    EXPECT_EQ(Shown(), expected);
+  }
   menu->PreviousCollectionSet();
-  EXPECT_EQ(Shown(), 2);
+  EXPECT_EQ(Shown(), 3) << "wraps back to the last set";
+}
+
+// A locked set: its model in the dark material with the lock, the way to get it in place of
+// Build and Reset, no switch to its model, and no build.
+TEST_F(MainMenuManagerTest, ALockedSetShowsAsASilhouetteWithTheWayToGetIt) {
+  MakeCatalog(3, {0});
+  for (const auto& set : sets) {
+    auto brick = GameObject::Create("Brick", set->modelPrefab.Get());
+    brick->AddComponent<MeshRenderer>()->SetSharedMaterials(
+        {std::make_shared<Material>("Red", Shader::Find("Standard")),
+         std::make_shared<Material>("Blue", Shader::Find("Standard"))});
+  }
+  auto shopObject = GameObject::Create("Shop");
+  auto shop = shopObject->AddComponent<ShopCatalog>();
+  auto bundle = std::make_shared<StoreBundle>();
+  bundle->contents.push_back(SetReward(sets[1]));
+  shop->BundlesForCoins.push_back(bundle);
+  auto packs = shopObject->AddComponent<RewardList>();
+  packs->rareRewards.push_back(SetReward(sets[1]));
+  packs->epicRewards.push_back(SetReward(sets[2]));
+  OpenMenu();
+  menu->shopCatalog = shop;
+  menu->packRewards = packs;
+  menu->SilhouetteMaterial = std::make_shared<Material>("Dark", Shader::Find("Standard"));
+  menu->LockedItem = GameObject::Create("Locked");
+  menu->BoxModelToggle = GameObject::Create("Toggle");
+  auto caption = GameObject::Create("Caption");
+  caption->AddComponent<Text>();
+  menu->HowToGetText = caption->AddComponent<LangText>();
+  menu->inShopTexts = {"Shop!"};
+  menu->inPacksTexts = {"Packs!"};
+  EXPECT_EQ(menu->HowToGetTab(), "") << "an unlocked set needs no way";
+
+  menu->NextCollectionSet();
+  ASSERT_EQ(Shown(), 1);
+  EXPECT_EQ(Displayed(), "Set1") << "the model's shape, not the box";
+  auto renderer = menu->currentModel->GetComponentInChildren<MeshRenderer>(true);
+  ASSERT_TRUE(renderer);
+  ASSERT_EQ(renderer->SharedMaterials().size(), 2u);
+  for (const auto& material : renderer->SharedMaterials())
+    EXPECT_EQ(material, menu->SilhouetteMaterial);
+  EXPECT_EQ(
+      sets[1]->modelPrefab->GetComponentInChildren<MeshRenderer>(true)->SharedMaterial()->Name(),
+      "Red")
+      << "the template keeps its colours";
+  EXPECT_TRUE(menu->LockedItem->ActiveSelf());
+  EXPECT_FALSE(menu->BoxModelToggle->ActiveSelf());
+  EXPECT_FALSE(menu->BuildButton->ActiveSelf());
+  EXPECT_FALSE(menu->ResetButton->ActiveSelf());
+  EXPECT_EQ(caption->GetComponent<Text>()->text, "Shop!") << "a bundle is the sure way";
+  EXPECT_EQ(menu->HowToGetTab(), "Shop");
+  menu->ShowCurrentCollectionSetOrBox();
+  EXPECT_EQ(Displayed(), "Set1") << "the switch does not uncover a locked model";
+  EXPECT_EQ(renderer->SharedMaterial(), menu->SilhouetteMaterial);
+  menu->GoBuildThisSet();
+  EXPECT_EQ(GameSession::Current().build.SelectedSet, nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "set 1 is locked"));
+
+  menu->NextCollectionSet();
+  EXPECT_EQ(caption->GetComponent<Text>()->text, "Packs!");
+  EXPECT_EQ(menu->HowToGetTab(), "Packs");
+  menu->NextCollectionSet();
+  ASSERT_EQ(Shown(), 0);
+  EXPECT_FALSE(menu->LockedItem->ActiveSelf()) << "back on an unlocked set";
+  EXPECT_TRUE(menu->BoxModelToggle->ActiveSelf());
+  EXPECT_TRUE(menu->BuildButton->ActiveSelf());
+}
+
+TEST_F(MainMenuManagerTest, ALockedSetsWayComesFromTheShopThenThePacks) {
+  MakeCatalog(4, {});
+  auto object = GameObject::Create("Tables");
+  auto shop = object->AddComponent<ShopCatalog>();
+  auto packs = object->AddComponent<RewardList>();
+  auto bundle = std::make_shared<StoreBundle>();
+  bundle->contents = {SetReward(sets[0]), SetReward(sets[1])};
+  shop->PopularBundles.push_back(bundle);
+  packs->commonRewards.push_back(SetReward(sets[1]));
+  packs->legendaryRewards.push_back(SetReward(sets[2]));
+  auto coins = std::make_shared<Reward>();
+  coins->amount = 3;
+  packs->commonRewards.push_back(coins);
+  const struct {
+    int id;
+    const ShopCatalog* shop;
+    const RewardList* packs;
+    SetSource source;
+  } cases[] = {
+      {0, shop.Get(), packs.Get(), SetSource::Shop},  {1, shop.Get(), packs.Get(), SetSource::Shop},
+      {2, shop.Get(), packs.Get(), SetSource::Packs}, {3, shop.Get(), packs.Get(), SetSource::None},
+      {1, nullptr, packs.Get(), SetSource::Packs},    {0, nullptr, packs.Get(), SetSource::None},
+      {2, nullptr, nullptr, SetSource::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SetSources::Of(*sets[static_cast<std::size_t>(c.id)], c.shop, c.packs), c.source)
+        << "set " << c.id << (c.shop ? "" : " without a shop");
 }
 
 TEST_F(MainMenuManagerTest, ACatalogOfOneSetGoesNowhere) {
@@ -130,6 +235,19 @@ TEST_F(MainMenuManagerTest, ACatalogOfOneSetGoesNowhere) {
   EXPECT_EQ(Shown(), 0);
   ASSERT_EQ(Log::Entries().size(), 1u);
   EXPECT_EQ(Log::Entries()[0].text, "NextSet called");
+}
+
+TEST_F(MainMenuManagerTest, TheArrowsDimOnlyWhenTheCatalogHoldsNoOtherSet) {
+  for (const auto& [count, pressable] : {std::pair{1, false}, std::pair{2, true}}) {
+    sets.clear();
+    MakeCatalog(count, {0});
+    OpenMenu();
+    menu->PreviousButton = GameObject::Create("Previous")->AddComponent<Button>();
+    menu->NextButton = GameObject::Create("Next")->AddComponent<Button>();
+    menu->RenderBrowseButtons();
+    EXPECT_EQ(menu->NextButton->interactable, pressable) << count << " sets";
+    EXPECT_EQ(menu->PreviousButton->interactable, pressable) << count << " sets";
+  }
 }
 
 TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
@@ -220,9 +338,7 @@ TEST_F(MainMenuManagerTest, AProfileWithoutUnlockedSetsStillOpensTheFirst) {
   OpenMenu();
   EXPECT_EQ(Shown(), 0);
   EXPECT_TRUE(sets[0]->set->Unlocked);
-  menu->NextCollectionSet();
-  menu->PreviousCollectionSet();
-  EXPECT_EQ(Shown(), 0);
+  EXPECT_TRUE(menu->BuildButton->ActiveSelf()) << "the first set can be built";
 }
 
 TEST_F(MainMenuManagerTest, PercentAndTimeTexts) {

@@ -6,9 +6,12 @@
 #include "building/count_text_field.h"
 #include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
+#include "content/lock_badge.h"
 #include "content/menu/menu_widgets.h"
 #include "platform/log.h"
+#include "platform/world.h"
 #include "shell/main_menu_manager.h"
+#include "shell/tab_group_manager.h"
 #include "shell/themed_graphic.h"
 
 namespace kavo {
@@ -158,6 +161,45 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
     }
   menu->ShowBoxItem = Handle<GameObject>(&showModel->gameObject());
   menu->ShowSetItem = Handle<GameObject>(&showBox->gameObject());
+  menu->BoxModelToggle = Handle<GameObject>(toggleObject);
+  BuildLockedItem(ctx, layout, texts);
+}
+
+void CollectionTabBuilder::BuildLockedItem(const MenuContext& ctx, const nlohmann::json& layout,
+                                           const MenuTexts& texts) {
+  MainMenuManager* menu = ctx.menu.Get();
+  GameObject* panel = ctx.panel.Get();
+  menu->SilhouetteMaterial = ContentLoader::ColorMaterial(
+      "Locked Silhouette",
+      ContentLoader::Vec4(layout, "silhouette", {0.07f, 0.08f, 0.11f, 1.0f}, kFile));
+  menu->inShopTexts = texts.Get("locked_in_shop");
+  menu->inPacksTexts = texts.Get("locked_in_packs");
+  menu->lockedTexts = texts.Get("locked");
+  // Over the model, and in the place of Build: the lock and the way to the set.
+  auto item = MenuWidgets::Element("LockedItem", panel, MenuWidgets::Fill());
+  auto lock = MenuWidgets::Picture(
+      &item->gameObject(), "LockIcon",
+      MenuWidgets::Rect(layout, "lock", At({0.5f, 0.56f}, {0, 0}, {170, 170})), LockBadge::Make());
+  lock->preserveAspect = true;
+  Handle<MainMenuManager> controller(menu);
+  auto how = MenuWidgets::TextButton(
+      ctx, &item->gameObject(), "HowToGetButton", menu->inPacksTexts,
+      MenuWidgets::Rect(layout, "howToGet", At({0.5f, 0}, {0, 400}, {560, 150})), 60,
+      [controller] {
+        MainMenuManager* m = controller.Get();
+        const std::string tab = m ? m->HowToGetTab() : std::string();
+        if (tab.empty())
+          return;
+        if (auto group = World::Current().FindFirstComponent<TabGroupManager>(true))
+          group->ShowTab(tab);
+      },
+      true);
+  if (GameObject* caption = how->gameObject().FindChild("HowToGetButton Text"))
+    menu->HowToGetText = caption->GetComponent<LangText>();
+  MenuWidgets::Orient(ctx, *lock, layout, "lock");
+  MenuWidgets::Orient(ctx, *how, layout, "howToGet");
+  item->gameObject().SetActive(false);
+  menu->LockedItem = Handle<GameObject>(&item->gameObject());
 }
 
 }  // namespace kavo

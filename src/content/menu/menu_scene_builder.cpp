@@ -47,6 +47,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
+#include "profile/reward_list.h"
+#include "profile/shop_catalog.h"
 #include "shell/main_menu_manager.h"
 #include "shell/orientation_layout.h"
 #include "shell/shown_with_any.h"
@@ -269,6 +271,9 @@ void MenuSceneBuilder::Build() {
            ->gameObject());
   LogoOverlayBuilder::Build(logoCtx);
 
+  // The browser tells a locked set's way from the shop's bundles and the packs' table.
+  menu->shopCatalog = World::Current().FindFirstComponent<ShopCatalog>(true);
+  menu->packRewards = World::Current().FindFirstComponent<RewardList>(true);
   menuObject->SetActive(true);
   groupObject->SetActive(true);
 }

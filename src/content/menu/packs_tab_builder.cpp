@@ -60,10 +60,16 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
   packs->MysteryBoxAnimator = animator;
   packs->MysteryBoxMesh = mesh;
   packs->rewardList = rewardList;
-  packs->MysteryBoxFront = ContentLoader::ColorMaterial(
-      "Mystery Front", ContentLoader::Vec4(layout, "closedFront", {0.55f, 0.35f, 0.95f, 1}, kFile));
-  packs->MysteryBoxBack = ContentLoader::ColorMaterial(
-      "Mystery Back", ContentLoader::Vec4(layout, "closedBack", {0.35f, 0.2f, 0.7f, 1}, kFile));
+  // A wrapped present: printed paper crossed by the ribbon on every face, a bow on the lid.
+  const glm::vec4 ribbon = ContentLoader::Vec4(layout, "ribbon", {0.98f, 0.95f, 0.86f, 1}, kFile);
+  packs->MysteryBoxFront = MysteryBoxFactory::WrappedFace(
+      "Mystery Front", ContentLoader::Vec4(layout, "closedFront", {0.55f, 0.35f, 0.95f, 1}, kFile),
+      ribbon);
+  packs->MysteryBoxBack = MysteryBoxFactory::WrappedFace(
+      "Mystery Back", ContentLoader::Vec4(layout, "closedBack", {0.35f, 0.2f, 0.7f, 1}, kFile),
+      ribbon);
+  packs->RibbonClosed = ContentLoader::ColorMaterial("Ribbon", ribbon);
+  packs->RibbonMeshes = MysteryBoxFactory::Bow(*box.Get(), size, packs->RibbonClosed);
   packs->RewardBoxFront = packs->MysteryBoxFront;
   packs->RewardBoxBack = packs->MysteryBoxBack;
   mesh->SetSharedMaterials({packs->MysteryBoxFront, packs->MysteryBoxBack});
@@ -74,6 +80,10 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         std::string("Badge ") + kQualities[q],
         ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile), 5));
   packs->QualityIcon = icon;
+  for (int q = 0; q < 4; ++q)
+    packs->RibbonQualities.push_back(ContentLoader::ColorMaterial(
+        std::string("Ribbon ") + kQualities[q],
+        ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile)));
 
   auto title = MenuWidgets::Label(
       ctx, panel, "PacksTitle", texts.Get("packs.title"),

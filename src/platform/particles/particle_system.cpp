@@ -114,7 +114,13 @@ void ParticleSystem::Spawn() {
   p.velocity = dir * Safe(main.startSpeed);
   p.lifetime = std::max(Safe(main.startLifetime), 0.0f);
   p.size = Safe(main.startSize, 1.0f);
-  p.color = main.startColor;
+  p.startColor = main.startColor;
+  if (!main.startColors.empty()) {
+    const std::size_t count = main.startColors.size();
+    const auto pick = static_cast<std::size_t>(Random01() * static_cast<float>(count));
+    p.startColor = main.startColors[std::min(pick, count - 1)];
+  }
+  p.color = p.startColor;
   if (p.lifetime <= 0.0f)
     return;  // a particle without a lifetime is never seen
   particles_.push_back(p);
@@ -179,7 +185,7 @@ void ParticleSystem::Step(float seconds) {
   // Colour and size over life.
   for (auto& p : particles_) {
     float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    glm::vec4 c = main.startColor;
+    glm::vec4 c = p.startColor;
     if (colorOverLifetime.enabled)
       c *= colorOverLifetime.start + (colorOverLifetime.end - colorOverLifetime.start) * t;
     p.color = c;

@@ -16,6 +16,8 @@ struct Particle {
   float lifetime = 1.0f;
   float size = 1.0f;
   glm::vec4 color{1.0f};
+  // The colour it was born with, before the colour over its life.
+  glm::vec4 startColor{1.0f};
 };
 
 // A particle effect simulated on the CPU, headless too: emission by rate and bursts, particles
@@ -32,6 +34,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
     float startSpeed = 5.0f;
     float startSize = 1.0f;
     glm::vec4 startColor{1.0f};
+    // When given, each particle is born with one of these, drawn at random, instead.
+    std::vector<glm::vec4> startColors;
     float gravityModifier = 0.0f;
     int maxParticles = 1000;
     bool playOnAwake = true;

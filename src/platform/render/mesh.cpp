@@ -135,28 +135,33 @@ void Mesh::RecalculateNormals() {
 std::shared_ptr<Mesh> Mesh::CreateBox(const glm::vec3& size, const std::string& name) {
   auto mesh = std::make_shared<Mesh>(name);
   const glm::vec3 h = glm::abs(size) * 0.5f;
-  // Each face: its normal n and two axes u, v with u x v = n, so that cross(b - a, c - a) of
-  // every triangle points outwards (front faces wind clockwise on screen, see below).
+  // Each face: its outward normal n and the way up of a picture on it. The picture's right is
+  // cross(n, up), so that seen from outside it reads upright and unmirrored: the four sides
+  // with their up along +y, the lid with its lower edge toward -z (where the camera stands
+  // facing the box's front), the bottom as the lid turned over toward the front.
   struct Face {
-    glm::vec3 n, u, v;
+    glm::vec3 n, up;
   };
   const std::array<Face, 6> faces{{
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}},
+      {{-1, 0, 0}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {0, 0, -1}},
+      {{0, 0, 1}, {0, 1, 0}},
+      {{0, 0, -1}, {0, 1, 0}},
   }};
 
   std::vector<glm::vec3> vertices, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
   for (const Face& f : faces) {
+    const glm::vec3 right = glm::cross(f.n, f.up);
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const std::array<glm::vec2, 4> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    // Lower left, upper left, upper right, lower right as the picture shows: cross(b - a, c - a)
+    // of both triangles is cross(up, right) = n, outwards.
+    const std::array<glm::vec2, 4> corners{{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
     for (auto& c : corners) {
-      vertices.push_back((f.n + f.u * c.x + f.v * c.y) * h);
+      vertices.push_back((f.n + right * c.x + f.up * c.y) * h);
       normals.push_back(f.n);
       uvs.push_back((c + 1.0f) * 0.5f);
     }

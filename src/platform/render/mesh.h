@@ -62,6 +62,9 @@ class Mesh {
   void SetParts(std::shared_ptr<const MeshParts> parts) { parts_ = std::move(parts); }
 
   // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh.
+  // The faces come in the order +x, -x, +y, -y, +z, -z, six indices each; a picture over the
+  // texture coordinates reads upright and unmirrored on every face seen from outside (the
+  // sides' up +y, the lid's up +z).
   static std::shared_ptr<Mesh> CreateBox(const glm::vec3& size, const std::string& name = "Box");
 
  private:
