@@ -49,12 +49,6 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options) {
     desktop.fixedFrameSeconds = 1.0 / 60.0;
   auto backend = std::make_unique<DesktopBackend>(desktop);
   auto scene = std::make_unique<GlSceneRenderer>();
-#ifdef __EMSCRIPTEN__
-  // A browser's WebGL may give up a multisampled picture's samples once it is copied into the
-  // page (ANGLE does, on SwiftShader): a scene at rest is drawn again rather than copied from
-  // the frame before, which would come out black.
-  scene->SetSceneCache(false);
-#endif
   backend->AddPass(std::move(scene));
   return backend;
 #else

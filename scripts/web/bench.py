@@ -5,15 +5,31 @@
   first_frame_s        page asked for -> first frame of the game drawn, localhost, s
   menu_frame_ms        mean time between drawn frames of the menu kept drawing, ms
   build_frame_ms       the same for the build scene of set 1 (mid-build: pieces on the floor)
-  desktop_*_frame_ms   the desktop build's frame time of the same scenes (--no-vsync under a
-                       virtual display, Mesa's software GL), when a desktop build is there
+  *_kept_share         of those frames, the share that showed the scene's kept picture again
+  llvmpipe_*           the same figures of the page drawn by Mesa's llvmpipe (Chromium in a
+                       window under a virtual display): the rasteriser the desktop build uses
+  desktop_*_frame_ms   the desktop build's frame time of the same scenes, when a desktop build
+                       is there: the optimised one (build/release, scripts/build-release.sh) first
+  *_ratio              the page's frame time over the desktop's
+
+How the two are compared: both draw in software, at 540 x 960 pixels, on the same machine in
+the same run, taking turns (--rounds times each; the figures are the medians, since other work
+on the machine slows one round or another). The page is timed from 4 s after it started over
+6 s, once in headless Chromium with WebGL 2 on SwiftShader (as the browser tests run it) and
+once in Chromium drawing through Mesa's llvmpipe; the desktop build runs under a virtual
+display with llvmpipe, --no-vsync, timed as the difference of a 540- and a 240-frame run
+(which leaves out its start-up). The llvmpipe_*_ratio figures compare the two builds on the
+same rasteriser; the others add the difference between the two rasterisers. The page draws at most once per animation frame (60 a second):
+16.7 ms is its floor, where the desktop has none.
+
   heap_peak_mb         the WebAssembly memory after every tab and the largest set (it never
                        shrinks, so this is its peak), MB
 
-    scripts/web/bench.py [--build build/web] [--desktop build/release/kavo]"""
+    scripts/web/bench.py [--build build/web] [--desktop build/release/kavo] [--rounds 3]"""
 import argparse
 import gzip
 import json
+import statistics
 import os
 import shutil
 import subprocess
@@ -33,13 +49,15 @@ TABS = ["Packs", "Shop", "Rewards", "Options", "Collection"]
 
 
 def frame_ms(b, query, seconds=6.0):
+    """The mean time between drawn frames, and the share of them that showed the kept picture."""
     b.goto(query)
     b.wait_for("window.kavo && kavo.phase === 'running'", 90)
     b.pump(4.0)  # past the logo, the pieces fallen
-    start_frames, start = b.eval("kavo.drawn"), time.time()
+    start_frames, start_kept, start = b.eval("kavo.drawn"), b.eval("kavo.kept"), time.time()
     b.pump(seconds)
     drawn = b.eval("kavo.drawn") - start_frames
-    return 1000.0 * (time.time() - start) / max(drawn, 1)
+    kept = b.eval("kavo.kept") - start_kept
+    return 1000.0 * (time.time() - start) / max(drawn, 1), kept / max(drawn, 1)
 
 
 def desktop_frame_ms(kavo, flags, frames=300):
@@ -62,6 +80,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "web"))
     parser.add_argument("--desktop", default=None)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
     figures = {}
     size = 0
@@ -76,8 +95,37 @@ def main():
         b.goto(url)
         b.wait_for("window.kavo && kavo.firstFrameMs", 90)
         figures["first_frame_s"] = round(b.eval("kavo.firstFrameMs") / 1000.0, 2)
-        figures["menu_frame_ms"] = round(frame_ms(b, url + "?frames=1000000"), 1)
-        figures["build_frame_ms"] = round(frame_ms(b, url + "?frames=1000000&set=1&seed=2"), 1)
+        desktop = args.desktop or next((p for p in (os.path.join(ROOT, "build", d, "kavo") for d in ("release", "bench", "ci"))
+                                        if os.path.isfile(p)), None)
+        if not (desktop and shutil.which("xvfb-run")):
+            desktop = None
+        # The page on llvmpipe (the desktop's rasteriser) where a virtual display is there.
+        pages = {"": b}
+        if shutil.which("xvfb-run"):
+            pages["llvmpipe_"] = Browser(gl="llvmpipe")
+        scenes = {"menu": ("?frames=1000000", []), "build": ("?frames=1000000&set=1&seed=2", ["--build-set", "1", "--seed", "2"])}
+        rounds = {}
+        try:
+            for _ in range(max(1, args.rounds)):
+                for name, (query, flags) in scenes.items():
+                    for prefix, page in pages.items():
+                        ms, kept = frame_ms(page, url + query)
+                        page.goto("about:blank")  # it draws nothing while the others run
+                        rounds.setdefault(prefix + name + "_frame_ms", []).append(ms)
+                        rounds.setdefault(prefix + name + "_kept_share", []).append(kept)
+                    if desktop:
+                        rounds.setdefault("desktop_" + name + "_frame_ms", []).append(desktop_frame_ms(desktop, flags))
+        finally:
+            if "llvmpipe_" in pages:
+                pages["llvmpipe_"].close()
+        for key, values in rounds.items():
+            figures[key] = round(statistics.median(values), 2 if key.endswith("share") else 1)
+        if desktop:
+            figures["desktop_build"] = os.path.relpath(desktop, ROOT)
+            for prefix in pages:
+                for name in scenes:
+                    figures[prefix + name + "_ratio"] = round(
+                        figures[prefix + name + "_frame_ms"] / max(0.1, figures["desktop_" + name + "_frame_ms"]), 2)
         # Every tab, then the largest set.
         b.goto(url)
         b.wait_for("window.kavo && kavo.phase === 'running'", 90)
@@ -94,12 +142,6 @@ def main():
     finally:
         b.close()
         httpd.shutdown()
-    desktop = args.desktop or next((p for p in (os.path.join(ROOT, "build", d, "kavo") for d in ("release", "bench", "ci"))
-                                    if os.path.isfile(p)), None)
-    if desktop and shutil.which("xvfb-run"):
-        figures["desktop_build"] = os.path.relpath(desktop, ROOT)
-        figures["desktop_menu_frame_ms"] = round(desktop_frame_ms(desktop, []), 1)
-        figures["desktop_build_frame_ms"] = round(desktop_frame_ms(desktop, ["--build-set", "1", "--seed", "2"]), 1)
     print(json.dumps(figures, indent=2))
 
 

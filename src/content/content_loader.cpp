@@ -21,6 +21,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/world.h"
+#include "shell/ad_card.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
@@ -526,6 +527,7 @@ void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
   ReminderToasts::Create();
+  AdCard::Create();
   LoadAdCardTexts();
   json services;
   const std::string file = "scenes/services.json";

@@ -37,6 +37,11 @@ void Window::Install(std::function<bool(bool)> changer, bool fullscreen) {
   fullscreenNow = fullscreen;
 }
 
+void Window::Follow(bool fullscreen) {
+  if (change)
+    fullscreenNow = fullscreen;
+}
+
 void Window::Uninstall() {
   change = nullptr;
   fullscreenNow = false;

@@ -23,6 +23,9 @@ class Window {
   // `change` switches the real window and says whether it did; `fullscreen` is its state now.
   static void Install(std::function<bool(bool)> change, bool fullscreen);
   static void Uninstall();
+  // The window went into or out of the full screen by itself (a browser's own key, or a request
+  // it refused): notes its state without switching it, and without remembering it.
+  static void Follow(bool fullscreen);
   // Remembers a window size the player chose (not the full screen's).
   static void RememberSize(int width, int height);
 };

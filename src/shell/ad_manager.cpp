@@ -62,6 +62,7 @@ AdService::CardTexts AdManager::CardTextsFor(const std::string& placement) {
   pick("closes_in", out.closesIn);
   pick("reward_earned", out.rewardEarned);
   pick("may_close", out.mayClose);
+  pick("badge", out.badge);
   pick("offer." + placement, out.offer);
   return out;
 }

@@ -5,6 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/camera.h"
+#include "platform/services/ad_service.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -67,6 +68,9 @@ void ObjectRotatorLocal::RotateByDelta(const glm::vec2& delta) {
 }
 
 bool ObjectRotatorLocal::IsPointerOverThisObject(const glm::vec2& screenPosition) const {
+  // A full-screen ad covers the table: a press on it is the ad's.
+  if (const AdService* ads = AdService::Current(); ads && ads->ShowingFullScreen())
+    return false;
   // The build scene's camera carries the pieces' tag, not the main one: use the camera that
   // presses go through.
   Camera* camera = Camera::PointerCamera();

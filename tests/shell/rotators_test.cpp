@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/services/simulated_ad_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/go_to_link.h"
@@ -149,6 +150,25 @@ TEST_F(RotatorTest, StoreLinkOpensTheAndroidAddress) {
   link.OpenURL();  // refused quietly by the platform
   Application::SetUrlOpenerForTests({});
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/android"}));
+}
+
+TEST_F(RotatorTest, AFullScreenAdKeepsTheTableStill) {
+  SimulatedAdService::Settings settings;
+  settings.loadSeconds = 0.0f;
+  settings.autoClose = false;
+  auto ads = std::make_shared<SimulatedAdService>(settings);
+  world().AddSystem(ads);
+  ads->Initialize("test-key", AdService::kInterstitial);
+  RunFrames(2);
+  ASSERT_TRUE(ads->Show(AdService::kShowInterstitial, "level_end"));
+  const float before = Heading();
+  const glm::vec2 on = OnTable();
+  Script({{on, true}, {on + glm::vec2(100, 0), true}, {on, false}});
+  EXPECT_LT(AngleDiff(Heading(), before), 0.01f) << "the press was the ad's";
+
+  ads->CloseCard();
+  Script({{on, true}, {on + glm::vec2(100, 0), true}, {on, false}});
+  EXPECT_GT(AngleDiff(Heading(), before), 1.0f) << "with the ad closed the table turns again";
 }
 
 }  // namespace

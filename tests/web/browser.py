@@ -23,31 +23,44 @@ def find_chromium():
 
 
 class Browser:
-    """One headless Chromium with one page (a target attached with a flat session)."""
+    """One headless Chromium with one page (a target attached with a flat session).
 
-    def __init__(self, width=540, height=960, scale=1, prefs=None):
+    gl="swiftshader" draws WebGL with Chromium's own software rasteriser (SwiftShader);
+    gl="llvmpipe" runs Chromium in a window under a virtual display (xvfb-run) drawing through
+    the system's OpenGL with Mesa's llvmpipe, the rasteriser the desktop build runs on there."""
+
+    def __init__(self, width=540, height=960, scale=1, prefs=None, flags=(), gl="swiftshader"):
         self.profile = tempfile.mkdtemp(prefix="kavo-chromium-")
         if prefs:
             os.makedirs(os.path.join(self.profile, "Default"), exist_ok=True)
             with open(os.path.join(self.profile, "Default", "Preferences"), "w") as f:
                 json.dump(prefs, f)
-        args = [find_chromium(), "--headless=new", "--remote-debugging-pipe",
-                "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        if gl == "llvmpipe":
+            drawing = ["--use-gl=angle", "--use-angle=gl", "--ozone-platform=x11", "--ignore-gpu-blocklist"]
+        else:
+            drawing = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+        args = [find_chromium(), "--remote-debugging-pipe"] + drawing + [
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
                 "--disable-features=Translate,MediaRouter,OptimizationHints",
                 "--autoplay-policy=no-user-gesture-required" if os.environ.get("KAVO_AUTOPLAY") else "--mute-audio",
                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
-                "--force-device-scale-factor=%s" % scale, "about:blank"]
+                "--force-device-scale-factor=%s" % scale] + list(flags) + ["about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise
+        env = None
+        if gl == "llvmpipe":
+            if not shutil.which("xvfb-run"):
+                raise BrowserError("drawing with llvmpipe needs xvfb-run (Debian's xvfb)")
+            args = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (max(width, 1280), max(height, 1024))] + args
+            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         # The browser reads commands on its fd 3 and answers on fd 4.
         def pipes():
             os.dup2(to_browser_r, 3)
             os.dup2(from_browser_w, 4)
-        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=pipes,
+        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=pipes, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # pass_fds keeps 3 and 4 open in the child; dup2 in preexec_fn placed them.
         os.close(to_browser_r)
@@ -163,6 +176,21 @@ class Browser:
         self.pump(0.08)
         self.send("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
 
+    def pinch(self, center, start, end, steps=8):
+        """Two fingers on either side of `center` (x, y), from `start` to `end` pixels apart
+        along the horizontal, moved in steps a frame or so apart."""
+        def points(distance):
+            cx, cy = center
+            return [{"x": cx - distance / 2, "y": cy, "id": 1}, {"x": cx + distance / 2, "y": cy, "id": 2}]
+        self.send("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=points(start))
+        self.pump(0.1)
+        for i in range(1, steps + 1):
+            self.send("Input.dispatchTouchEvent", session=True, type="touchMove",
+                      touchPoints=points(start + (end - start) * i / steps))
+            self.pump(0.05)
+        self.pump(0.1)
+        self.send("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
+
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y,
@@ -171,10 +199,17 @@ class Browser:
     def insert_text(self, text):
         self.send("Input.insertText", session=True, text=text)
 
-    def key(self, key, code=None, vk=0):
-        for kind in ("keyDown", "keyUp"):
-            self.send("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code or key,
-                      windowsVirtualKeyCode=vk)
+    def key(self, key, code=None, vk=0, held_until=None, modifiers=0, commands=None):
+        """A key pressed and let go, once the page's expression `held_until` holds (a game that
+        reads its keys once a frame sees only a press that lasts one). `commands` are the editing
+        commands the key stands for, such as "paste" for Ctrl+V."""
+        extra = {"commands": commands} if commands else {}
+        self.send("Input.dispatchKeyEvent", session=True, type="keyDown", key=key,
+                  code=code or key, windowsVirtualKeyCode=vk, modifiers=modifiers, **extra)
+        if held_until:
+            self.wait_for(held_until, 10, "the page while %s is held" % key)
+        self.send("Input.dispatchKeyEvent", session=True, type="keyUp", key=key, code=code or key,
+                  windowsVirtualKeyCode=vk, modifiers=modifiers)
 
     def close(self):
         try:

@@ -25,6 +25,9 @@ from serve import serve  # noqa: E402
 
 COLLECTION = "MenuCanvas/Tabs/CollectionTab"
 PIECES = "HUD/HUD Controls/PieceText"
+PIECES_COUNTER = "MenuCanvas/Header/piecesCounter/piecesValue"
+# The pieces of the first set (Red Cottage), as the build scene names them: "3 Brick 2x2 White".
+COTTAGE_KINDS = ["Brick 1x2 Yellow", "Brick 2x2 White", "Brick 2x4 Red", "Plate 6x6 Green", "Plate 6x6 Red"]
 # Screenshots of the two builds may differ where the two software rasterisers (SwiftShader in
 # the browser, llvmpipe on the desktop) place multisampled edges and filter the shadow map:
 # along edges, by a few levels. A pixel counts as different beyond 48 levels in a channel, and
@@ -136,9 +139,14 @@ def main():
                   "the loading screen stays")
             run.figures["first_frame_ms"] = b.eval("kavo.firstFrameMs")
             b.pump(1.0)
+            # The menu's frames in which only the interface changed showed the scene's kept
+            # picture (the comparison with the desktop below sees it, not a black one).
+            check(b.eval("kavo.kept") > 0, "no frame showed the scene's kept picture")
             b.screenshot(os.path.join(args.out, "web-menu.png"))
             check(not console_errors(b), "the console has errors: %s" % console_errors(b))
         run.test("page loads to the menu", loads_to_menu)
+
+        placed = []
 
         def build_by_touch():
             touch(b, "MenuCanvas/TabBar/CollectionTabButton")
@@ -150,18 +158,82 @@ def main():
             for i, kind in enumerate(["Plate 6x6 Green", "Brick 2x2 White", "Brick 2x2 White"]):
                 tried = []
                 for k in range(12):
-                    where = b.eval("kavo.locate(%s)" % json.dumps("%d %s" % (k, kind)))
-                    if where and "error" not in where:
+                    name = "%d %s" % (k, kind)
+                    where = b.eval("kavo.locate(%s)" % json.dumps(name))
+                    if name not in placed and where and "error" not in where:
                         b.tap(where["x"], where["y"])
+                        placed.append(name)
                         break
-                    tried.append("%d %s: %s" % (k, kind, where and where.get("error")))
+                    tried.append("%s: %s" % (name, where and where.get("error")))
                 else:
                     raise Failure("no %s can be tapped: %s" % (kind, "; ".join(tried[:3])))
                 wait_text(b, PIECES, "%d/12" % (i + 1))
+        run.test("three bricks by touch", build_by_touch)
+
+        def pinch_zooms():
+            # Two fingers apart narrow the build camera's view: the pieces on the floor spread
+            # out on screen; together again, they draw in.
+            def spread():
+                points = {}
+                for k in range(12):
+                    for kind in COTTAGE_KINDS:
+                        name = "%d %s" % (k, kind)
+                        where = b.eval("kavo.locate(%s)" % json.dumps(name))
+                        if name not in placed and where and "error" not in where:
+                            points[name] = (where["x"], where["y"])
+                return points
+            def size(points, names):
+                cx = sum(points[n][0] for n in names) / len(names)
+                cy = sum(points[n][1] for n in names) / len(names)
+                return sum(((points[n][0] - cx) ** 2 + (points[n][1] - cy) ** 2) ** 0.5 for n in names) / len(names)
+            # Over the floor beyond the model: no piece, no button, not the turntable.
+            at = (270, 215)
+            before = spread()
+            b.pinch(at, 80, 240)
+            b.pump(0.3)
+            near = spread()
+            b.pinch(at, 240, 80)
+            b.pump(0.3)
+            back = spread()
+            both = [n for n in before if n in near and n in back]
+            check(len(both) >= 2, "too few pieces in sight to see the zoom: %s / %s" % (sorted(before), sorted(near)))
+            grew, shrank = size(near, both) / size(before, both), size(back, both) / size(near, both)
+            check(grew > 1.25, "fingers apart did not zoom in: the pieces spread by %.2f" % grew)
+            check(shrank < 0.8, "fingers together did not zoom out: the pieces drew in by %.2f" % shrank)
+            check(text(b, PIECES) == "3/12", "the pinch placed a piece: %s" % text(b, PIECES))
+        run.test("two fingers zoom the build", pinch_zooms)
+
+        def full_screen():
+            canvas = "document.getElementById('canvas')"
+            def f11():
+                # Held for two of the game's frames, as a player's press lasts: the game asks for
+                # the full screen in a frame, the browser grants it when the key is let go.
+                b.eval(canvas + ".focus()")
+                frames = b.eval("kavo.frames")
+                b.key("F11", "F11", 122, held_until="kavo.frames >= %d" % (frames + 2))
+            f11()
+            b.wait_for("document.fullscreenElement !== null", 5, "the full screen after F11")
+            f11()
+            b.wait_for("document.fullscreenElement === null", 5, "the page again after a second F11")
+            b.wait_for("%s.width === innerWidth && %s.height === innerHeight" % (canvas, canvas), 5,
+                       "the canvas at the page's size again")
+            # The browser leaves the full screen by itself (its own Esc): one F11 fills it again.
+            f11()
+            b.wait_for("document.fullscreenElement !== null", 5, "the full screen after F11")
+            b.eval("document.exitFullscreen()")
+            b.wait_for("document.fullscreenElement === null", 5, "the browser leaving the full screen")
+            b.pump(0.3)
+            f11()
+            b.wait_for("document.fullscreenElement !== null", 5, "the full screen after the browser left it and F11")
+            f11()
+            b.wait_for("document.fullscreenElement === null", 5, "the page again")
+        run.test("F11 fills the screen", full_screen)
+
+        def menu_shows_progress():
             touch(b, "HUD/HUD Controls/MenuButton")
             b.wait_for("!kavo.locate('%s/BuildButton').error" % COLLECTION, 30, "the menu")
             wait_text(b, COLLECTION + "/SetPieces", "25%")
-        run.test("three bricks by touch", build_by_touch)
+        run.test("the menu shows the progress", menu_shows_progress)
 
         def reload_keeps_progress():
             b.wait_for("kavo.syncs > 0 && !kavo.syncing", 10, "the saves written to the browser's storage")
@@ -230,9 +302,10 @@ def main():
     run.test("the play script's road", play_script)
 
     # Storage blocked for every site (as some private windows do): the game plays in memory.
-    def storage_refused():
-        s = Browser(prefs={"profile": {"default_content_setting_values": {"cookies": 2}}})
-        try:
+    # The same fresh profile then takes a promo code pasted into the page (one code a profile).
+    s = Browser(prefs={"profile": {"default_content_setting_values": {"cookies": 2}}})
+    try:
+        def storage_refused():
             s.goto(url)
             wait_running(s)
             problem = s.eval("kavo.storageProblem")
@@ -241,9 +314,65 @@ def main():
             s.wait_for("!kavo.text('SaveNotice/SaveNotice Panel').startsWith('!')", 10, "the in-memory notice")
             said = text(s, "SaveNotice/SaveNotice Panel")
             check("cannot be saved" in said, "the notice says %r" % said)
+        run.test("storage refused plays in memory", storage_refused)
+
+        def promo_pasted():
+            # A real paste from the clipboard into the page's field, as a player's Ctrl+V or a
+            # phone's Paste does.
+            s.send("Browser.grantPermissions", origin=url.rstrip("/"),
+                   permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+            s.send("Emulation.setFocusEmulationEnabled", session=True, enabled=True)  # a page in front
+            s.eval("navigator.clipboard.writeText('BuildMore')")
+            check(s.eval("navigator.clipboard.readText()") == "BuildMore", "the clipboard does not hold the code")
+            pieces = int(text(s, PIECES_COUNTER))
+            touch(s, "MenuCanvas/TabBar/ShopTabButton")
+            s.wait_for("!kavo.locate('MenuCanvas/Tabs/ShopTab/PromoBox/PromoInput').error", 10, "the shop")
+            touch(s, "MenuCanvas/Tabs/ShopTab/PromoBox/PromoInput")
+            s.wait_for("document.activeElement && document.activeElement.id === 'text-field'", 5,
+                       "the page's text field to take the focus")
+            s.key("v", "KeyV", 86, modifiers=2, commands=["paste"])  # Ctrl+V
+            s.pump(0.3)
+            touch(s, "MenuCanvas/Tabs/ShopTab/PromoBox/PromoActivate")
+            wait_text(s, PIECES_COUNTER, str(pieces + 30))
+        run.test("a promo code pasted in the page", promo_pasted)
+    finally:
+        s.close()
+
+    def loading_fails(browser, page, want):
+        """The page stops on its loading screen with a message that says `want`."""
+        browser.goto(page)
+        browser.wait_for("window.kavo && kavo.phase !== 'loading'", 30, "the loading to end")
+        check(browser.eval("kavo.phase") == "failed", "the page went on: %s" % browser.eval("kavo.phase"))
+        said = browser.eval("document.getElementById('loading-text').textContent")
+        check(want in said, "the page says %r" % said)
+        check(browser.eval("!document.getElementById('loading').classList.contains('gone')"),
+              "the message is not on screen")
+        check(not browser.exceptions, "the page threw: %s" % browser.exceptions)
+
+    # A browser without WebGL 2 (turned off here) is told so before anything downloads.
+    def no_webgl():
+        w = Browser(flags=["--disable-3d-apis", "--disable-webgl"])
+        try:
+            loading_fails(w, url, "no WebGL 2")
         finally:
-            s.close()
-    run.test("storage refused plays in memory", storage_refused)
+            w.close()
+    run.test("no WebGL 2 is said", no_webgl)
+
+    # A host that lost a file of the game: the page names it.
+    def download_fails():
+        broken = tempfile.mkdtemp(prefix="kavo-web-broken-")
+        for name in os.listdir(args.build):
+            if name != "kavo.data":
+                os.symlink(os.path.abspath(os.path.join(args.build, name)), os.path.join(broken, name))
+        server, broken_url = serve(broken)
+        d = Browser()
+        try:
+            loading_fails(d, broken_url, "could not be downloaded (kavo.data: 404")
+        finally:
+            d.close()
+            server.shutdown()
+            shutil.rmtree(broken, ignore_errors=True)
+    run.test("a failed download is said", download_fails)
 
     # The same scene in the desktop build under a virtual display.
     def matches_desktop():

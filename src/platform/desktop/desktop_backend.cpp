@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -255,6 +258,7 @@ void DesktopBackend::PollInput() {
     return glm::vec2(nx * static_cast<float>(drawableWidth_),
                      (1.0f - ny) * static_cast<float>(drawableHeight_));
   };
+  textEntry_.Follow();
   SDL_Event e;
   hadInput_ = false;
   while (SDL_PollEvent(&e)) {
@@ -264,6 +268,9 @@ void DesktopBackend::PollInput() {
     bool consumed = false;
     for (auto it = passes_.rbegin(); it != passes_.rend() && !consumed; ++it)
       consumed = (*it)->OnEvent(&e);
+    // What no pass took and the focused input field edits with goes no further.
+    if (!consumed)
+      consumed = textEntry_.OnEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -336,6 +343,18 @@ void DesktopBackend::PollInput() {
         break;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // A browser leaves the full screen by itself too (its own key, a swipe) and may refuse to
+  // enter it: the game's state follows the page's, so that the next F11 does what it says.
+  EmscriptenFullscreenChangeEvent page{};
+  if (emscripten_get_fullscreen_status(&page) == EMSCRIPTEN_RESULT_SUCCESS) {
+    const bool full = page.isFullscreen != 0;
+    if (full != pageFullscreen_) {
+      pageFullscreen_ = full;
+      Window::Follow(full);
+    }
+  }
+#endif
 }
 
 bool DesktopBackend::WantsFrames(World& world) {
@@ -442,6 +461,7 @@ void DesktopBackend::Shutdown() {
   for (auto& pass : passes_)
     pass->Stop();
   passes_.clear();
+  textEntry_.Stop();
   CloseWindow();
   if (started_)
     SDL_Quit();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/text_entry_events.h"
 
 struct SDL_Window;
 
@@ -123,6 +124,7 @@ class DesktopBackend : public Backend {
   int windowedHeight_ = 0;
   void* glContext_ = nullptr;
   std::vector<std::unique_ptr<DesktopPass>> passes_;
+  TextEntryEvents textEntry_;
   std::uint64_t lastCounter_ = 0;
   std::uint64_t frameStart_ = 0;  // counter when the previous frame was handed to the display
   double minFrameSeconds_ = 0.0;
@@ -132,6 +134,7 @@ class DesktopBackend : public Backend {
   std::string screenshotError_;
   bool screenshotTaken_ = false;
   bool started_ = false;
+  bool pageFullscreen_ = false;  // in a browser: whether the page was in the full screen
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   float pixelScale_ = 1.0f;  // drawable pixels per window coordinate

@@ -8,6 +8,16 @@ namespace kavo {
 
 namespace {
 
+// A browser clears the page's picture after showing it, but only once the next frame draws or
+// clears something (a copy is neither): a frame that only copies the scene's kept picture into
+// it would see that picture cleared away by the interface's first draw. Clearing it ourselves
+// first makes the copy land on a picture that stays.
+#ifdef __EMSCRIPTEN__
+constexpr bool kClearWindowBeforeCopy = true;
+#else
+constexpr bool kClearWindowBeforeCopy = false;
+#endif
+
 void DrainErrors() {
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
@@ -73,6 +83,7 @@ bool GlSceneTarget::Make(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = static_cast<int>(made);
+  copyChecked_ = false;
   return true;
 }
 
@@ -98,14 +109,24 @@ void GlSceneTarget::Bind() const {
 bool GlSceneTarget::ResolveToWindow() {
   if (!fbo_)
     return false;
-  DrainErrors();
+  // A driver that refuses the copy refuses it the first time: later copies of the same picture
+  // into the same window are not asked about.
+  const bool ask = !copyChecked_;
+  if (ask)
+    DrainErrors();
   // Copies ignore the viewport but not the scissor box.
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
+  if (kClearWindowBeforeCopy) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  const bool ok = glGetError() == GL_NO_ERROR;
+  const bool ok = !ask || glGetError() == GL_NO_ERROR;
+  copyChecked_ = ok;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok)
     StepDown();

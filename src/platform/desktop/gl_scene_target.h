@@ -11,7 +11,8 @@ namespace kavo {
 //
 // A driver that refuses four samples gets one (said once in the log); one that refuses any
 // framebuffer of ours leaves the target unusable, and the scene is drawn straight into the
-// window.
+// window. Whether the driver took a copy is asked on the first copy out of each picture made:
+// asking every frame would make a browser wait each frame until its drawing is done.
 class GlSceneTarget {
  public:
   GlSceneTarget() = default;
@@ -46,6 +47,8 @@ class GlSceneTarget {
   int samples_ = 0;
   int wantedSamples_ = 4;
   bool broken_ = false;
+  // The first copy out of the picture made last was asked about.
+  bool copyChecked_ = false;
 };
 
 }  // namespace kavo

@@ -2,7 +2,6 @@
 
 #include "platform/render/render_stats.h"
 
-#include <SDL.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -21,10 +20,8 @@
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
-#include "platform/services/simulated_ad_service.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/nine_slice.h"
-#include "platform/ui/text_input.h"
 #include "platform/world.h"
 
 namespace kavo {
@@ -59,7 +56,7 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Start(SDL_Window* window) {
-  window_ = window;
+  (void)window;
   if (!program_.Share("interface", shaders::kQuadVertex, shaders::kQuadFragment))
     return false;
   uViewProjection_ = program_.Uniform("uViewProjection");
@@ -105,10 +102,6 @@ bool GlUiRenderer::Start(SDL_Window* window) {
 void GlUiRenderer::Stop() {
   InputField::SetMeasure(nullptr);
   metrics_ = {};
-  if (textInputOn_) {
-    SDL_StopTextInput();
-    textInputOn_ = false;
-  }
   for (auto& [key, e] : textures_)
     if (e.id)
       glDeleteTextures(1, &e.id);
@@ -118,91 +111,6 @@ void GlUiRenderer::Stop() {
   if (vao_)
     glDeleteVertexArrays(1, &vao_);
   vbo_ = vao_ = 0;
-}
-
-// --- events ---
-
-bool GlUiRenderer::OnEvent(const void* sdlEvent) {
-  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-  switch (e.type) {
-    case SDL_TEXTINPUT:
-      TextInput::Type(e.text.text);
-      return true;
-    case SDL_KEYDOWN:
-      if (!textInputOn_)
-        return false;
-      if (e.key.keysym.sym == SDLK_BACKSPACE) {
-        TextInput::Backspace();
-        return true;
-      }
-      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-        TextInput::Submit();
-        return true;
-      }
-      {
-        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        const bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-        switch (e.key.keysym.sym) {
-          case SDLK_LEFT:
-            TextInput::Key(TextInput::Kind::Left, shift);
-            return true;
-          case SDLK_RIGHT:
-            TextInput::Key(TextInput::Kind::Right, shift);
-            return true;
-          case SDLK_HOME:
-            TextInput::Key(TextInput::Kind::Home, shift);
-            return true;
-          case SDLK_END:
-            TextInput::Key(TextInput::Kind::End, shift);
-            return true;
-          case SDLK_DELETE:
-            TextInput::Key(TextInput::Kind::Delete);
-            return true;
-          case SDLK_a:
-            if (!ctrl)
-              return false;
-            TextInput::Key(TextInput::Kind::SelectAll);
-            return true;
-          case SDLK_v:
-            if (!ctrl)
-              return false;
-            if (SDL_HasClipboardText()) {
-              if (char* clip = SDL_GetClipboardText()) {
-                TextInput::Paste(clip);
-                SDL_free(clip);
-              }
-            }
-            return true;
-          default:
-            return false;
-        }
-      }
-    case SDL_MOUSEWHEEL:
-      // A full-screen ad takes the wheel; otherwise the UI system scrolls what is under the
-      // pointer.
-      return cardShown_;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP: {
-      // A full-screen ad takes every press; its close button closes it.
-      if (!cardShown_)
-        return false;
-      glm::vec2 p;
-      if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP)
-        p = {e.tfinger.x * static_cast<float>(width_),
-             (1.0f - e.tfinger.y) * static_cast<float>(height_)};
-      else
-        p = {static_cast<float>(e.button.x) * pixelScale_,
-             static_cast<float>(height_) - static_cast<float>(e.button.y) * pixelScale_};
-      if ((e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) && closeButton_.Contains(p))
-        if (auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current()))
-          ads->CloseCard();
-      return true;
-    }
-    default:
-      return false;
-  }
 }
 
 // --- batching ---
@@ -284,29 +192,11 @@ void GlUiRenderer::Quad(const glm::mat4& model, glm::vec2 min, glm::vec2 max, gl
 // --- frame ---
 
 void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
-  width_ = drawableWidth;
-  height_ = drawableHeight;
-  if (window_) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    pixelScale_ = ww > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(ww) : 1.0f;
-  }
   drawCalls_ = quads_ = 0;
   regular_.Trim();
   bold_.Trim();
 
-  // The platform's text entry runs while a field has focus.
-  if (TextInput::Wanted() != textInputOn_) {
-    textInputOn_ = TextInput::Wanted();
-    if (textInputOn_)
-      SDL_StartTextInput();
-    else
-      SDL_StopTextInput();
-  }
-
-  writer_.pointerBlocked = cardShown_;
   writer_.Write(world, drawableWidth, drawableHeight, metrics_, list_);
-  WriteAds(drawableWidth, drawableHeight);
 
   program_.Use();
   glUniform1i(uTexture_, 0);
@@ -322,9 +212,8 @@ void GlUiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
   ApplyScissor();
 
   DrawCommands(list_);
-  // Whatever stands in the scene has been drawn: the rest lies on top of it.
+  // Whatever stands in the scene has been drawn: what other passes draw lies on top of it.
   FinishWindowScene();
-  DrawCommands(adsList_);
 
   scissors_.clear();
   ApplyScissor();
@@ -566,91 +455,6 @@ void GlUiRenderer::CollectTextures() {
       ++it;
     }
   }
-}
-
-// --- ads ---
-
-void GlUiRenderer::ScreenRect(const Rect& r, glm::vec4 color) {
-  adsList_.AddRect(glm::mat4(1.0f), {r.x, r.y}, {r.x + r.width, r.y + r.height}, color);
-}
-
-void GlUiRenderer::ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
-                              TextAnchor anchor, bool bold) {
-  if (text.empty() || !metrics_.Loaded())
-    return;
-  TextLayout::Settings s = metrics_.Base(bold);
-  s.fontSize = size;
-  s.color = color;
-  s.bold = bold;
-  s.alignment = anchor;
-  for (const TextLayout::Run& run : TextLayout::Layout(text, r, s, metrics_.measure).runs)
-    adsList_.AddText(glm::mat4(1.0f), run.text, run.origin, run.size, run.color, run.bold,
-                     run.italic, 0.0f);
-}
-
-void GlUiRenderer::WriteAds(int width, int height) {
-  adsList_.Clear();
-  cardShown_ = false;
-  bannerShown_ = false;
-  auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
-  if (!ads)
-    return;
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  adsList_.BeginCanvas({0.0f, 0.0f, w, h}, glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), true, false);
-  bannerShown_ = ads->BannerVisible();
-  const float unit = std::min(w, h) / 540.0f;  // sizes drawn for a 540-pixel-wide window
-  if (ads->BannerVisible()) {
-    const float bh = std::round(56.0f * unit);
-    ScreenRect({0, 0, w, bh}, {0.12f, 0.13f, 0.16f, 0.96f});
-    ScreenRect({0, bh - std::max(1.0f, unit), w, std::max(1.0f, unit)}, {1, 1, 1, 0.15f});
-    ScreenText(ads->GetCardTexts().advertisement, {12 * unit, 0, w - 24 * unit, bh}, 20 * unit,
-               {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
-    ScreenText("Ad", {8 * unit, 0, w, bh}, 14 * unit, {1.0f, 0.8f, 0.2f, 1.0f},
-               TextAnchor::MiddleLeft, true);
-  }
-  const auto& card = ads->CurrentCard();
-  if (!card)
-    return;
-  cardShown_ = true;
-  const bool rewarded = card->adType == AdService::kRewardedVideo;
-  ScreenRect({0, 0, w, h}, {0.05f, 0.06f, 0.09f, 0.97f});
-  const Rect panel{w * 0.08f, h * 0.3f, w * 0.84f, h * 0.4f};
-  ScreenRect(panel, {0.2f, 0.24f, 0.34f, 1.0f});
-  const AdService::CardTexts& texts = ads->GetCardTexts();
-  ScreenText(rewarded ? texts.rewardedVideo : texts.advertisement,
-             {panel.x, panel.y + panel.height * 0.55f, panel.width, panel.height * 0.3f}, 34 * unit,
-             {1, 1, 1, 1}, TextAnchor::MiddleCenter, true);
-  std::string line;
-  const int seconds = static_cast<int>(std::ceil(std::max(0.0f, card->remaining)));
-  if (seconds > 0) {
-    line = rewarded ? texts.rewardIn : texts.closesIn;
-    if (const std::size_t at = line.find("{0}"); at != std::string::npos)
-      line.replace(at, 3, std::to_string(seconds));
-  } else {
-    line = rewarded ? texts.rewardEarned : texts.mayClose;
-  }
-  ScreenText(line, {panel.x, panel.y + panel.height * 0.2f, panel.width, panel.height * 0.3f},
-             24 * unit, {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter);
-  // What the ad is for, in the player's words; the placement's own name is no text for them.
-  if (!texts.offer.empty())
-    ScreenText(texts.offer, {panel.x, panel.y, panel.width, panel.height * 0.2f}, 18 * unit,
-               {1, 1, 1, 0.7f}, TextAnchor::MiddleCenter);
-  // The close button in the upper-right corner.
-  const float s = 64.0f * unit;
-  closeButton_ = {w - s - 16 * unit, h - s - 16 * unit, s, s};
-  adsList_.AddImage(glm::mat4(1.0f), {closeButton_.x, closeButton_.y},
-                    {closeButton_.x + s, closeButton_.y + s}, DrawListWriter::RoundSpot(), false,
-                    {1, 1, 1, 0.9f});
-  ScreenText("×", closeButton_, 44 * unit, {0.1f, 0.1f, 0.12f, 1.0f}, TextAnchor::MiddleCenter,
-             true);
-}
-
-bool GlUiRenderer::WantsFrames(World& world) {
-  (void)world;
-  auto* ads = dynamic_cast<SimulatedAdService*>(AdService::Current());
-  const bool banner = ads && ads->BannerVisible();
-  const bool card = ads && ads->CurrentCard();
-  return card || cardShown_ || banner != bannerShown_;
 }
 
 }  // namespace kavo

@@ -16,7 +16,6 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/draw_list_writer.h"
 #include "platform/ui/font_metrics.h"
-#include "platform/ui/text_anchor.h"
 #include "platform/ui/text_layout.h"
 
 namespace kavo {
@@ -26,18 +25,15 @@ struct Texture;
 
 // Draws the interface: the draw list the interface writes each frame (DrawListWriter: every
 // canvas of the UI system, in its order) through one batched quad program, with the glyphs of
-// its text runs rendered at the size they show and its pictures uploaded on first use. Feeds
-// typed text to the focused field, and shows the simulated ad service's cards and banner.
+// its text runs rendered at the size they show and its pictures uploaded on first use. It knows
+// no widget: a new one writes its looks into the list.
 class GlUiRenderer : public DesktopPass {
  public:
   GlUiRenderer();
   ~GlUiRenderer() override;
 
   bool Start(SDL_Window* window) override;
-  bool OnEvent(const void* sdlEvent) override;
   void Draw(World& world, int drawableWidth, int drawableHeight) override;
-  // While a notice or an ad card is on screen, or the ads changed since the last frame drawn.
-  bool WantsFrames(World& world) override;
   // Gives back every picture's texture of the outgoing scene; the next scene uploads what it
   // shows.
   void OnSceneUnloaded() override;
@@ -74,12 +70,6 @@ class GlUiRenderer : public DesktopPass {
   void DrawImage(const DrawCommand& image);
   void DrawTextRun(const DrawCommand& run);
 
-  // --- the stand-in ad card and banner, in screen pixels ---
-  void WriteAds(int width, int height);
-  void ScreenRect(const Rect& r, glm::vec4 color);
-  void ScreenText(std::string_view text, const Rect& r, float size, glm::vec4 color,
-                  TextAnchor anchor, bool bold = false);
-
   // --- resources ---
   const FontAtlas& Font(bool bold) const;
   // Screen pixels per unit of an element's own space, through the current matrix.
@@ -99,7 +89,7 @@ class GlUiRenderer : public DesktopPass {
 
   DrawListWriter writer_;
   FontMetrics metrics_;
-  DrawList list_, adsList_;
+  DrawList list_;
   std::vector<GlyphQuad> glyphs_;
 
   std::vector<Vertex> vertices_;
@@ -110,15 +100,6 @@ class GlUiRenderer : public DesktopPass {
   std::vector<Rect> scissors_;
   int drawCalls_ = 0, quads_ = 0;
   int lastDrawCalls_ = 0, lastQuads_ = 0;
-  int width_ = 0, height_ = 0;
-  float pixelScale_ = 1.0f;  // drawable pixels per window coordinate
-  SDL_Window* window_ = nullptr;
-  bool textInputOn_ = false;
-
-  // Ad card geometry of the last frame, for the close button.
-  Rect closeButton_{};
-  bool cardShown_ = false;
-  bool bannerShown_ = false;
 };
 
 }  // namespace kavo

@@ -46,6 +46,8 @@ class AdService : public EngineSystem {
     std::string closesIn = "Closes in {0} s";
     std::string rewardEarned = "Reward earned: close to collect";
     std::string mayClose = "You may close the ad";
+    // The small mark on the banner that says it is an ad.
+    std::string badge = "Ad";
     // What the ad shown now is for ("" for none).
     std::string offer;
   };

@@ -114,8 +114,7 @@ void DrawListWriter::Write(World& world, int width, int height, const FontMetric
 
 void DrawListWriter::UpdatePointerTargets(World& world) {
   auto ui = world.GetSystem<UiSystem>();
-  GameObject* over =
-      ui && !pointerBlocked ? SelectableAbove(ui->HitTest(Input::PointerPosition())) : nullptr;
+  GameObject* over = ui ? SelectableAbove(ui->HitTest(Input::PointerPosition())) : nullptr;
   hovered_ = over;
   if (Input::PointerPressed())
     pressed_ = over;

@@ -36,10 +36,6 @@ class DrawListWriter {
   // The picture of a round spot with a soft edge (slider handles).
   static const std::shared_ptr<const Sprite>& RoundSpot();
 
-  // Something drawn over the whole interface (a full-screen ad) keeps the pointer from its
-  // widgets: none shows as hovered or pressed.
-  bool pointerBlocked = false;
-
   // Lays out the world's canvases and writes the frame for a screen of `width` x `height`
   // pixels into `out` (cleared first).
   void Write(World& world, int width, int height, const FontMetrics& fonts, DrawList& out);

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/automation/script_runner.h"
+#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/gl_scene_renderer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -18,6 +20,7 @@ struct LoopState {
   std::unique_ptr<Engine> engine;
   std::shared_ptr<ScriptRunner> runner;
   std::uint64_t frames = 0;
+  const GlSceneRenderer* scene = nullptr;
 };
 
 LoopState* state = nullptr;
@@ -35,10 +38,11 @@ EM_JS(void, kavo_web_first_frame, (), {
     Module.kavoFirstFrame();
 });
 
-// Each frame: how long the engine's work took and whether it drew (for the page's figures).
-EM_JS(void, kavo_web_frame, (double milliseconds, int drew), {
+// Each frame: how long the engine's work took, whether it drew and whether the scene was its
+// kept picture shown again (for the page's figures).
+EM_JS(void, kavo_web_frame, (double milliseconds, int drew, int kept), {
   if (Module.kavoFrame)
-    Module.kavoFrame(milliseconds, drew ? true : false);
+    Module.kavoFrame(milliseconds, drew ? true : false, kept ? true : false);
 });
 
 void End() {
@@ -68,7 +72,9 @@ void Frame() {
   const double start = emscripten_get_now();
   const std::uint64_t drawn = state->engine->DrawnFrames();
   state->engine->RunFrame();
-  kavo_web_frame(emscripten_get_now() - start, state->engine->DrawnFrames() != drawn ? 1 : 0);
+  const bool drew = state->engine->DrawnFrames() != drawn;
+  const bool kept = drew && state->scene && state->scene->LastStats().fromCache;
+  kavo_web_frame(emscripten_get_now() - start, drew ? 1 : 0, kept ? 1 : 0);
   if (++state->frames == 1)
     kavo_web_first_frame();
   if (state->engine->QuitRequested())
@@ -79,6 +85,8 @@ void Frame() {
 
 void BrowserLoop::Run(std::unique_ptr<Engine> engine, std::shared_ptr<ScriptRunner> runner) {
   state = new LoopState{std::move(engine), std::move(runner)};
+  if (auto* desktop = state->engine->BackendAs<DesktopBackend>())
+    state->scene = desktop->FindPass<GlSceneRenderer>();
   // 0 frames a second: the browser's animation frames; true: main() ends here for good, its
   // locals never destroyed (everything the loop needs lives in the state above).
   emscripten_set_main_loop(&Frame, 0, true);

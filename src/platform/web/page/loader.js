@@ -18,7 +18,7 @@
   // What tests and tools read of the page's state.
   const kavo = (window.kavo = {
     phase: "loading", started: performance.now(), firstFrameMs: null, ended: null,
-    frames: 0, drawn: 0, frameMs: [], storageProblem: "", syncs: 0, syncing: false, syncFailed: false, heapBytes: 0,
+    frames: 0, drawn: 0, kept: 0, frameMs: [], storageProblem: "", syncs: 0, syncing: false, syncFailed: false, heapBytes: 0,
   });
 
   function say(text) { label.textContent = text; }
@@ -157,9 +157,10 @@
       if (on) field.focus({preventScroll: true});
       else if (document.activeElement === field) canvas.focus({preventScroll: true});
     },
-    kavoFrame: (ms, drew) => {
+    kavoFrame: (ms, drew, kept) => {
       kavo.frames++;
       if (drew) kavo.drawn++;
+      if (kept) kavo.kept++;
       if (drew && kavo.frameMs.length < 100000) kavo.frameMs.push(ms);
     },
     kavoFirstFrame: () => {
