@@ -9,6 +9,7 @@
 #include "building/brick_set_array.h"
 #include "content/brick_mesh_generator.h"
 #include "content/content_path.h"
+#include "content/economy_tables.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content_dir.h"
 #include "platform/files.h"
@@ -510,6 +511,20 @@ void ContentLoader::CreateToast() {
   Toast::Create(std::move(messages));
 }
 
+void ContentLoader::CreateGamePassTrack() {
+  auto object = GameObject::Create("GamePassTrack");
+  auto track = object->AddComponent<GamePassTrack>();
+  track->steps = EconomyTables::LoadGamePassTrack();
+  json texts;
+  if (ReadJson("texts/gamepass.json", texts) && texts.is_object())
+    ReadTexts(texts, "gamepass.reward_toast", track->toastFormat, "texts/gamepass.json");
+  json rewards;
+  if (ReadJson("texts/rewards.json", rewards) && rewards.is_object())
+    for (const char* kind : {"Coins", "Set", "Pack", "Pieces"})
+      ReadTexts(rewards, (std::string("kind.") + kind).c_str(), track->kindNames[kind],
+                "texts/rewards.json");
+}
+
 void ContentLoader::LoadAdCardTexts() {
   json texts;
   const std::string file = "texts/ads.json";
@@ -526,6 +541,7 @@ void ContentLoader::LoadAdCardTexts() {
 void ContentLoader::CreatePersistentServices() {
   CreateSaveNotice();
   CreateToast();
+  CreateGamePassTrack();
   ReminderToasts::Create();
   AdCard::Create();
   LoadAdCardTexts();

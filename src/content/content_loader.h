@@ -69,6 +69,8 @@ class ContentLoader {
   static void CreatePersistentServices();
   // The scene's toast, with the messages of texts/toasts.json.
   static void CreateToast();
+  // The game pass's free track of this scene (levels and their rewards, toast texts).
+  static void CreateGamePassTrack();
   // The words of the stand-in ad card, texts/ads.json, for AdManager.
   static void LoadAdCardTexts();
   // The notice that progress could not be saved, with its texts from assets/texts/saves.json

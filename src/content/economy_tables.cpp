@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/content_loader.h"
+#include "content/engagement_tables.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/unicode_text.h"
@@ -186,6 +187,43 @@ bool EconomyTables::LoadPacks(RewardList& list) {
       *lists[q] = ParseRewards(table[quality], kPacksFile, quality);
   }
   return true;
+}
+
+std::vector<GamePassTrack::Step> EconomyTables::LoadGamePassTrack() {
+  std::vector<GamePassTrack::Step> steps;
+  json table;
+  if (!ContentLoader::ReadJson(kGamePassFile, table) || !table.is_object())
+    return steps;
+  const json free = table.value("free", json::array());
+  if (!free.is_array())
+    return steps;  // LoadGamePass names the problem
+  std::int32_t level = 0;
+  for (std::size_t i = 0; i < free.size(); ++i) {
+    const std::string path = "free[" + std::to_string(i) + "]";
+    std::int32_t at = level + 1;
+    if (free[i].is_object() && free[i].contains("level")) {
+      const json& given = free[i]["level"];
+      if (!given.is_number_integer() || given.get<std::int64_t>() <= level ||
+          given.get<std::int64_t>() > 1000000) {
+        Problem(kGamePassFile, path + ".level",
+                "must be a whole number above the level before (" + std::to_string(level) + ")");
+        continue;
+      }
+      at = static_cast<std::int32_t>(given.get<std::int64_t>());
+    }
+    auto reward = ParseReward(free[i], kGamePassFile, path);
+    if (!reward)
+      continue;
+    if (reward->type == RewardType::Experience) {
+      Problem(kGamePassFile, path, "experience cannot be a level's reward");
+      continue;
+    }
+    if (!reward->icon)
+      reward->icon = EngagementTables::RewardIcon(reward->type);
+    steps.push_back({at, reward});
+    level = at;
+  }
+  return steps;
 }
 
 bool EconomyTables::LoadGamePass(RewardList& list) {

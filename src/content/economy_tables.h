@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "profile/game_pass_track.h"
 #include "profile/promo_entry.h"
 #include "profile/reward.h"
 #include "profile/reward_list.h"
@@ -34,6 +35,9 @@ class EconomyTables {
   // Pack lists and chances into `list` (its defaults stay where the table is silent).
   static bool LoadPacks(RewardList& list);
   static bool LoadGamePass(RewardList& list);
+  // The free track's steps: each "free" reward at its "level" (the one after the step before
+  // when the table gives none), by rising level.
+  static std::vector<GamePassTrack::Step> LoadGamePassTrack();
   // Bundles with their names in the given interface language (0 to 5).
   static bool LoadShop(Shop& shop, int language);
   static bool LoadPromoCodes(std::vector<PromoEntry>& codes);

@@ -148,6 +148,31 @@ void TableChecker::GamePass() {
     return;
   for (const char* track : {"free", "pro"})
     RewardList(file, track, t.is_object() ? t.value(track, json()) : json(), false);
+  // The free track pays at levels: each step above the one before, none of them experience
+  // (which would raise the level it pays for).
+  const json free = t.is_object() ? t.value("free", json()) : json();
+  if (!free.is_array())
+    return;
+  std::int64_t level = 0;
+  for (std::size_t i = 0; i < free.size(); ++i) {
+    if (!free[i].is_object())
+      continue;
+    const std::string at = At("free", i);
+    if (free[i].value("type", json()) == "Experience")
+      report_(file, at, "experience cannot be a level's reward");
+    if (!free[i].contains("level")) {
+      ++level;
+      continue;
+    }
+    const json& given = free[i]["level"];
+    if (!given.is_number_integer() || given.get<std::int64_t>() <= level ||
+        given.get<std::int64_t>() > 1000000) {
+      report_(file, at + ".level",
+              "must be a whole number above the level before (" + std::to_string(level) + ")");
+      continue;
+    }
+    level = given.get<std::int64_t>();
+  }
 }
 
 void TableChecker::Calendar() {

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/pending_saves.h"
 #include "profile/canvas_coin_manager.h"
+#include "profile/game_pass_track.h"
 #include "profile/saving.h"
 
 namespace kavo {
@@ -291,6 +292,7 @@ bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
   Log::Info("[GamePass] +" + std::to_string(count) + " experience, " +
             std::to_string(Current().GamePassExpNeeded) + " per level");
   bool levelled = false;
+  const std::int32_t levelBefore = Current().GamePassLevel;
   Session().Edit([&](Profile& p) {
     Session().MarkUpdated(GameSession::Counter::GamePass);
     p.GamePassExpNow = Clamp32(static_cast<std::int64_t>(p.GamePassExpNow) + count);
@@ -302,6 +304,10 @@ bool EventSavingSystem::UpdateGamePassExperience(std::int32_t count) {
                                 p.GamePassExpNow / p.GamePassExpNeeded);
       p.GamePassExpNow %= p.GamePassExpNeeded;
       levelled = true;
+      // The track's rewards of the levels crossed join this edit: the level and what it pays
+      // are saved together.
+      if (GamePassTrack* track = GamePassTrack::Current())
+        track->PayReached(levelBefore, p.GamePassLevel);
     }
   });
   // Once per gain, however many levels it crossed.

@@ -154,7 +154,7 @@ TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
        "tables/packs.json: chances: the chances add up to 88, not 100"},
       {"chance on an empty list",
        [this] { EditJson("tables/packs.json", [](json& t) { t["Legendary"] = json::array(); }); },
-       "tables/packs.json: Legendary: the 12 percent chance points at an empty list"},
+       "tables/packs.json: Legendary: the 14 percent chance points at an empty list"},
       {"reward of a missing set",
        [this] {
          EditJson("tables/gamepass.json", [](json& t) {

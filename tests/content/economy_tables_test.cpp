@@ -106,5 +106,36 @@ TEST_F(EconomyTablesTest, BrokenEntriesAreNamedAndLeftOut) {
   EXPECT_FLOAT_EQ(list->chanceCommon, 60.0f);
 }
 
+TEST_F(EconomyTablesTest, TheGamePassTrackPaysAtRisingLevelsAndNeverInExperience) {
+  const auto shipped = EconomyTables::LoadGamePassTrack();
+  ASSERT_FALSE(shipped.empty());
+  for (std::size_t i = 0; i < shipped.size(); ++i) {
+    ASSERT_TRUE(shipped[i].reward && shipped[i].reward->icon) << i;
+    EXPECT_NE(shipped[i].reward->type, RewardType::Experience) << i;
+    if (i > 0) {
+      EXPECT_GT(shipped[i].level, shipped[i - 1].level) << i;
+    }
+  }
+
+  UseBrokenTable("tables/gamepass.json", R"({"free": [
+    {"type": "Coins", "amount": 5},
+    {"level": 4, "type": "Pack", "amount": 1},
+    {"level": 4, "type": "Coins", "amount": 7},
+    {"level": "six", "type": "Coins", "amount": 7},
+    {"level": 9, "type": "Experience", "amount": 50},
+    {"type": "Pieces", "amount": 3}]})");
+  const auto steps = EconomyTables::LoadGamePassTrack();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].level, 1);  // no level: the one after the step before
+  EXPECT_EQ(steps[1].level, 4);
+  EXPECT_EQ(steps[2].level, 5);
+  EXPECT_EQ(steps[2].reward->type, RewardType::Pieces);
+  for (const char* line : {"free[2].level: must be a whole number above the level before (4)",
+                           "free[3].level: must be a whole number above the level before (4)",
+                           "free[4]: experience cannot be a level's reward"})
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("tables/gamepass.json: ") + line))
+        << line;
+}
+
 }  // namespace
 }  // namespace kavo

@@ -1,6 +1,6 @@
 // Every set of the catalog is built to completion by kavo-sim, headless, one test per set (so
-// that they run side by side). The two sets of 1,000+ bricks take the longest: over a minute
-// each with the sanitizers.
+// that they run side by side). The large sets (eight of 1,000 to 1,950 bricks) take the longest:
+// over a minute each with the sanitizers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

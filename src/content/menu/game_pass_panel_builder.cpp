@@ -1,11 +1,121 @@
 #include "content/menu/game_pass_panel_builder.h"
 
+#include <array>
+#include <map>
+#include <string>
+
+#include "content/content_loader.h"
+#include "content/economy_tables.h"
 #include "content/menu/menu_widgets.h"
+#include "engagement/weekly_reward_slot.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/styled_text.h"
+#include "profile/game_pass_track_view.h"
 #include "profile/ranking_fields.h"
+#include "shell/lang_text.h"
 #include "shell/rounded_shape.h"
 
 namespace kavo {
+namespace {
+
+const std::string kFile = "scenes/menu/game_pass.json";
+
+RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectSpec& rect,
+                             float fontSize) {
+  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto label = rt->gameObject().AddComponent<StyledText>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  label->wordWrapping = false;
+  label->autoSize = true;
+  label->fontSizeMin = fontSize * 0.8f;
+  label->fontSizeMax = fontSize;
+  label->color = glm::vec4(1.0f);
+  label->outlineWidth = 0.18f;
+  label->outlineColor = {0.08f, 0.08f, 0.14f, 1.0f};
+  return label;
+}
+
+// The track of level rewards under the bar: a row of cells that scrolls sideways, the levels
+// reached looking claimed and the next one marked, as the calendar's days do.
+void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json& layout,
+                const MenuTexts& texts) {
+  const std::vector<GamePassTrack::Step> steps = EconomyTables::LoadGamePassTrack();
+  const MenuTexts rewardTexts = MenuContext::LoadTexts("rewards");
+  const glm::vec2 cell{layout.value("cellWidth", 200.0f), layout.value("cellHeight", 300.0f)};
+  const float pitch = cell.x + layout.value("cellGap", 20.0f);
+  auto trackRect = MenuWidgets::Element(
+      "Track", panel,
+      MenuWidgets::Rect(layout, "track", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -320}, {940, 320}}));
+  MenuWidgets::Orient(ctx, *trackRect, layout, "track");
+  GameObject& trackObject = trackRect->gameObject();
+  trackObject.AddComponent<Image>()->color = glm::vec4(0.0f);  // catches drags
+  auto scroll = trackObject.AddComponent<ScrollView>();
+  scroll->vertical = false;
+  scroll->horizontal = true;
+  const float width = static_cast<float>(steps.size()) * pitch;
+  auto content =
+      MenuWidgets::Element("Steps", &trackObject, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {width, 0}});
+  scroll->content = content;
+
+  auto view = trackObject.AddComponent<GamePassTrackView>();
+  view->scroll = scroll;
+  view->cellPitch = pitch;
+  const glm::vec4 normal =
+      ContentLoader::Vec4(layout, "normalColor", {0.16f, 0.3f, 0.7f, 1.0f}, kFile);
+  const glm::vec4 next = ContentLoader::Vec4(layout, "nextColor", {0.75f, 0.3f, 0.0f, 1.0f}, kFile);
+  const glm::vec4 reached =
+      ContentLoader::Vec4(layout, "reachedColor", {0.12f, 0.5f, 0.22f, 1.0f}, kFile);
+  const std::vector<std::string> levelWord = texts.Get("gamepass.level");
+  std::map<std::string, std::array<std::string, 6>> kindText;
+  for (const char* kind : {"Coins", "Set", "Pack", "Pieces"}) {
+    const std::vector<std::string> names = rewardTexts.Get(std::string("kind.") + kind);
+    for (std::size_t k = 0; k < names.size() && k < 6; ++k)
+      kindText[kind][k] = names[k];
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    auto cellRect = MenuWidgets::Element(
+        "Level" + std::to_string(steps[i].level), &content->gameObject(),
+        At({0, 0.5f}, {static_cast<float>(i) * pitch + cell.x / 2.0f, 0}, cell));
+    GameObject& cellObject = cellRect->gameObject();
+    auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
+    slot->background = cellObject.AddComponent<Image>();
+    slot->background->sprite = MenuWidgets::Rounded(cell, 28.0f);
+    slot->background->raycastTarget = false;
+    slot->background->color = normal;
+    slot->normalColor = normal;
+    slot->todayColor = next;
+    slot->claimedColor = reached;
+    slot->dayText =
+        CellLabel(&cellObject, "LevelText", At({0.5f, 1}, {0, -36}, {cell.x - 16, 56}), 38);
+    slot->iconImage = MenuWidgets::Picture(
+        &cellObject, "Icon", At({0.5f, 0.5f}, {0, 8}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
+    slot->countText =
+        CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 88}, {cell.x - 16, 52}), 40);
+    slot->descriptionText =
+        CellLabel(&cellObject, "DescriptionText", At({0.5f, 0}, {0, 36}, {cell.x - 16, 44}), 30);
+    for (std::size_t k = 0; k < slot->FieldText.size() && k < levelWord.size(); ++k)
+      slot->FieldText[k] = levelWord[k];
+    slot->KindText = kindText;
+    view->cells.push_back(slot);
+  }
+  auto done = CellLabel(panel, "TrackDone",
+                        MenuWidgets::Rect(layout, "trackDone",
+                                          {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -660}, {900, 70}}),
+                        layout.value("fontSize", 40.0f));
+  MenuWidgets::Orient(ctx, *done, layout, "trackDone");
+  done->gameObject().AddComponent<LangText>()->VariantsOfWords = texts.Get("gamepass.track_done");
+  done->gameObject().SetActive(false);
+  view->doneText = Handle<GameObject>(&done->gameObject());
+}
+
+}  // namespace
 
 void GamePassPanelBuilder::Build(const MenuContext& ctx) {
   GameObject* panel = ctx.panel.Get();
@@ -51,6 +161,7 @@ void GamePassPanelBuilder::Build(const MenuContext& ctx) {
   for (std::size_t i = 0; i < fields->FieldText.size() && i < words.size(); ++i)
     fields->FieldText[i] = words[i];
   holder.SetActive(true);
+  BuildTrack(ctx, panel, layout, texts);
 }
 
 }  // namespace kavo
