@@ -209,6 +209,26 @@ void BM_CastleFinishedTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_CastleFinishedTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The Castle's last brick placed: the frames of the finished set's moment, the view gliding to
+// the model, confetti flying and the model turning, with the card counting its reward in.
+void BM_CastleCompletionMoment(benchmark::State& state) {
+  Window w = Open();
+  if (!OpenCastle(w, 1937)) {
+    state.SkipWithError("no window or no Castle");
+    return;
+  }
+  BrickConstructorManager::HighlightNextPiece();
+  for (auto _ : state) {
+    w.engine->RunFrame();
+    glFinish();
+  }
+  Count(state, w);
+  BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
+  w.engine->Shutdown();
+  PreferenceStore::Close();
+}
+BENCHMARK(BM_CastleCompletionMoment)->Unit(benchmark::kMillisecond)->Iterations(90);
+
 // A brick placed with the Castle open half built: the frame of the placement (the model's merge
 // brought up to date, the next brick highlighted), timed from the placement to the frame shown.
 void BM_CastlePlacementFrame(benchmark::State& state) {

@@ -19,8 +19,9 @@ on the machine slows one round or another). The page is timed from 4 s after it 
 once in Chromium drawing through Mesa's llvmpipe; the desktop build runs under a virtual
 display with llvmpipe, --no-vsync, timed as the difference of a 540- and a 240-frame run
 (which leaves out its start-up). The llvmpipe_*_ratio figures compare the two builds on the
-same rasteriser; the others add the difference between the two rasterisers. The page draws at most once per animation frame (60 a second):
-16.7 ms is its floor, where the desktop has none.
+same rasteriser; the others add the difference between the two rasterisers. Both draw at most 60 frames a second (the page once per animation
+frame, the desktop paced to the display's rate when vsync is off): 16.7 ms is the floor of
+both, and a ratio near 1 where both are at it says only that both keep up.
 
   heap_peak_mb         the WebAssembly memory after every tab and the largest set (it never
                        shrinks, so this is its peak), MB

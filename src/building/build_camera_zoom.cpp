@@ -136,8 +136,8 @@ void BuildCameraZoom::BringIntoView(const GameObject& piece) {
     const Rect free = frame->FreeRect();
     const float l = 2.0f * free.x / w - 1.0f, r = 2.0f * (free.x + free.width) / w - 1.0f;
     const float b = 2.0f * free.y / h - 1.0f, t = 2.0f * (free.y + free.height) / h - 1.0f;
-    const float marginX = 0.15f * (r - l), marginY = 0.15f * (t - b);
-    if (x < l + marginX || x > r - marginX || y < b + marginY || y > t - 2.0f * marginY) {
+    const float marginX = 0.06f * (r - l), marginY = 0.06f * (t - b);
+    if (x < l + marginX || x > r - marginX || y < b + marginY || y > t - 3.0f * marginY) {
       const float cx = 0.5f * (l + r), cy = 0.5f * (b + t);
       moved += view.Right() * ((x - cx) * depth * kx) + view.Up() * ((y - cy) * depth * ky);
     }

@@ -19,6 +19,11 @@ void FloorTapAssist::OnPointerPressed() {
   pressPos_ = Input::PointerPosition();
 }
 
+void FloorTapAssist::OnFrame() {
+  if (pressed_ && Input::TouchCount() >= 2)
+    pressed_ = false;
+}
+
 void FloorTapAssist::OnPointerReleased() {
   if (!pressed_)
     return;

@@ -17,6 +17,8 @@ class FloorTapAssist : public ComponentT<FloorTapAssist> {
   float tapThreshold = 0.1f;
 
   void OnPointerPressed() override;
+  // A second finger on the screen makes the touch a pinch, not a tap.
+  void OnFrame() override;
   void OnPointerReleased() override;
   float ReachPixels() const;
 

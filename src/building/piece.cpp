@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -40,6 +41,7 @@ void Piece::OnPointerPressed() {
   if (Input::IsPointerOverUi())
     return;
   isDragging = true;
+  pinched_ = false;
   isPotentialTap = true;
   pointerDownPos = glm::vec3(Input::PointerPosition(), 0.0f);
   if (Rigidbody* body = rb.Get())
@@ -50,6 +52,15 @@ void Piece::OnPointerPressed() {
 void Piece::OnFrame() {
   if (!isDragging)
     return;
+  // A second finger makes the touch a pinch (the view's zoom): the piece is let go where it
+  // is, and the fingers' release is no tap.
+  if (Input::TouchCount() >= 2) {
+    isDragging = false;
+    pinched_ = true;
+    if (Rigidbody* body = rb.Get())
+      body->SetUseGravity(true);
+    return;
+  }
   Camera* camera = pieceCamera.Get();
   if (!camera)
     return;
@@ -85,6 +96,8 @@ float Piece::TapDistancePixels() const {
 }
 
 void Piece::ActivatePiece() {
+  if (std::exchange(pinched_, false) && !isDragging)
+    return;
   isDragging = false;
   if (Rigidbody* body = rb.Get()) {
     body->SetUseGravity(true);

@@ -76,6 +76,8 @@ class Piece : public ComponentT<Piece> {
  private:
   // The answer to a tap on a piece the model does not need now: a shake and a soft "no".
   void RefuseTap();
+  // The press became a pinch: its release does nothing.
+  bool pinched_ = false;
   Routine Shake();
 
   RoutineId shakeRoutine_ = 0;

@@ -19,8 +19,11 @@ void ObjectRotatorLocal::OnEnable() {
 
 void ObjectRotatorLocal::OnFrame() {
   hasInteraction = false;
+  // Two fingers pinch the view's zoom: the stand does not turn under them.
+  if (Input::TouchCount() >= 2)
+    isDragging = false;
   const glm::vec2 pointer = Input::PointerPosition();
-  if (Input::PointerPressed()) {
+  if (Input::PointerPressed() && Input::TouchCount() < 2) {
     if (IsPointerOverThisObject(pointer)) {
       isDragging = true;
       lastInputPosition = pointer;

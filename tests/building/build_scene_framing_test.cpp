@@ -1,6 +1,8 @@
 // The build scene at every window shape: the model and the tray fit between the header and the
 // buttons, the model beside the tray on a wide window, and the pieces still take taps.
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -327,6 +329,70 @@ TEST_F(BuildSceneFramingTest, FindBringsTheMarkedPieceIntoViewAndCloseEnough) {
     EXPECT_EQ(framing->Offset(), glm::vec3(0.0f)) << "back to the framed view";
     zoom->ResetZoom();
   }
+}
+
+// Two fingers zoom the view, as the mouse wheel does, wherever the first one landed: on the
+// piece the model needs (it is neither placed nor carried off), or on the turntable (it does
+// not turn); the finger that stays put does not make a tap when it lifts.
+TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) {
+  Input::SetScreen(540, 960, 160.0f);
+  ASSERT_TRUE(Open(0, 0));
+  RunFrames(90);
+  std::deque<std::function<void()>> script;
+  backend_->SetInputScript([&script](std::uint64_t) {
+    if (script.empty())
+      return;
+    script.front()();
+    script.pop_front();
+  });
+  auto zoom = GameObject::Find("PieceCamera")->GetComponent<BuildCameraZoom>();
+  GameObject* table = GameObject::Find("RotationPoint").Get();
+  ASSERT_TRUE(zoom && table);
+  GameObject* needed =
+      BrickSetArray::BrickArrLocal[static_cast<std::size_t>(BrickSetArray::currentPieceIndex)]
+          .Get();
+  ASSERT_TRUE(needed && needed->ActiveInHierarchy());
+  for (GameObject* under : {needed, table}) {
+    SCOPED_TRACE(under->Name());
+    zoom->ResetZoom();
+    RunFrames(1);
+    const glm::vec3 p = SceneCamera().WorldToScreenPoint(under->transform().Position());
+    const glm::vec2 a(p.x, p.y), b = a + glm::vec2(0, 120);
+    const glm::quat heading = table->transform().Rotation();
+    const int placed = BrickSetArray::currentPieceIndex;
+    // As a touch screen gives it: the first finger is the pointer too.
+    script.push_back([a] {
+      Input::ScriptPointer(a, true);
+      Input::ScriptTouch(1, a, true);
+    });
+    script.push_back([a, b] {
+      Input::ScriptPointer(a, true);
+      Input::ScriptTouch(1, a, true);
+      Input::ScriptTouch(2, b, true);
+    });
+    for (int step = 1; step <= 10; ++step)
+      script.push_back([a, b, step] {
+        const glm::vec2 moved = b + glm::vec2(0, 12.0f * static_cast<float>(step));
+        Input::ScriptPointer(a + glm::vec2(-3.0f * static_cast<float>(step), 0), true);
+        Input::ScriptTouch(1, a, true);
+        Input::ScriptTouch(2, moved, true);
+      });
+    script.push_back([a, b] {
+      Input::ScriptTouch(1, a, false);
+      Input::ScriptTouch(2, b + glm::vec2(0, 120), false);
+      Input::ScriptPointer(a, false);
+    });
+    RunFrames(15);
+    EXPECT_LT(zoom->Zoom(), 0.7f) << "fingers apart zoom in";
+    EXPECT_EQ(BrickSetArray::currentPieceIndex, placed) << "no brick placed";
+    EXPECT_EQ(table->transform().Rotation(), heading) << "the model did not turn";
+    RunFrames(30);
+    EXPECT_TRUE(needed->ActiveInHierarchy());
+    auto piece = needed->GetComponent<Piece>();
+    ASSERT_TRUE(piece);
+    EXPECT_FALSE(piece->isDragging) << "the piece is let go";
+  }
+  backend_->SetInputScript({});
 }
 
 // The colours of the confetti flying now (none when no confetti flies).
