@@ -349,7 +349,9 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
   GameObject* table = GameObject::Find("RotationPoint").Get();
   ASSERT_TRUE(zoom && table);
   GameObject* needed =
-      BrickSetArray::BrickArrLocal[static_cast<std::size_t>(BrickSetArray::currentPieceIndex)]
+      GameSession::Current()
+          .build
+          .BrickArrLocal[static_cast<std::size_t>(GameSession::Current().build.currentPieceIndex)]
           .Get();
   ASSERT_TRUE(needed && needed->ActiveInHierarchy());
   for (GameObject* under : {needed, table}) {
@@ -359,7 +361,7 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
     const glm::vec3 p = SceneCamera().WorldToScreenPoint(under->transform().Position());
     const glm::vec2 a(p.x, p.y), b = a + glm::vec2(0, 120);
     const glm::quat heading = table->transform().Rotation();
-    const int placed = BrickSetArray::currentPieceIndex;
+    const int placed = GameSession::Current().build.currentPieceIndex;
     // As a touch screen gives it: the first finger is the pointer too.
     script.push_back([a] {
       Input::ScriptPointer(a, true);
@@ -384,7 +386,7 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
     });
     RunFrames(15);
     EXPECT_LT(zoom->Zoom(), 0.7f) << "fingers apart zoom in";
-    EXPECT_EQ(BrickSetArray::currentPieceIndex, placed) << "no brick placed";
+    EXPECT_EQ(GameSession::Current().build.currentPieceIndex, placed) << "no brick placed";
     EXPECT_EQ(table->transform().Rotation(), heading) << "the model did not turn";
     RunFrames(30);
     EXPECT_TRUE(needed->ActiveInHierarchy());
