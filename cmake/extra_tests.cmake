@@ -8,6 +8,9 @@ if(KAVO_HAVE_DESKTOP)
   add_executable(kavo_scene_canvas_smoke tests/desktop/scene_canvas_smoke.cpp)
   target_link_libraries(kavo_scene_canvas_smoke PRIVATE kavo_desktop kavo_game PkgConfig::KAVO_STB
                                                         kavo_warnings)
+  add_executable(kavo_face_culling_smoke tests/desktop/face_culling_smoke.cpp)
+  target_link_libraries(kavo_face_culling_smoke PRIVATE kavo_desktop kavo_game PkgConfig::KAVO_STB
+                                                        kavo_warnings)
   add_executable(kavo_window_state_smoke tests/desktop/window_state_smoke.cpp)
   target_link_libraries(kavo_window_state_smoke PRIVATE kavo_app kavo_desktop PkgConfig::KAVO_SDL2
                                                         kavo_warnings)
@@ -37,6 +40,13 @@ if(KAVO_HAVE_DESKTOP)
              COMMAND ${KAVO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
                      $<TARGET_FILE:kavo_scene_canvas_smoke> ${CMAKE_BINARY_DIR}/scene-canvas)
     set_tests_properties(DisplaySmoke.CanvasInTheScene PROPERTIES
+      TIMEOUT 300 RUN_SERIAL ON
+      ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    # Closed meshes drawn without their back faces still show their front, mirrored or not.
+    add_test(NAME DisplaySmoke.ClosedMeshesShowTheirFront
+             COMMAND ${KAVO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     $<TARGET_FILE:kavo_face_culling_smoke> ${CMAKE_BINARY_DIR}/face-culling.png)
+    set_tests_properties(DisplaySmoke.ClosedMeshesShowTheirFront PROPERTIES
       TIMEOUT 300 RUN_SERIAL ON
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
     # The window's size and full screen, remembered from one start to the next.

@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <memory>
 
 #include "backend_factory.h"
+#include "bench_data_folder.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
 #include "building/brick_progress_manager.h"
@@ -40,21 +43,22 @@ namespace kavo {
 namespace {
 
 struct Window {
+  // A fresh data folder each time: progress a run before left (a finished tower, a Castle half
+  // built) does not change what the next one measures.
+  std::unique_ptr<BenchDataFolder> data;
   std::unique_ptr<Engine> engine;
   DesktopBackend* desktop = nullptr;
   GlSceneRenderer* scene = nullptr;
 };
 
 Window Open() {
-  Log::SetEcho(false);
-  Application::SetPersistentDataPath("/tmp/kavo-render-bench");
-  PreferenceStore::Open(Application::PersistentDataPath());
+  Window w;
+  w.data = std::make_unique<BenchDataFolder>();
   Random::Seed(3);
   DesktopOptions options;
   options.vsync = false;
   options.fixedFrameSeconds = 1.0 / 60.0;
   auto backend = std::make_unique<DesktopBackend>(options);
-  Window w;
   w.desktop = backend.get();
   auto scene = std::make_unique<GlSceneRenderer>();
   w.scene = scene.get();
@@ -72,6 +76,32 @@ Window Open() {
 // Triangles of the meshes the cameras list (the scene pass draws them once, the shadow pass the
 // solid ones again), counted from the render lists, so the figure means the same whatever the
 // renderer does with them.
+// CPU time of the whole process so far, every thread counted: the software renderer draws on
+// threads of its own, and on a busy machine their work says more than the wall clock.
+double ProcessCpuMs() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0)
+    return 0.0;
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Counts the CPU time of every thread over the timed loop, per frame.
+class CpuClock {
+ public:
+  CpuClock() : start_(ProcessCpuMs()) {}
+  void Report(benchmark::State& state) const {
+    if (state.iterations() > 0)
+      state.counters["all_threads_cpu_ms"] =
+          (ProcessCpuMs() - start_) / static_cast<double>(state.iterations());
+  }
+
+ private:
+  double start_;
+};
+
 double ListedTriangles() {
   double triangles = 0.0;
   for (Camera* camera : Camera::AllEnabled())
@@ -97,10 +127,12 @@ void Count(benchmark::State& state, Window& w) {
 }
 
 void Frames(benchmark::State& state, Window& w) {
+  const CpuClock cpu;
   for (auto _ : state) {
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
 }
 
@@ -161,11 +193,13 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
     return;
   }
   GameObject* model = GameObject::Find("Model").Get();
+  const CpuClock cpu;
   for (auto _ : state) {
     model->transform().Rotate({0, 1, 0}, Space::World);
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
   w.engine->Shutdown();
   PreferenceStore::Close();
@@ -197,11 +231,13 @@ void BM_CastleFinishedTurning(benchmark::State& state) {
     return;
   }
   GameObject* turntable = BrickConstructorManager::_instance->RotationPoint.Get();
+  const CpuClock cpu;
   for (auto _ : state) {
     turntable->transform().Rotate({0, 1, 0}, Space::World);
     w.engine->RunFrame();
     glFinish();
   }
+  cpu.Report(state);
   Count(state, w);
   BrickProgressManager::Reset(BrickCatalog::GetById(18), false);
   w.engine->Shutdown();

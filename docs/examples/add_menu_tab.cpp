@@ -23,7 +23,7 @@
 #include "content/content_checker.h"
 #include "content/menu/menu_context.h"
 #include "content/menu/menu_scene_builder.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "example_assets.h"
 #include "platform/automation/object_path.h"
 #include "platform/world.h"
@@ -50,26 +50,24 @@ void NewsTabBuilder::Build(const MenuContext& ctx) {
   // here, and the log names the file.
   const nlohmann::json layout = MenuContext::LoadPanel("news");
   const MenuTexts texts = MenuContext::LoadTexts("news");
-  auto background = MenuWidgets::PanelBackground(
+  auto background = WidgetKit::PanelBackground(
       ctx, panel, "NewsBackground",
-      MenuWidgets::Rect(layout, "background",
-                        {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+      WidgetKit::Rect(layout, "background",
+                      {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
   // Labels carry the six texts of their key and follow the language at once.
-  auto title = MenuWidgets::Label(
+  auto title = WidgetKit::Label(
       ctx, panel, "NewsTitle", texts.Get("title"),
-      MenuWidgets::Rect(layout, "title",
-                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {900, 110}}),
+      WidgetKit::Rect(layout, "title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {900, 110}}),
       layout.value("titleFontSize", 72.0f));
-  auto body = MenuWidgets::Label(
+  auto body = WidgetKit::Label(
       ctx, panel, "NewsBody", texts.Get("body"),
-      MenuWidgets::Rect(layout, "body",
-                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -600}, {900, 300}}),
+      WidgetKit::Rect(layout, "body", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -600}, {900, 300}}),
       layout.value("fontSize", 52.0f));
   // A window lying on its side moves the widgets the layout's "landscape" object names; a tab
   // that names none keeps its upright layout, shrunk to fit.
-  MenuWidgets::Orient(ctx, *background, layout, "background");
-  MenuWidgets::Orient(ctx, *title, layout, "title");
-  MenuWidgets::Orient(ctx, *body, layout, "body");
+  WidgetKit::Orient(ctx, *background, layout, "background");
+  WidgetKit::Orient(ctx, *title, layout, "title");
+  WidgetKit::Orient(ctx, *body, layout, "body");
 }
 
 }  // namespace kavo
@@ -150,7 +148,7 @@ int main(int argc, char** argv) {
     if (!tabs || !canvas || !groupObject)
       return 1;
     TabGroupManager* group = groupObject->GetComponent<TabGroupManager>().Get();
-    auto panel = MenuWidgets::Element("NewsTab", tabs, MenuWidgets::Fill());
+    auto panel = WidgetKit::Element("NewsTab", tabs, WidgetKit::Fill());
     MenuContext ctx;
     ctx.canvas = canvas->GetComponent<Canvas>();
     ctx.panel = Handle<GameObject>(&panel->gameObject());

@@ -9,56 +9,33 @@
 #include "content/economy_tables.h"
 #include "content/effect_icons.h"
 #include "content/menu/menu_texts.h"
+#include "content/widget_kit.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 #include "profile/pieces_field.h"
-#include "shell/lang_text.h"
 
 namespace kavo {
 namespace {
 
 using nlohmann::json;
 
-Handle<RectTransform> Box(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                          glm::vec2 position, glm::vec2 size) {
-  auto object = GameObject::Create(name, &parent);
-  auto rt = object->AddComponent<RectTransform>();
-  rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-  return rt;
-}
-
-Handle<Text> Caption(GameObject& parent, const std::string& name, glm::vec2 position,
-                     glm::vec2 size, float fontSize, const std::vector<std::string>& variants) {
-  auto rt = Box(name, parent, {0.5f, 0.5f}, position, size);
-  auto label = rt->gameObject().AddComponent<Text>();
-  label->fontSize = fontSize;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->color = {0.1f, 0.1f, 0.1f, 1};
-  label->raycastTarget = false;
-  if (!variants.empty()) {
-    label->text = variants.front();
-    rt->gameObject().AddComponent<LangText>()->VariantsOfWords = variants;
-  }
-  return label;
-}
+constexpr glm::vec4 kInk{0.1f, 0.1f, 0.1f, 1};
 
 // A button with the auto-build piece's picture on its left and two lines of text; both
 // controls share the one place, only one of them shows.
 Handle<Button> Control(const std::string& name, GameObject& hud, const json& layout,
                        glm::vec4 color) {
-  const glm::vec2 size = {280, 130};
   const glm::vec4 place =
       ContentLoader::Vec4(layout, "place", {1.0f, 1.0f, -160.0f, -310.0f}, AutoBuildBuilder::kFile);
-  auto rt = Box(name, hud, {place.x, place.y}, {place.z, place.w}, size);
+  auto rt = WidgetKit::Element(name, &hud,
+                               WidgetKit::At({place.x, place.y}, {place.z, place.w}, {280, 130}));
   rt->gameObject().AddComponent<Image>()->color = color;
-  auto icon = Box(name + " Icon", rt->gameObject(), {0.0f, 0.5f}, {50, 0}, {72, 72});
-  auto picture = icon->gameObject().AddComponent<Image>();
-  picture->sprite = EffectIcons::PieceSprite();
+  auto picture = WidgetKit::Picture(&rt->gameObject(), name + " Icon",
+                                    WidgetKit::At({0.0f, 0.5f}, {50, 0}, {72, 72}),
+                                    EffectIcons::PieceSprite());
   picture->preserveAspect = true;
-  picture->raycastTarget = false;
   return rt->gameObject().AddComponent<Button>();
 }
 
@@ -99,15 +76,19 @@ Handle<AutoBuildManager> AutoBuildBuilder::Build(GameObject& hud) {
   // The count shown on the auto-build button follows the profile on its own.
   auto pieceButton = Control("AutoBuildButton", hud, table, {1.0f, 0.86f, 0.35f, 0.95f});
   GameObject& pieceField = pieceButton->gameObject();
-  Caption(pieceField, "Caption", {35, 25}, {200, 50}, 34, texts.Get("auto_build"));
-  auto count = Caption(pieceField, "Count", {35, -28}, {200, 50}, 44, {});
+  WidgetKit::Label(&pieceField, "Caption", texts.Get("auto_build"),
+                   WidgetKit::At(glm::vec2(0.5f), {35, 25}, {200, 50}), 34, kInk);
+  auto count = WidgetKit::ValueLabel(
+      &pieceField, "Count", WidgetKit::At(glm::vec2(0.5f), {35, -28}, {200, 50}), 44, kInk);
   pieceField.AddComponent<PiecesField>()->text = count;
 
   auto rewardButton = Control("PieceRewardButton", hud, table, {0.55f, 0.85f, 1.0f, 0.95f});
   GameObject& offer = rewardButton->gameObject();
-  Caption(offer, "Caption", {35, 25}, {200, 50}, 32, texts.Get("piece_reward"));
+  WidgetKit::Label(&offer, "Caption", texts.Get("piece_reward"),
+                   WidgetKit::At(glm::vec2(0.5f), {35, 25}, {200, 50}), 32, kInk);
   // Tall enough for the hint on two lines where a language needs them.
-  Caption(offer, "Hint", {35, -31}, {200, 62}, 26, texts.Get("piece_reward_hint"));
+  WidgetKit::Label(&offer, "Hint", texts.Get("piece_reward_hint"),
+                   WidgetKit::At(glm::vec2(0.5f), {35, -31}, {200, 62}), 26, kInk);
   offer.SetActive(false);
 
   // On an object of its own, outside the HUD: the completion overlay hides the HUD, and a run

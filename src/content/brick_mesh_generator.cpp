@@ -45,7 +45,8 @@ void AddStud(Builder& b, float cx, float cz, float baseY, int n = BrickMeshGener
   constexpr float r = BrickMeshGenerator::kStudRadius;
   const float topY = baseY + BrickMeshGenerator::kStudHeight;
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  const std::uint32_t centre = b.Add({cx, topY, cz}, up);
+  std::vector<std::uint32_t> cap;
+  cap.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float a0 = glm::two_pi<float>() * static_cast<float>(i) / n;
     const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / n;
@@ -67,10 +68,21 @@ void AddStud(Builder& b, float cx, float cz, float baseY, int n = BrickMeshGener
       b.Triangle(s0, s1, t1, mid);
       b.Triangle(s0, t1, t0, mid);
     }
-    // Cap.
-    const std::uint32_t c0 = b.Add(q0, up), c1 = b.Add(q1, up);
-    b.Triangle(centre, c0, c1, up);
+    cap.push_back(b.Add(q0, up));
   }
+  // The cap, zigzagging across from its first corner: the same flat polygon as a fan from the
+  // middle, in two triangles fewer and none of them a sliver meeting all the others there (a
+  // renderer shades the blocks of pixels each triangle touches, so slivers cost more than
+  // their area).
+  std::vector<std::uint32_t> order;
+  order.reserve(cap.size());
+  for (int lo = 0, hi = n - 1; lo <= hi; ++lo, --hi) {
+    order.push_back(cap[static_cast<std::size_t>(lo)]);
+    if (hi != lo)
+      order.push_back(cap[static_cast<std::size_t>(hi)]);
+  }
+  for (std::size_t k = 0; k + 2 < order.size(); ++k)
+    b.Triangle(order[k], order[k + 1], order[k + 2], up);
 }
 
 // A solid round post under the top, from the bottom up to the hollow's ceiling: the tubes
@@ -219,6 +231,8 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
   mesh->SetIndices(0, std::move(b.indices));
   mesh->RecalculateBounds();
   mesh->SetParts(std::move(parts));
+  // Body, rim, hollow, tubes and studs together close round the brick, each face wound outward.
+  mesh->SetClosed(true);
   return mesh;
 }
 

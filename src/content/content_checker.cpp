@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "content/build_scene_checker.h"
 #include "content/content_path.h"
 #include "content/media_check.h"
 #include "content/model_checker.h"
@@ -52,10 +53,12 @@ struct TextsFile {
 const TextsFile kTextsFiles[] = {
     {"texts/saves.json", {"save_failed", "memory_only"}},
     {"texts/toasts.json", {"ad_not_ready", "coins_short", "promo_claimed", "promo_wrong"}},
-    {"texts/auto_build.json", {}},
-    {"texts/build.json", {}},
+    {"texts/auto_build.json", {"auto_build", "piece_reward", "piece_reward_hint"}},
+    {"texts/build.json",
+     {"reward_caption", "search", "theme", "reset", "menu", "complete", "reward_paid", "build_time",
+      "best_time", "next_set", "open_pack", "go_shop", "close"}},
     {"texts/colors.json", {}},
-    {"texts/confirm.json", {}},
+    {"texts/confirm.json", {"yes", "no", "restart_question"}},
     {"texts/gamepass.json", {}},
     {"texts/menu.json", {}},
     {"texts/options.json", {}},
@@ -414,6 +417,19 @@ void ContentChecker::CheckServices() {
       Report(file, "particles", std::string("the effect \"") + key + "\" is missing");
 }
 
+void ContentChecker::CheckBuildScene() {
+  const std::string file = "scenes/build.json";
+  std::string text;
+  if (!Files::Exists(dir_ + "/" + file) || !Files::ReadAllText(dir_ + "/" + file, text))
+    return;  // reported with the required files
+  const json scene = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (scene.is_discarded() || Depth(scene) > kMaxDepth)
+    return;  // reported with the other scene files
+  BuildSceneChecker::Check(scene, [this, &file](const std::string& path, const std::string& what) {
+    Report(file, path, what);
+  });
+}
+
 void ContentChecker::CheckPictures() {
   std::error_code ec;
   const fs::path base = fs::path(dir_) / "images";
@@ -444,6 +460,7 @@ std::vector<std::string> ContentChecker::Check() {
   CheckTexts();
   CheckRequiredFiles();
   CheckServices();
+  CheckBuildScene();
   CheckPictures();
   TableChecker tables([this](const std::string& file, const std::string& path,
                              const std::string& what) { Report(file, path, what); },

@@ -35,6 +35,8 @@ class ContentChecker {
   void CheckServices();
   // The scene files and texts files the game reads exist, with the texts it looks up by name.
   void CheckRequiredFiles();
+  // The build scene's file in the shapes its builders read (BuildSceneChecker).
+  void CheckBuildScene();
   void CheckPictures();
   void CheckText(const std::string& file, const std::string& path, const nlohmann::json& value);
   // Every string of a JSON file that names a picture, sound or data file of the folder.

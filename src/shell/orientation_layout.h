@@ -10,8 +10,8 @@
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_placement.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/rect_placement.h"
 
 namespace kavo {
 

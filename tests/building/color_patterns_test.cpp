@@ -201,7 +201,8 @@ TEST_F(ColorPatternsTest, TheTopOfABrickIsItsUpFacingFacesLiftedWithATilePerStud
   ASSERT_EQ(top->Uvs().size(), top->Vertices().size());
   const float body = BrickMeshGenerator::kPlateHeight;
   const float studTop = body + BrickMeshGenerator::kStudHeight;
-  int onCaps = 0;
+  // The caps' corners, by the tile they lie in: their middle is the tile's.
+  std::map<std::pair<int, int>, std::pair<glm::vec2, int>> caps;
   for (std::size_t i = 0; i < top->Vertices().size(); ++i) {
     const glm::vec3 p = top->Vertices()[i];
     EXPECT_GT(top->Normals()[i].y, 0.99f);
@@ -211,11 +212,19 @@ TEST_F(ColorPatternsTest, TheTopOfABrickIsItsUpFacingFacesLiftedWithATilePerStud
     const glm::vec2 uv = top->Uvs()[i];
     EXPECT_NEAR(uv.x, (p.x + 0.2f) / 0.2f, 1e-4f);
     EXPECT_NEAR(uv.y, (p.z + 0.3f) / 0.2f, 1e-4f);
-    if (std::abs(y - studTop) < 1e-5f && std::abs(uv.x - std::round(uv.x - 0.5f) - 0.5f) < 1e-4f &&
-        std::abs(uv.y - std::round(uv.y - 0.5f) - 0.5f) < 1e-4f)
-      ++onCaps;
+    if (std::abs(y - studTop) < 1e-5f) {
+      auto& [sum, count] =
+          caps[{static_cast<int>(std::floor(uv.x)), static_cast<int>(std::floor(uv.y))}];
+      sum += uv;
+      ++count;
+    }
   }
-  EXPECT_EQ(onCaps, 2 * 3) << "one cap centre per stud, in the middle of its tile";
+  EXPECT_EQ(caps.size(), 2u * 3u) << "one cap per stud, each in a tile of its own";
+  for (const auto& [tile, corners] : caps) {
+    const glm::vec2 middle = corners.first / static_cast<float>(corners.second);
+    EXPECT_NEAR(middle.x, static_cast<float>(tile.first) + 0.5f, 1e-4f);
+    EXPECT_NEAR(middle.y, static_cast<float>(tile.second) + 0.5f, 1e-4f);
+  }
   EXPECT_FALSE(ColorPatternDecal::TopOf(nullptr, 0.2f));
   EXPECT_FALSE(ColorPatternDecal::TopOf(mesh, 0.0f));
 }

@@ -23,8 +23,8 @@ TEST(BrickMeshGeneratorTest, BoundsStudsAndOutwardNormals) {
     EXPECT_NEAR(b.Max().y, c.height + BrickMeshGenerator::kStudHeight, 1e-5f) << label;
     ASSERT_EQ(mesh->Normals().size(), mesh->Vertices().size());
 
-    // Every triangle faces the way its vertex normals point, and the ones above the body
-    // are the studs: as many caps as cells.
+    // Every triangle faces the way its vertex normals point, and the flat ones above the body
+    // are the studs' caps: as many as cells.
     const auto& v = mesh->Vertices();
     const auto& n = mesh->Normals();
     const auto& idx = mesh->GetIndices(0);
@@ -43,7 +43,8 @@ TEST(BrickMeshGeneratorTest, BoundsStudsAndOutwardNormals) {
         ++hollowTriangles;
     }
     EXPECT_GT(hollowTriangles, 0) << label;
-    EXPECT_EQ(capTriangles, c.w * c.d * BrickMeshGenerator::kStudSegments) << label;
+    // A cap of n corners in n - 2 triangles.
+    EXPECT_EQ(capTriangles, c.w * c.d * (BrickMeshGenerator::kStudSegments - 2)) << label;
   }
 }
 

@@ -186,6 +186,37 @@ TEST_F(ContentCheckerTest, ABrokenTextSoundPictureOrTableGivesItsLine) {
 
 // Paths that lead out of the assets folder (through "..", or a link inside the folder that
 // points out), and media that name no kind or cannot play.
+// Each part of the build scene's file is checked in the shape its builder reads, and the texts
+// the scene shows by name are there.
+TEST_F(ContentCheckerTest, ABrokenBuildScenePartGivesItsLine) {
+  auto scene = [this](std::function<void(json&)> f) {
+    return [this, f] { EditJson("scenes/build.json", f); };
+  };
+  Expect({
+      {"section of another kind", scene([](json& s) { s["hud"] = 5; }),
+       "scenes/build.json: hud: an object of the part's settings"},
+      {"a button's place",
+       scene([](json& s) { s["hud"]["searchButton"]["position"] = json::array({1}); }),
+       "scenes/build.json: hud.searchButton.position: two numbers"},
+      {"a sideways place", scene([](json& s) { s["hud"]["landscape"]["themeButton"] = "left"; }),
+       "scenes/build.json: hud.landscape.themeButton: a placement: an object of anchor, pivot, "
+       "position and size"},
+      {"the card's size", scene([](json& s) { s["completion"]["card"]["size"] = "big"; }),
+       "scenes/build.json: completion.card.size: two numbers"},
+      {"the camera's view", scene([](json& s) { s["camera"]["fieldOfView"] = "wide"; }),
+       "scenes/build.json: camera.fieldOfView: a number"},
+      {"no list of walls", scene([](json& s) { s["walls"] = json::object(); }),
+       "scenes/build.json: walls: a list of walls (center, size, name)"},
+      {"a wall's size", scene([](json& s) {
+         s["walls"][0]["size"] = json::array({1, 2});
+       }),
+       "scenes/build.json: walls[0].size: three numbers"},
+      {"a text the scene shows",
+       [this] { EditJson("texts/build.json", [](json& t) { t.erase("close"); }); },
+       "texts/build.json: close: missing (the game shows this text)"},
+  });
+}
+
 TEST_F(ContentCheckerTest, PathsOutOfTheFolderAndMediaThatCannotPlayAreFound) {
   auto wav = [](std::uint16_t channels, std::uint32_t dataBytes) {
     std::string b = "RIFF0000WAVEfmt ";

@@ -189,13 +189,48 @@ TEST_F(MeshMergeTest, StudsSmallOnScreenAreDrawnWithFewerSidesThenFlat) {
     return List().triangles;
   };
   const std::int64_t studs = 8, side = BrickMeshGenerator::kStudFewSegments;
-  const std::int64_t full = Full(), fewer = Full() - Studs() + studs * (3 * side),
-                     flat = Full() - Studs() + studs * side;
+  // A stud of n sides: two triangles a side, its cap in n - 2.
+  const std::int64_t full = Full(), fewer = Full() - Studs() + studs * (3 * side - 2),
+                     flat = Full() - Studs() + studs * (side - 2);
   EXPECT_EQ(seenAt(12.0f), full);
   EXPECT_EQ(seenAt(5.0f), full);
   EXPECT_EQ(seenAt(3.0f), fewer);
   EXPECT_EQ(seenAt(1.0f), flat);
   EXPECT_EQ(seenAt(12.0f), full) << "near again: the full studs again";
+}
+
+TEST_F(MeshMergeTest, AMergedModelOfClosedBricksIsClosedAndFacesOutwardWhereOneIsMirrored) {
+  Brick("Left", {0, 0, 0}, red);
+  auto mirrored = Brick("Mirrored", {2, 0, 0}, red);
+  mirrored->transform().SetLocalScale({-1, 1, 1});
+  Brick("Top", {1, 1, 0}, red);
+  ASSERT_TRUE(mesh->Closed());
+  const std::vector<MeshDrawItem> items = RenderList::Build(*cam).meshes;
+  ASSERT_EQ(items.size(), 1u);
+  const Mesh& merged = *items[0].mesh;
+  EXPECT_TRUE(merged.Closed());
+  // Every triangle turns its front the way its corners' normals point: out of the model.
+  const auto& v = merged.Vertices();
+  const auto& n = merged.Normals();
+  const auto& tris = merged.GetIndices(0);
+  int inward = 0;
+  for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+    const glm::vec3 face = glm::cross(v[tris[t + 1]] - v[tris[t]], v[tris[t + 2]] - v[tris[t]]);
+    if (glm::dot(face, n[tris[t]] + n[tris[t + 1]] + n[tris[t + 2]]) <= 0.0f)
+      ++inward;
+  }
+  EXPECT_EQ(inward, 0) << "of " << tris.size() / 3 << " triangles";
+
+  // A brick of a mesh nobody said is closed makes its material's merged mesh open.
+  auto open = std::make_shared<Mesh>(*mesh);
+  ASSERT_TRUE(open->Closed());
+  open->SetIndices(0, mesh->GetIndices(0));
+  EXPECT_FALSE(open->Closed()) << "new triangles: closed only when said again";
+  auto loose = Brick("Open", {0, 0, 4}, red);
+  loose->gameObject().GetComponent<MeshFilter>()->SetSharedMesh(open);
+  const std::vector<MeshDrawItem> withOpen = RenderList::Build(*cam).meshes;
+  ASSERT_EQ(withOpen.size(), 1u);
+  EXPECT_FALSE(withOpen[0].mesh->Closed());
 }
 
 TEST_F(MeshMergeTest, AGroupSwitchedOffLeavesItsRenderersToDrawThemselves) {

@@ -6,8 +6,8 @@
 #include "platform/ui/ui_appear.h"
 
 #include "content/content_loader.h"
-#include "content/menu/menu_widgets.h"
 #include "content/menu/reward_panel_header.h"
+#include "content/widget_kit.h"
 #include "engagement/time_left_daily.h"
 #include "engagement/weekly_reward_manager.h"
 #include "engagement/weekly_reward_slot.h"
@@ -17,14 +17,14 @@ namespace {
 
 const std::string kFile = "scenes/menu/calendar_panel.json";
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
 // A label that keeps its text readable on any cell colour: white with a dark rim.
-Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectSpec& rect,
+Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectPlacement& rect,
                              float fontSize) {
-  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto rt = WidgetKit::Element(name, parent, rect);
   auto label = rt->gameObject().AddComponent<StyledText>();
   label->fontSize = fontSize;
   label->alignment = TextAnchor::MiddleCenter;
@@ -55,8 +55,8 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
   managerObject->SetActive(false);
   auto manager = managerObject->AddComponent<WeeklyRewardManager>();
   manager->_rewardList = rewards;
-  auto daysRect = MenuWidgets::Element("Days", panel, MenuWidgets::Fill());
-  MenuWidgets::Orient(ctx, *daysRect, layout, "days");
+  auto daysRect = WidgetKit::Element("Days", panel, WidgetKit::Fill());
+  WidgetKit::Orient(ctx, *daysRect, layout, "days");
   GameObject* days = &daysRect->gameObject();
 
   const glm::vec2 cell{layout.value("cellWidth", 230.0f), layout.value("cellHeight", 330.0f)};
@@ -78,7 +78,7 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     const float x = (static_cast<float>(col) - (inRow - 1) / 2.0f) * (cell.x + gap);
     const float y = firstRow - static_cast<float>(row) * (cell.y + gap);
     auto cellRect =
-        MenuWidgets::Element("Day" + std::to_string(i + 1), days, At({0.5f, 1}, {x, y}, cell));
+        WidgetKit::Element("Day" + std::to_string(i + 1), days, At({0.5f, 1}, {x, y}, cell));
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     // A claimed day pops.
@@ -87,14 +87,14 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     pop->scale = 1.12f;
     pop->seconds = 0.25f;
     slot->background = cellObject.AddComponent<Image>();
-    slot->background->sprite = MenuWidgets::Rounded(cell, 30.0f);
+    slot->background->sprite = WidgetKit::Rounded(cell, 30.0f);
     slot->background->raycastTarget = false;
     slot->background->color = normal;
     slot->normalColor = normal;
     slot->todayColor = ContentLoader::Vec4(layout, "todayColor", slot->todayColor, kFile);
     slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
     slot->dayText = CellLabel(&cellObject, "DayText", At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
-    slot->iconImage = MenuWidgets::Picture(
+    slot->iconImage = WidgetKit::Picture(
         &cellObject, "Icon", At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
     slot->countText = CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 92}, {cell.x, 56}), 44);
     slot->descriptionText =
@@ -102,7 +102,7 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     // The claim button lies over the whole cell, invisible: a cell that cannot be claimed keeps
     // its colours, only the button is switched off.
     auto press =
-        MenuWidgets::Element("ClaimDay" + std::to_string(i + 1), &cellObject, MenuWidgets::Fill());
+        WidgetKit::Element("ClaimDay" + std::to_string(i + 1), &cellObject, WidgetKit::Fill());
     press->gameObject().AddComponent<Image>()->color = glm::vec4(0.0f);
     slot->claimButton = press->gameObject().AddComponent<Button>();
     for (std::size_t k = 0; k < slot->FieldText.size() && k < dayWord.size(); ++k)
@@ -120,11 +120,11 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
   const float belowCells = firstRow - (cell.y + gap) - cell.y / 2.0f - 100.0f;
   manager->comeBackText =
       CellLabel(panel, "ComeBackText",
-                MenuWidgets::Rect(layout, "comeBack",
-                                  At({0.5f, 1}, {0, belowCells}, {cell.x * 4 + gap * 3, 120})),
+                WidgetKit::Rect(layout, "comeBack",
+                                At({0.5f, 1}, {0, belowCells}, {cell.x * 4 + gap * 3, 120})),
                 layout.value("comeBackFontSize", 44.0f));
   manager->comeBackText->wordWrapping = true;
-  MenuWidgets::Orient(ctx, *manager->comeBackText, layout, "comeBack");
+  WidgetKit::Orient(ctx, *manager->comeBackText, layout, "comeBack");
   manager->comeBackText->gameObject().SetActive(false);
   const std::vector<std::string> comeBack = texts.Get("come_back_on");
   for (std::size_t k = 0; k < comeBack.size() && k < 6; ++k)

@@ -7,7 +7,7 @@
 #include "content/confirm_dialog_builder.h"
 #include "content/content_loader.h"
 #include "content/lock_badge.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shell/main_menu_manager.h"
@@ -20,8 +20,9 @@ namespace {
 const std::string kFile = "scenes/menu/collection.json";
 
 Handle<CountTextField> Counter(const MenuContext& ctx, const std::string& name,
-                               const RectSpec& rect, float fontSize, const std::string& first) {
-  auto label = MenuWidgets::ValueLabel(ctx, ctx.panel.Get(), name, rect, fontSize);
+                               const RectPlacement& rect, float fontSize,
+                               const std::string& first) {
+  auto label = WidgetKit::ValueLabel(ctx, ctx.panel.Get(), name, rect, fontSize);
   auto field = label->gameObject().AddComponent<CountTextField>();
   field->defaultText = first;
   field->TextFields = {label};
@@ -29,7 +30,7 @@ Handle<CountTextField> Counter(const MenuContext& ctx, const std::string& name,
   return field;
 }
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
@@ -51,24 +52,23 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
     };
   };
 
-  menu->SetNameField = MenuWidgets::ValueLabel(
-      ctx, panel, "SetName",
-      MenuWidgets::Rect(layout, "name", At({0.5f, 1}, {0, -300}, {900, 100})),
+  menu->SetNameField = WidgetKit::ValueLabel(
+      ctx, panel, "SetName", WidgetKit::Rect(layout, "name", At({0.5f, 1}, {0, -300}, {900, 100})),
       layout.value("nameFontSize", 72.0f));
   menu->SetPiecesField = Counter(
-      ctx, "SetPieces", MenuWidgets::Rect(layout, "percent", At({0.5f, 0}, {-200, 560}, {300, 90})),
+      ctx, "SetPieces", WidgetKit::Rect(layout, "percent", At({0.5f, 0}, {-200, 560}, {300, 90})),
       font, "0%");
-  menu->TimerTextField = Counter(
-      ctx, "SetTime", MenuWidgets::Rect(layout, "time", At({0.5f, 0}, {200, 560}, {300, 90})), font,
-      "00:00");
+  menu->TimerTextField =
+      Counter(ctx, "SetTime", WidgetKit::Rect(layout, "time", At({0.5f, 0}, {200, 560}, {300, 90})),
+              font, "00:00");
 
   // What the two numbers are, in small letters over each.
   for (const auto& [field, key] : {std::pair{menu->SetPiecesField.Get(), "built_caption"},
                                    std::pair{menu->TimerTextField.Get(), "time_caption"}})
     if (field) {
-      auto caption = MenuWidgets::Label(ctx, &field->gameObject(),
-                                        field->gameObject().Name() + " Caption", texts.Get(key),
-                                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 2}, {300, 44}}, 32);
+      auto caption = WidgetKit::Label(ctx, &field->gameObject(),
+                                      field->gameObject().Name() + " Caption", texts.Get(key),
+                                      {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 2}, {300, 44}}, 32);
       caption->color.a = 0.7f;
     }
 
@@ -82,35 +82,36 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
   menu->QualityIcons.clear();
   for (std::size_t q = 0; q < kQualities.size(); ++q) {
     const std::string name = kQualities[q];
-    auto icon = MenuWidgets::Asset("images/quality/" + name + ".png", {128, 128});
+    auto icon = WidgetKit::Asset("images/quality/" + name + ".png", {128, 128});
     menu->QualityIcons.push_back(
         icon ? icon
              : Sprite::Solid("Quality " + name, {8, 8},
                              ContentLoader::Vec4(layout, name.c_str(), fallback[q], kFile)));
   }
-  menu->CurrentQuality = MenuWidgets::Picture(
-      panel, "QualityIcon",
-      MenuWidgets::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {76, 76})), nullptr);
+  menu->CurrentQuality = WidgetKit::Picture(
+      panel, "QualityIcon", WidgetKit::Rect(layout, "quality", At({0.5f, 1}, {0, -380}, {76, 76})),
+      nullptr);
   menu->CurrentQuality->preserveAspect = true;
 
-  auto previous = MenuWidgets::TextButton(
+  auto previous = WidgetKit::TextButton(
       ctx, panel, "PreviousButton", texts.Get("previous"),
-      MenuWidgets::Rect(layout, "previous", At({0, 0.5f}, {110, 60}, {160, 160})), 96,
+      WidgetKit::Rect(layout, "previous", At({0, 0.5f}, {110, 60}, {160, 160})), 96,
       call(&MainMenuManager::PreviousCollectionSet));
-  auto next = MenuWidgets::TextButton(
-      ctx, panel, "NextButton", texts.Get("next"),
-      MenuWidgets::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})), 96,
-      call(&MainMenuManager::NextCollectionSet));
+  auto next =
+      WidgetKit::TextButton(ctx, panel, "NextButton", texts.Get("next"),
+                            WidgetKit::Rect(layout, "next", At({1, 0.5f}, {-110, 60}, {160, 160})),
+                            96, call(&MainMenuManager::NextCollectionSet));
   menu->PreviousButton = previous;
   menu->NextButton = next;
-  const RectSpec action = MenuWidgets::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
-  auto build = MenuWidgets::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
-                                       call(&MainMenuManager::GoBuildThisSet));
+  const RectPlacement action =
+      WidgetKit::Rect(layout, "build", At({0.5f, 0}, {0, 400}, {520, 150}));
+  auto build = WidgetKit::TextButton(ctx, panel, "BuildButton", texts.Get("build"), action, 64,
+                                     call(&MainMenuManager::GoBuildThisSet));
   // Reset asks first: the set's progress is gone once it is wiped.
   Canvas* canvas = ctx.canvas.Get();
   auto resetQuestion = ConfirmDialogBuilder::Build(canvas ? &canvas->gameObject() : panel,
                                                    "ResetQuestion", "restart_question");
-  auto reset = MenuWidgets::TextButton(
+  auto reset = WidgetKit::TextButton(
       ctx, panel, "ResetButton", texts.Get("reset"), action, 64,
       [resetQuestion, doReset = call(&MainMenuManager::ResetSet)] {
         if (ConfirmDialog* question = resetQuestion.Get())
@@ -122,24 +123,22 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
   menu->ResetButton = Handle<GameObject>(&reset->gameObject());
 
   // The box-or-model switch: two captions in one place, the one drawn last is in front.
-  auto toggle = MenuWidgets::TextButton(
-      ctx, panel, "BoxModelButton", {""},
-      MenuWidgets::Rect(layout, "toggle", At({1, 0}, {-170, 400}, {260, 110})), 40,
-      call(&MainMenuManager::ShowCurrentCollectionSetOrBox));
+  auto toggle =
+      WidgetKit::TextButton(ctx, panel, "BoxModelButton", {""},
+                            WidgetKit::Rect(layout, "toggle", At({1, 0}, {-170, 400}, {260, 110})),
+                            40, call(&MainMenuManager::ShowCurrentCollectionSetOrBox));
   GameObject* toggleObject = &toggle->gameObject();
   if (GameObject* empty = toggleObject->FindChild("BoxModelButton Text"))
     empty->SetActive(false);
   // While the box shows, the switch offers the model, and the other way round.
-  auto showModel =
-      MenuWidgets::PanelBackground(ctx, toggleObject, "ShowBoxItem", MenuWidgets::Fill());
+  auto showModel = WidgetKit::PanelBackground(ctx, toggleObject, "ShowBoxItem", WidgetKit::Fill());
   showModel->raycastTarget = false;
-  MenuWidgets::Label(ctx, &showModel->gameObject(), "ShowBoxItem Text", texts.Get("show_model"),
-                     MenuWidgets::Fill(), 40);
-  auto showBox =
-      MenuWidgets::PanelBackground(ctx, toggleObject, "ShowSetItem", MenuWidgets::Fill());
+  WidgetKit::Label(ctx, &showModel->gameObject(), "ShowBoxItem Text", texts.Get("show_model"),
+                   WidgetKit::Fill(), 40);
+  auto showBox = WidgetKit::PanelBackground(ctx, toggleObject, "ShowSetItem", WidgetKit::Fill());
   showBox->raycastTarget = false;
-  MenuWidgets::Label(ctx, &showBox->gameObject(), "ShowSetItem Text", texts.Get("show_box"),
-                     MenuWidgets::Fill(), 40);
+  WidgetKit::Label(ctx, &showBox->gameObject(), "ShowSetItem Text", texts.Get("show_box"),
+                   WidgetKit::Fill(), 40);
   // A window on its side puts the texts and buttons in a row under the model.
   const std::pair<Component*, const char*> oriented[] = {{menu->SetNameField.Get(), "name"},
                                                          {menu->SetPiecesField.Get(), "percent"},
@@ -152,7 +151,7 @@ void CollectionTabBuilder::Build(const MenuContext& ctx) {
                                                          {toggle.Get(), "toggle"}};
   for (const auto& [widget, key] : oriented)
     if (widget)
-      MenuWidgets::Orient(ctx, *widget, layout, key);
+      WidgetKit::Orient(ctx, *widget, layout, key);
   // The two faces of the switch lie on each other: opaque, so the one behind never shows.
   for (Image* face : {showModel.Get(), showBox.Get()})
     if (auto themed = face->gameObject().GetComponent<ThemedGraphic>()) {
@@ -176,15 +175,15 @@ void CollectionTabBuilder::BuildLockedItem(const MenuContext& ctx, const nlohman
   menu->inPacksTexts = texts.Get("locked_in_packs");
   menu->lockedTexts = texts.Get("locked");
   // Over the model, and in the place of Build: the lock and the way to the set.
-  auto item = MenuWidgets::Element("LockedItem", panel, MenuWidgets::Fill());
-  auto lock = MenuWidgets::Picture(
+  auto item = WidgetKit::Element("LockedItem", panel, WidgetKit::Fill());
+  auto lock = WidgetKit::Picture(
       &item->gameObject(), "LockIcon",
-      MenuWidgets::Rect(layout, "lock", At({0.5f, 0.56f}, {0, 0}, {170, 170})), LockBadge::Make());
+      WidgetKit::Rect(layout, "lock", At({0.5f, 0.56f}, {0, 0}, {170, 170})), LockBadge::Make());
   lock->preserveAspect = true;
   Handle<MainMenuManager> controller(menu);
-  auto how = MenuWidgets::TextButton(
+  auto how = WidgetKit::TextButton(
       ctx, &item->gameObject(), "HowToGetButton", menu->inPacksTexts,
-      MenuWidgets::Rect(layout, "howToGet", At({0.5f, 0}, {0, 400}, {560, 150})), 60,
+      WidgetKit::Rect(layout, "howToGet", At({0.5f, 0}, {0, 400}, {560, 150})), 60,
       [controller] {
         MainMenuManager* m = controller.Get();
         const std::string tab = m ? m->HowToGetTab() : std::string();
@@ -196,8 +195,8 @@ void CollectionTabBuilder::BuildLockedItem(const MenuContext& ctx, const nlohman
       true);
   if (GameObject* caption = how->gameObject().FindChild("HowToGetButton Text"))
     menu->HowToGetText = caption->GetComponent<LangText>();
-  MenuWidgets::Orient(ctx, *lock, layout, "lock");
-  MenuWidgets::Orient(ctx, *how, layout, "howToGet");
+  WidgetKit::Orient(ctx, *lock, layout, "lock");
+  WidgetKit::Orient(ctx, *how, layout, "howToGet");
   item->gameObject().SetActive(false);
   menu->LockedItem = Handle<GameObject>(&item->gameObject());
 }

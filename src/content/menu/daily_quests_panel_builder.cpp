@@ -5,8 +5,8 @@
 
 #include "content/content_loader.h"
 #include "content/engagement_tables.h"
-#include "content/menu/menu_widgets.h"
 #include "content/menu/reward_panel_header.h"
+#include "content/widget_kit.h"
 #include "engagement/daily_quest_manager.h"
 #include "engagement/event_timer.h"
 #include "engagement/quest_slot.h"
@@ -22,13 +22,13 @@ namespace {
 
 const std::string kFile = "scenes/menu/daily_quests_panel.json";
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
-Handle<StyledText> RowLabel(GameObject* parent, const std::string& name, const RectSpec& rect,
+Handle<StyledText> RowLabel(GameObject* parent, const std::string& name, const RectPlacement& rect,
                             float fontSize, TextAnchor alignment) {
-  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto rt = WidgetKit::Element(name, parent, rect);
   auto label = rt->gameObject().AddComponent<StyledText>();
   label->fontSize = fontSize;
   label->alignment = alignment;
@@ -44,15 +44,15 @@ Handle<StyledText> RowLabel(GameObject* parent, const std::string& name, const R
 }
 
 // A small button with a translated caption, on a quest row.
-Handle<Button> RowButton(GameObject* parent, const std::string& name, const RectSpec& rect,
+Handle<Button> RowButton(GameObject* parent, const std::string& name, const RectPlacement& rect,
                          const std::vector<std::string>& caption, glm::vec4 color) {
-  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto rt = WidgetKit::Element(name, parent, rect);
   GameObject& object = rt->gameObject();
   auto image = object.AddComponent<Image>();
-  image->sprite = MenuWidgets::Rounded(rect.size, 22.0f);
+  image->sprite = WidgetKit::Rounded(rect.size, 22.0f);
   image->color = color;
   auto button = object.AddComponent<Button>();
-  auto label = RowLabel(&object, name + " Text", MenuWidgets::Fill(), 40, TextAnchor::MiddleCenter);
+  auto label = RowLabel(&object, name + " Text", WidgetKit::Fill(), 40, TextAnchor::MiddleCenter);
   auto lang = label->gameObject().AddComponent<LangText>();
   lang->VariantsOfWords = caption;
   return button;
@@ -82,19 +82,19 @@ Handle<QuestSlot> RowTemplate(const QuestDefinition& quest, const nlohmann::json
   slot->doneText = texts.Get("done");
   slot->uniqueObjIndex = quest.uniqueObject;
   slot->background = root->AddComponent<Image>();
-  slot->background->sprite = MenuWidgets::Rounded({width, height}, 30.0f);
+  slot->background->sprite = WidgetKit::Rounded({width, height}, 30.0f);
   slot->background->color =
       ContentLoader::Vec4(layout, "rowColor", {0.30f, 0.50f, 0.95f, 1.0f}, kFile);
   slot->readyColor = ContentLoader::Vec4(layout, "readyColor", slot->readyColor, kFile);
   slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
   GameObject* row = root.Get();
   // Title and progress from the row's left edge; reward and buttons on the right.
-  const RectSpec titleRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 34}, {565, 70}};
-  const RectSpec progressRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, -40}, {260, 60}};
+  const RectPlacement titleRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 34}, {565, 70}};
+  const RectPlacement progressRect{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, -40}, {260, 60}};
   slot->titleText = RowLabel(row, "Title", titleRect, 46, TextAnchor::MiddleLeft);
   slot->progressText = RowLabel(row, "Progress", progressRect, 40, TextAnchor::MiddleLeft);
-  slot->rewardIcon = MenuWidgets::Picture(
-      row, "RewardIcon", At({0.5f, 0.5f}, {width / 2 - 280, 8}, {80, 80}), nullptr);
+  slot->rewardIcon = WidgetKit::Picture(row, "RewardIcon",
+                                        At({0.5f, 0.5f}, {width / 2 - 280, 8}, {80, 80}), nullptr);
   slot->rewardCountText =
       RowLabel(row, "RewardCount", At({0.5f, 0.5f}, {width / 2 - 280, -56}, {120, 44}), 34,
                TextAnchor::MiddleCenter);
@@ -148,14 +148,14 @@ void DailyQuestsPanelBuilder::Build(const MenuContext& ctx,
   countdown->gameObject().AddComponent<EventTimer>()->timerText = countdown;
 
   // The rows in a scroll view: a column that grows with its rows.
-  auto view = MenuWidgets::Element(
+  auto view = WidgetKit::Element(
       "QuestScroll", panel,
-      MenuWidgets::Rect(layout, "list", {{0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {980, -260}}));
-  MenuWidgets::Orient(ctx, *view, layout, "list");
+      WidgetKit::Rect(layout, "list", {{0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {980, -260}}));
+  WidgetKit::Orient(ctx, *view, layout, "list");
   view->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0};  // catches drags
   auto scroll = view->gameObject().AddComponent<ScrollView>();
-  auto content = MenuWidgets::Element("Rows", &view->gameObject(),
-                                      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  auto content =
+      WidgetKit::Element("Rows", &view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
   auto column = content->gameObject().AddComponent<VerticalLayoutGroup>();
   column->spacing = layout.value("rowSpacing", 20.0f);
   column->childAlignment = TextAnchor::UpperCenter;

@@ -6,7 +6,7 @@
 
 #include "content/content_loader.h"
 #include "content/economy_tables.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "engagement/weekly_reward_slot.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -21,13 +21,13 @@ namespace {
 
 const std::string kFile = "scenes/menu/game_pass.json";
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
-Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectSpec& rect,
+Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectPlacement& rect,
                              float fontSize) {
-  auto rt = MenuWidgets::Element(name, parent, rect);
+  auto rt = WidgetKit::Element(name, parent, rect);
   auto label = rt->gameObject().AddComponent<StyledText>();
   label->fontSize = fontSize;
   label->alignment = TextAnchor::MiddleCenter;
@@ -50,10 +50,10 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
   const MenuTexts rewardTexts = MenuContext::LoadTexts("rewards");
   const glm::vec2 cell{layout.value("cellWidth", 200.0f), layout.value("cellHeight", 300.0f)};
   const float pitch = cell.x + layout.value("cellGap", 20.0f);
-  auto trackRect = MenuWidgets::Element(
+  auto trackRect = WidgetKit::Element(
       "Track", panel,
-      MenuWidgets::Rect(layout, "track", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -320}, {940, 320}}));
-  MenuWidgets::Orient(ctx, *trackRect, layout, "track");
+      WidgetKit::Rect(layout, "track", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -320}, {940, 320}}));
+  WidgetKit::Orient(ctx, *trackRect, layout, "track");
   GameObject& trackObject = trackRect->gameObject();
   trackObject.AddComponent<Image>()->color = glm::vec4(0.0f);  // catches drags
   auto scroll = trackObject.AddComponent<ScrollView>();
@@ -61,7 +61,7 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
   scroll->horizontal = true;
   const float width = static_cast<float>(steps.size()) * pitch;
   auto content =
-      MenuWidgets::Element("Steps", &trackObject, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {width, 0}});
+      WidgetKit::Element("Steps", &trackObject, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {width, 0}});
   scroll->content = content;
 
   auto view = trackObject.AddComponent<GamePassTrackView>();
@@ -80,13 +80,13 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
       kindText[kind][k] = names[k];
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    auto cellRect = MenuWidgets::Element(
-        "Level" + std::to_string(steps[i].level), &content->gameObject(),
-        At({0, 0.5f}, {static_cast<float>(i) * pitch + cell.x / 2.0f, 0}, cell));
+    auto cellRect =
+        WidgetKit::Element("Level" + std::to_string(steps[i].level), &content->gameObject(),
+                           At({0, 0.5f}, {static_cast<float>(i) * pitch + cell.x / 2.0f, 0}, cell));
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     slot->background = cellObject.AddComponent<Image>();
-    slot->background->sprite = MenuWidgets::Rounded(cell, 28.0f);
+    slot->background->sprite = WidgetKit::Rounded(cell, 28.0f);
     slot->background->raycastTarget = false;
     slot->background->color = normal;
     slot->normalColor = normal;
@@ -94,7 +94,7 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
     slot->claimedColor = reached;
     slot->dayText =
         CellLabel(&cellObject, "LevelText", At({0.5f, 1}, {0, -36}, {cell.x - 16, 56}), 38);
-    slot->iconImage = MenuWidgets::Picture(
+    slot->iconImage = WidgetKit::Picture(
         &cellObject, "Icon", At({0.5f, 0.5f}, {0, 8}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
     slot->countText =
         CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 88}, {cell.x - 16, 52}), 40);
@@ -105,11 +105,11 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
     slot->KindText = kindText;
     view->cells.push_back(slot);
   }
-  auto done = CellLabel(panel, "TrackDone",
-                        MenuWidgets::Rect(layout, "trackDone",
-                                          {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -660}, {900, 70}}),
-                        layout.value("fontSize", 40.0f));
-  MenuWidgets::Orient(ctx, *done, layout, "trackDone");
+  auto done = CellLabel(
+      panel, "TrackDone",
+      WidgetKit::Rect(layout, "trackDone", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -660}, {900, 70}}),
+      layout.value("fontSize", 40.0f));
+  WidgetKit::Orient(ctx, *done, layout, "trackDone");
   done->gameObject().AddComponent<LangText>()->VariantsOfWords = texts.Get("gamepass.track_done");
   done->gameObject().SetActive(false);
   view->doneText = Handle<GameObject>(&done->gameObject());
@@ -123,32 +123,31 @@ void GamePassPanelBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("game_pass");
   const MenuTexts texts = MenuContext::LoadTexts("gamepass");
-  MenuWidgets::Label(
+  WidgetKit::Label(
       ctx, panel, "GamePassTitle", texts.Get("gamepass.title"),
-      MenuWidgets::Rect(layout, "title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {900, 90}}),
+      WidgetKit::Rect(layout, "title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {900, 90}}),
       layout.value("titleFontSize", 60.0f));
-  auto level = MenuWidgets::ValueLabel(
+  auto level = WidgetKit::ValueLabel(
       ctx, panel, "GamePassLevel",
-      MenuWidgets::Rect(layout, "level", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {900, 80}}),
+      WidgetKit::Rect(layout, "level", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {900, 80}}),
       layout.value("levelFontSize", 52.0f));
   // A bar that fills with the level's experience: a sunken track and a green fill, both rounded,
   // readable on either theme's panel. The slider that moves the fill lies over it and cannot be
   // dragged; the bar is its sibling, so that it keeps its colours while the slider is disabled.
-  const RectSpec barRect =
-      MenuWidgets::Rect(layout, "slider", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {820, 60}});
-  GameObject& bar = MenuWidgets::Element("GamePassBar", panel, barRect)->gameObject();
+  const RectPlacement barRect =
+      WidgetKit::Rect(layout, "slider", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {820, 60}});
+  GameObject& bar = WidgetKit::Element("GamePassBar", panel, barRect)->gameObject();
   bar.AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.22f};
   bar.AddComponent<RoundedShape>()->radius = 30.0f;
-  auto fill = MenuWidgets::Element("Fill", &bar, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+  auto fill = WidgetKit::Element("Fill", &bar, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
   fill->gameObject().AddComponent<Image>()->color = {0.3f, 0.78f, 0.35f, 1.0f};
   fill->gameObject().AddComponent<RoundedShape>()->radius = 30.0f;
   auto slider =
-      MenuWidgets::Element("GamePassSlider", panel, barRect)->gameObject().AddComponent<Slider>();
+      WidgetKit::Element("GamePassSlider", panel, barRect)->gameObject().AddComponent<Slider>();
   slider->interactable = false;
   // A clear picture of its own: the slider then shows itself through the bar, not a track of its
   // own.
-  MenuWidgets::Picture(&slider->gameObject(), "Clear", MenuWidgets::Fill(), nullptr,
-                       glm::vec4(0.0f));
+  WidgetKit::Picture(&slider->gameObject(), "Clear", WidgetKit::Fill(), nullptr, glm::vec4(0.0f));
   slider->fillRect = fill;
   slider->UpdateVisuals();
 

@@ -1,6 +1,6 @@
 #include "content/menu/header_builder.h"
 
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "platform/application.h"
 #include "shell/main_menu_manager.h"
 #include "shell/tool_menu_controller.h"
@@ -8,7 +8,7 @@
 namespace kavo {
 namespace {
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
@@ -23,35 +23,35 @@ void BuildToolPanel(const MenuContext& ctx, const nlohmann::json& layout, const 
     if (ToolMenuController* t = tools.Get())
       t->ChangeVisibility();
   };
-  auto open = MenuWidgets::TextButton(
+  auto open = WidgetKit::TextButton(
       ctx, bar, "ToolsButton", texts.Get("tools"),
-      MenuWidgets::Rect(layout, "tools", At({0, 0.5f}, {95, 0}, {130, 130})), 56, toggle);
+      WidgetKit::Rect(layout, "tools", At({0, 0.5f}, {95, 0}, {130, 130})), 56, toggle);
 
   // Under the panel: the whole screen dimmed, so the panel stands out over any tab in either
   // theme; a press on it closes the panel, as Close does.
-  auto backdrop = MenuWidgets::Element("ToolBackdrop", canvas, MenuWidgets::Fill());
+  auto backdrop = WidgetKit::Element("ToolBackdrop", canvas, WidgetKit::Fill());
   GameObject& backdropObject = backdrop->gameObject();
   backdropObject.AddComponent<Image>()->color = glm::vec4(0.05f, 0.05f, 0.1f, 0.55f);
   backdropObject.AddComponent<Button>()->AddListener(toggle);
 
-  auto panel = MenuWidgets::PanelBackground(
+  auto panel = WidgetKit::PanelBackground(
       ctx, canvas, "ToolPanel",
-      MenuWidgets::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
+      WidgetKit::Rect(layout, "toolPanel", {{0, 1}, {0, 1}, {0, 1}, {30, -220}, {480, 360}}));
   GameObject* panelObject = &panel->gameObject();
   Handle<MainMenuManager> menu = ctx.menu;
   // Where the game cannot quit (a browser page), the panel has no Quit.
   if (Application::CanQuit())
-    MenuWidgets::TextButton(
+    WidgetKit::TextButton(
         ctx, panelObject, "QuitButton", texts.Get("quit"), At({0.5f, 1}, {0, -100}, {400, 130}), 52,
         [menu] {
           if (MainMenuManager* m = menu.Get())
             m->Exit();
         },
         true);
-  MenuWidgets::TextButton(ctx, panelObject, "CloseToolsButton", texts.Get("close"),
-                          At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle, true);
-  MenuWidgets::Orient(ctx, *open, layout, "tools");
-  MenuWidgets::Orient(ctx, *panel, layout, "toolPanel");
+  WidgetKit::TextButton(ctx, panelObject, "CloseToolsButton", texts.Get("close"),
+                        At({0.5f, 1}, {0, -260}, {400, 130}), 52, toggle, true);
+  WidgetKit::Orient(ctx, *open, layout, "tools");
+  WidgetKit::Orient(ctx, *panel, layout, "toolPanel");
   controller->EnableButton = Handle<GameObject>(&open->gameObject());
   controller->ToolPanel = Handle<GameObject>(panelObject);
   controller->Backdrop = Handle<GameObject>(&backdropObject);
@@ -65,19 +65,19 @@ void HeaderBuilder::Build(const MenuContext& ctx) {
   GameObject* bar = ctx.panel.Get();
   if (!bar)
     return;
-  MenuWidgets::PanelBackground(ctx, bar, "HeaderBackground", MenuWidgets::Fill(), 0);
+  WidgetKit::PanelBackground(ctx, bar, "HeaderBackground", WidgetKit::Fill(), 0);
   // The game's logo in the middle; its name as text when the picture is missing.
   if (auto logo =
-          MenuWidgets::Asset(layout.value("logo", std::string("images/logo.png")), {640, 320})) {
-    auto picture = MenuWidgets::Picture(
-        bar, "Logo", MenuWidgets::Rect(layout, "logoRect", At({0.5f, 0.5f}, {0, 0}, {340, 170})),
+          WidgetKit::Asset(layout.value("logo", std::string("images/logo.png")), {640, 320})) {
+    auto picture = WidgetKit::Picture(
+        bar, "Logo", WidgetKit::Rect(layout, "logoRect", At({0.5f, 0.5f}, {0, 0}, {340, 170})),
         logo);
     picture->preserveAspect = true;
-    MenuWidgets::Orient(ctx, *picture, layout, "logoRect");
+    WidgetKit::Orient(ctx, *picture, layout, "logoRect");
   } else {
-    MenuWidgets::Label(
+    WidgetKit::Label(
         ctx, bar, "Title", texts.Get("title"),
-        MenuWidgets::Rect(layout, "title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}),
+        WidgetKit::Rect(layout, "title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}),
         layout.value("titleFontSize", 64.0f));
   }
   BuildToolPanel(ctx, layout, texts);

@@ -1,7 +1,7 @@
 #include "content/menu/header_counters_builder.h"
 
 #include "content/effect_icons.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "profile/canvas_coin_manager.h"
 #include "profile/coin_field.h"
 #include "profile/packs_field.h"
@@ -46,14 +46,14 @@ Handle<GameObject> WaveIcon(int index, float size, glm::vec2 rise, float seconds
 
 // An icon with its number to the right, as one group.
 Counter MakeCounter(const MenuContext& ctx, const nlohmann::json& layout, const std::string& key,
-                    std::shared_ptr<Sprite> icon, RectSpec fallback) {
+                    std::shared_ptr<Sprite> icon, RectPlacement fallback) {
   const float iconSize = layout.value("iconSize", 62.0f);
-  const RectSpec rect = MenuWidgets::Rect(layout, key, fallback);
-  GameObject* group = &MenuWidgets::Element(key + "Counter", ctx.panel.Get(), rect)->gameObject();
-  MenuWidgets::Picture(group, key + "Icon",
-                       {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {iconSize, iconSize}},
-                       std::move(icon));
-  auto label = MenuWidgets::ValueLabel(
+  const RectPlacement rect = WidgetKit::Rect(layout, key, fallback);
+  GameObject* group = &WidgetKit::Element(key + "Counter", ctx.panel.Get(), rect)->gameObject();
+  WidgetKit::Picture(group, key + "Icon",
+                     {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {iconSize, iconSize}},
+                     std::move(icon));
+  auto label = WidgetKit::ValueLabel(
       ctx, group, key + "Value",
       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {iconSize * 0.5f + 8.0f, 0}, {-iconSize - 8.0f, 0}},
       layout.value("fontSize", 46.0f));
@@ -69,7 +69,7 @@ void HeaderCountersBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("header_counters");
   const auto at = [](glm::vec2 anchor, glm::vec2 position) {
-    return RectSpec{anchor, anchor, {0.5f, 0.5f}, position, {200, 90}};
+    return RectPlacement{anchor, anchor, {0.5f, 0.5f}, position, {200, 90}};
   };
   const Counter coins =
       MakeCounter(ctx, layout, "coins", EffectIcons::CoinSprite(), at({0, 0.5f}, {160, -10}));
@@ -92,13 +92,13 @@ void HeaderCountersBuilder::Build(const MenuContext& ctx) {
   int index = 0;
   for (const Counter* counter : {&coins, &packs}) {
     const RectTransform* target = counter->group->GetComponent<RectTransform>().Get();
-    RectSpec spawn{target->AnchorMin(),
-                   target->AnchorMax(),
-                   {0.5f, 0.5f},
-                   target->AnchoredPosition() + offset,
-                   {size, size}};
+    RectPlacement spawn{target->AnchorMin(),
+                        target->AnchorMax(),
+                        {0.5f, 0.5f},
+                        target->AnchoredPosition() + offset,
+                        {size, size}};
     effects->coinSpawners.push_back(
-        MenuWidgets::Element("WaveSpawner" + std::to_string(index), header, spawn));
+        WidgetKit::Element("WaveSpawner" + std::to_string(index), header, spawn));
     effects->coinPrefabs.push_back(WaveIcon(index, size, -offset, seconds));
     ++index;
   }

@@ -1,7 +1,7 @@
 #include "content/menu/logo_overlay_builder.h"
 
 #include "content/content_loader.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "shell/lang_text.h"
 #include "shell/logo_appearance.h"
 
@@ -13,18 +13,18 @@ void LogoOverlayBuilder::Build(const MenuContext& ctx) {
   GameObject* overlay = ctx.panel.Get();
   auto background = overlay->AddComponent<Image>();
   background->color = {0, 0, 0, 1};  // catches the pointer while the logo shows
-  auto logo = MenuWidgets::Picture(
+  auto logo = WidgetKit::Picture(
       overlay, "Logo",
-      MenuWidgets::Rect(layout, "logo",
-                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {800, 400}}),
-      MenuWidgets::Asset(layout.value("image", std::string("images/logo.png")), {640, 320}));
+      WidgetKit::Rect(layout, "logo",
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {800, 400}}),
+      WidgetKit::Asset(layout.value("image", std::string("images/logo.png")), {640, 320}));
   logo->preserveAspect = true;
   // The logo's line fades by itself: a plain label, not one in the theme's colours.
   GameObject& line =
-      MenuWidgets::Element(
+      WidgetKit::Element(
           "LogoText", overlay,
-          MenuWidgets::Rect(layout, "text",
-                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -260}, {1000, 120}}))
+          WidgetKit::Rect(layout, "text",
+                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -260}, {1000, 120}}))
           ->gameObject();
   auto text = line.AddComponent<Text>();
   text->fontSize = layout.value("fontSize", 72.0f);

@@ -2,7 +2,7 @@
 //
 // Every tab is one builder, `void XTabBuilder::Build(const MenuContext& ctx)`, in its own file
 // pair under src/content/menu/. It fills ctx.panel, a rectangle over the whole canvas that the
-// tab group shows while the tab is open, using the helpers of menu_widgets.h, its layout from
+// tab group shows while the tab is open, using the widgets of content/widget_kit.h, its layout from
 // MenuContext::LoadPanel("<panel>") and its texts from MenuContext::LoadTexts("<area>").
 // Adding a tab takes one include and one line in the list in Build():
 //
@@ -17,7 +17,7 @@
 // that needs another place on a window lying on its side gets it from the panel file's
 // "landscape" object with one call after it is made:
 //
-//   MenuWidgets::Orient(ctx, *title, layout, "title");
+//   WidgetKit::Orient(ctx, *title, layout, "title");
 // A panel inside the header,
 // such as the resource counters, is built the same way with ctx.panel set to the header.
 // A tab appears only once its builder exists: no empty tab is shown.
@@ -34,12 +34,12 @@
 #include "content/menu/header_builder.h"
 #include "content/menu/header_counters_builder.h"
 #include "content/menu/logo_overlay_builder.h"
-#include "content/menu/menu_widgets.h"
 #include "content/menu/options_tab_builder.h"
 #include "content/menu/packs_tab_builder.h"
 #include "content/menu/rewards_tab_builder.h"
 #include "content/menu/shop_tab_builder.h"
 #include "content/menu/tab_bar_builder.h"
+#include "content/widget_kit.h"
 #include "engagement/day_change_watcher.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -76,10 +76,10 @@ OrientationLayout::CameraPose Pose(const nlohmann::json& j,
 Handle<GameObject> EdgeBar(const std::string& name, GameObject* canvas, bool top, float height,
                            float landscapeHeight, OrientationLayout& orientation) {
   const glm::vec2 edge{0, top ? 1.0f : 0.0f};
-  const RectSpec upright{edge, {1, edge.y}, {0.5f, edge.y}, {0, 0}, {0, height}};
-  RectSpec sideways = upright;
+  const RectPlacement upright{edge, {1, edge.y}, {0.5f, edge.y}, {0, 0}, {0, height}};
+  RectPlacement sideways = upright;
   sideways.size.y = landscapeHeight;
-  auto rect = MenuWidgets::Element(name, canvas, upright);
+  auto rect = WidgetKit::Element(name, canvas, upright);
   orientation.Add(rect, upright, sideways);
   return Handle<GameObject>(&rect->gameObject());
 }
@@ -93,18 +93,18 @@ float uprightTabScale = 1.0f;
 // on its side, shrunk to fit and centred.
 Handle<GameObject> AddTab(MenuContext ctx, TabGroupManager& group, const std::string& name,
                           TabBuilder build, const nlohmann::json& colors) {
-  auto panel = MenuWidgets::Element(name + "Tab", ctx.panel.Get(), MenuWidgets::Fill());
+  auto panel = WidgetKit::Element(name + "Tab", ctx.panel.Get(), WidgetKit::Fill());
   ctx.panel = Handle<GameObject>(&panel->gameObject());
   OrientationLayout* orientation = ctx.orientation.Get();
   const std::size_t placed = orientation ? orientation->entries.size() : 0;
   build(ctx);
   if (orientation && orientation->entries.size() == placed) {
-    RectSpec upright = MenuWidgets::Fill();
-    RectSpec sideways{glm::vec2(0.5f),
-                      glm::vec2(0.5f),
-                      glm::vec2(0.5f),
-                      {0.0f, 0.0f},
-                      {OrientationLayout::kShorterSide, OrientationLayout::kLongerSide}};
+    RectPlacement upright = WidgetKit::Fill();
+    RectPlacement sideways{glm::vec2(0.5f),
+                           glm::vec2(0.5f),
+                           glm::vec2(0.5f),
+                           {0.0f, 0.0f},
+                           {OrientationLayout::kShorterSide, OrientationLayout::kLongerSide}};
     orientation->Add(panel, upright, sideways, uprightTabScale);
   }
   TabGroupManager::Tab tab;
@@ -217,7 +217,7 @@ void MenuSceneBuilder::Build() {
   const float landscapeBarHeight = bar.value("landscapeHeight", barHeight);
   uprightTabScale = (OrientationLayout::kShorterSide - landscapeHeaderHeight - landscapeBarHeight) /
                     (OrientationLayout::kLongerSide - headerHeight - barHeight);
-  auto tabsObject = MenuWidgets::Element("Tabs", canvasObject.Get(), MenuWidgets::Fill());
+  auto tabsObject = WidgetKit::Element("Tabs", canvasObject.Get(), WidgetKit::Fill());
   ctx.panel = Handle<GameObject>(&tabsObject->gameObject());
   auto groupObject = GameObject::Create("TabGroup");
   groupObject->SetActive(false);
@@ -267,8 +267,7 @@ void MenuSceneBuilder::Build() {
   MenuContext logoCtx = ctx;
   logoCtx.canvas = logoCanvas;
   logoCtx.panel = Handle<GameObject>(
-      &MenuWidgets::Element("LogoOverlay", logoCanvasObject.Get(), MenuWidgets::Fill())
-           ->gameObject());
+      &WidgetKit::Element("LogoOverlay", logoCanvasObject.Get(), WidgetKit::Fill())->gameObject());
   LogoOverlayBuilder::Build(logoCtx);
 
   // The browser tells a locked set's way from the shop's bundles and the packs' table.

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "content/content_loader.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "shell/lang_text.h"
 #include "shell/main_menu_manager.h"
 #include "shell/options.h"
@@ -12,7 +12,7 @@
 namespace kavo {
 namespace {
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
@@ -22,14 +22,14 @@ Handle<Slider> TitledSlider(const MenuContext& ctx, const nlohmann::json& layout
                             bool whole) {
   GameObject* panel = ctx.panel.Get();
   auto title =
-      MenuWidgets::Label(ctx, panel, key + "Title", texts.Get(key),
-                         MenuWidgets::Rect(layout, key + "Title", At({0.5f, 1}, {0, y}, {800, 80})),
-                         layout.value("fontSize", 52.0f));
-  auto track = MenuWidgets::PanelBackground(
+      WidgetKit::Label(ctx, panel, key + "Title", texts.Get(key),
+                       WidgetKit::Rect(layout, key + "Title", At({0.5f, 1}, {0, y}, {800, 80})),
+                       layout.value("fontSize", 52.0f));
+  auto track = WidgetKit::PanelBackground(
       ctx, panel, key + "Slider",
-      MenuWidgets::Rect(layout, key, At({0.5f, 1}, {0, y - 100}, {800, 70})), 35);
-  MenuWidgets::Orient(ctx, *title, layout, key + "Title");
-  MenuWidgets::Orient(ctx, *track, layout, key);
+      WidgetKit::Rect(layout, key, At({0.5f, 1}, {0, y - 100}, {800, 70})), 35);
+  WidgetKit::Orient(ctx, *title, layout, key + "Title");
+  WidgetKit::Orient(ctx, *track, layout, key);
   auto slider = track->gameObject().AddComponent<Slider>();
   slider->SetMinValue(0);
   slider->SetMaxValue(max);
@@ -45,16 +45,16 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("options");
   const MenuTexts texts = MenuContext::LoadTexts("options");
-  auto background = MenuWidgets::PanelBackground(
+  auto background = WidgetKit::PanelBackground(
       ctx, panel, "OptionsBackground",
-      MenuWidgets::Rect(layout, "background",
-                        {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+      WidgetKit::Rect(layout, "background",
+                      {{0.05f, 0.18f}, {0.95f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
   auto title =
-      MenuWidgets::Label(ctx, panel, "OptionsTitle", texts.Get("title"),
-                         MenuWidgets::Rect(layout, "title", At({0.5f, 1}, {0, -330}, {900, 110})),
-                         layout.value("titleFontSize", 72.0f));
-  MenuWidgets::Orient(ctx, *background, layout, "background");
-  MenuWidgets::Orient(ctx, *title, layout, "title");
+      WidgetKit::Label(ctx, panel, "OptionsTitle", texts.Get("title"),
+                       WidgetKit::Rect(layout, "title", At({0.5f, 1}, {0, -330}, {900, 110})),
+                       layout.value("titleFontSize", 72.0f));
+  WidgetKit::Orient(ctx, *background, layout, "background");
+  WidgetKit::Orient(ctx, *title, layout, "title");
 
   auto music = TitledSlider(ctx, layout, texts, "music", -460, 100, false);
   auto sound = TitledSlider(ctx, layout, texts, "sound", -680, 100, false);
@@ -67,15 +67,15 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     if (sound)
       Options::ChangeSound(*sound);
   });
-  auto flag = MenuWidgets::Picture(
-      panel, "Flag", MenuWidgets::Rect(layout, "flag", At({0.5f, 1}, {0, -1110}, {180, 120})),
+  auto flag = WidgetKit::Picture(
+      panel, "Flag", WidgetKit::Rect(layout, "flag", At({0.5f, 1}, {0, -1110}, {180, 120})),
       nullptr);
-  MenuWidgets::Orient(ctx, *flag, layout, "flag");
+  WidgetKit::Orient(ctx, *flag, layout, "flag");
 
   Handle<MainMenuManager> menu = ctx.menu;
-  auto theme = MenuWidgets::TextButton(
+  auto theme = WidgetKit::TextButton(
       ctx, panel, "ThemeButton", texts.Get("theme"),
-      MenuWidgets::Rect(layout, "themeButton", At({0.5f, 1}, {-220, -1300}, {400, 130})), 48,
+      WidgetKit::Rect(layout, "themeButton", At({0.5f, 1}, {-220, -1300}, {400, 130})), 48,
       [menu] {
         Options::ChangeTheme();
         if (MainMenuManager* m = menu.Get())
@@ -100,13 +100,13 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
       {0.1f, 0.55f, 0.25f, 1},        {0.15f, 0.3f, 0.75f, 1}, {0.1f, 0.1f, 0.1f, 1}};
   for (std::size_t i = 0; i < kCodes.size(); ++i) {
     const std::string code = kCodes[i];
-    auto picture = MenuWidgets::Asset("images/flags/" + code + ".png", {120, 80});
+    auto picture = WidgetKit::Asset("images/flags/" + code + ".png", {120, 80});
     options->Flags[i] = picture ? picture : Sprite::Solid("Flag " + code, {8, 8}, fallback[i]);
   }
   Handle<Options> settings = options;
-  auto test = MenuWidgets::TextButton(
+  auto test = WidgetKit::TextButton(
       ctx, panel, "TestSoundButton", texts.Get("test_sound"),
-      MenuWidgets::Rect(layout, "testSound", At({0.5f, 1}, {220, -1300}, {400, 130})), 48,
+      WidgetKit::Rect(layout, "testSound", At({0.5f, 1}, {220, -1300}, {400, 130})), 48,
       [settings] {
         if (Options* o = settings.Get())
           o->testSound();
@@ -116,11 +116,11 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   // they are on; the build scene reads the choice when it opens.
   const std::vector<std::string> patternsOn = texts.Get("color_patterns_on");
   const std::vector<std::string> patternsOff = texts.Get("color_patterns_off");
-  auto patterns = MenuWidgets::TextButton(
+  auto patterns = WidgetKit::TextButton(
       ctx, panel, "ColorPatternsButton",
       GameSession::Current().options.ColorPatterns ? patternsOn : patternsOff,
-      MenuWidgets::Rect(layout, "colorPatterns", At({0.5f, 1}, {0, -1460}, {840, 130})), 48,
-      nullptr, true);
+      WidgetKit::Rect(layout, "colorPatterns", At({0.5f, 1}, {0, -1460}, {840, 130})), 48, nullptr,
+      true);
   Handle<LangText> patternsCaption;
   if (GameObject* caption = patterns->gameObject().FindChild("ColorPatternsButton Text"))
     patternsCaption = caption->GetComponent<LangText>();
@@ -135,9 +135,9 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     Options::ChangeColorPatterns();
     showPatterns();
   });
-  MenuWidgets::Orient(ctx, *patterns, layout, "colorPatterns");
-  MenuWidgets::Orient(ctx, *theme, layout, "themeButton");
-  MenuWidgets::Orient(ctx, *test, layout, "testSound");
+  WidgetKit::Orient(ctx, *patterns, layout, "colorPatterns");
+  WidgetKit::Orient(ctx, *theme, layout, "themeButton");
+  WidgetKit::Orient(ctx, *test, layout, "testSound");
   settingsObject->SetActive(true);
   // The settings are loaded now: the caption shows the stored choice.
   showPatterns();

@@ -4,8 +4,8 @@
 
 #include "content/content_loader.h"
 #include "content/economy_tables.h"
-#include "content/menu/menu_widgets.h"
 #include "content/mystery_box_factory.h"
+#include "content/widget_kit.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/world.h"
 #include "profile/packs_manager.h"
@@ -85,24 +85,22 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
         std::string("Ribbon ") + kQualities[q],
         ContentLoader::Vec4(colors, kQualities[q], glm::vec4(1), kFile)));
 
-  auto title = MenuWidgets::Label(
+  auto title = WidgetKit::Label(
       ctx, panel, "PacksTitle", texts.Get("packs.title"),
-      MenuWidgets::Rect(layout, "title",
-                        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
+      WidgetKit::Rect(layout, "title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 100}}),
       layout.value("titleFontSize", 72.0f));
-  MenuWidgets::Orient(ctx, *title, layout, "title");
+  WidgetKit::Orient(ctx, *title, layout, "title");
   // White in both themes: the tab's own purple lies behind it, not a themed panel.
   if (auto themed = title->gameObject().GetComponent<ThemedGraphic>()) {
     themed->lightColor = themed->darkColor = glm::vec4(1.0f);
     themed->Apply();
   }
   // What came out, named under the box once it opens.
-  auto reveal = MenuWidgets::Label(
+  auto reveal = WidgetKit::Label(
       ctx, panel, "RevealText", {""},
-      MenuWidgets::Rect(layout, "reveal",
-                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 580}, {1000, 90}}),
+      WidgetKit::Rect(layout, "reveal", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 580}, {1000, 90}}),
       layout.value("revealFontSize", 58.0f));
-  MenuWidgets::Orient(ctx, *reveal, layout, "reveal");
+  WidgetKit::Orient(ctx, *reveal, layout, "reveal");
   if (auto themed = reveal->gameObject().GetComponent<ThemedGraphic>()) {
     themed->lightColor = themed->darkColor = glm::vec4(1.0f, 0.92f, 0.4f, 1.0f);
     themed->Apply();
@@ -115,14 +113,14 @@ void PacksTabBuilder::Build(const MenuContext& ctx) {
   packs->packsFormat = texts.Get("packs.packs");
   packs->piecesFormat = texts.Get("packs.pieces");
   Handle<PacksManager> manager = packs;
-  packs->OpenButton = MenuWidgets::TextButton(
+  packs->OpenButton = WidgetKit::TextButton(
       ctx, panel, "OpenButton", texts.Get("packs.open"),
-      MenuWidgets::Rect(layout, "open", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {520, 150}}),
+      WidgetKit::Rect(layout, "open", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {520, 150}}),
       layout.value("openFontSize", 64.0f), [manager] {
         if (PacksManager* p = manager.Get())
           p->UnpackMysteryBox();
       });
-  MenuWidgets::Orient(ctx, *packs->OpenButton, layout, "open");
+  WidgetKit::Orient(ctx, *packs->OpenButton, layout, "open");
 
   auto link = panel->AddComponent<LinkedObjects>();
   link->shown = {stage};

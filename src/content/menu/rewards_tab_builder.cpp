@@ -6,7 +6,7 @@
 #include "content/menu/calendar_panel_builder.h"
 #include "content/menu/daily_quests_panel_builder.h"
 #include "content/menu/game_pass_panel_builder.h"
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "engagement/daily_notification.h"
 #include "engagement/notification_manager.h"
 #include "engagement/request_permissions.h"
@@ -19,7 +19,7 @@
 namespace kavo {
 namespace {
 
-RectSpec At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, {0.5f, 0.5f}, position, size};
 }
 
@@ -56,20 +56,20 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("rewards_tab");
   const MenuTexts texts = MenuContext::LoadTexts("rewards");
-  auto background = MenuWidgets::PanelBackground(
+  auto background = WidgetKit::PanelBackground(
       ctx, panel, "RewardsBackground",
-      MenuWidgets::Rect(layout, "background",
-                        {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
-  MenuWidgets::Orient(ctx, *background, layout, "background");
+      WidgetKit::Rect(layout, "background",
+                      {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+  WidgetKit::Orient(ctx, *background, layout, "background");
 
   // The three panels share the area below the switch buttons.
-  const RectSpec area = MenuWidgets::Rect(
+  const RectPlacement area = WidgetKit::Rect(
       layout, "panels", {{0.03f, 0.12f}, {0.97f, 0.85f}, {0.5f, 1}, {0, -150}, {0, -150}});
   // On a window lying on its side the switches and each panel's heading stand in a column at
   // the left, the panel's content beside them.
   auto view = [&](const std::string& name) {
-    auto rect = MenuWidgets::Element(name, panel, area);
-    MenuWidgets::Orient(ctx, *rect, layout, "panels");
+    auto rect = WidgetKit::Element(name, panel, area);
+    WidgetKit::Orient(ctx, *rect, layout, "panels");
     rect->gameObject().AddComponent<UiAppear>()->scale = 0.97f;  // grows in when shown
     return Handle<GameObject>(&rect->gameObject());
   };
@@ -83,7 +83,7 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
   sub.panel = questsView;
   DailyQuestsPanelBuilder::Build(sub, {gamePassView});
   // A unique quest's button opens the game pass over the quest list: it has a backdrop of its own.
-  MenuWidgets::PanelBackground(ctx, gamePassView.Get(), "GamePassBackground", MenuWidgets::Fill());
+  WidgetKit::PanelBackground(ctx, gamePassView.Get(), "GamePassBackground", WidgetKit::Fill());
   sub.panel = gamePassView;
   GamePassPanelBuilder::Build(sub);
   calendarView->AddComponent<SpecialQuestTrigger>()->questId = "special_open_calendar";
@@ -110,15 +110,15 @@ void RewardsTabBuilder::Build(const MenuContext& ctx) {
                           Switch{"QuestsButton", "quests", 320, questsView}}) {
     Handle<RewardManager> owner = manager;
     Handle<GameObject> target = s.view;
-    auto button = MenuWidgets::TextButton(
+    auto button = WidgetKit::TextButton(
         ctx, panel, s.name, texts.Get(s.key),
-        MenuWidgets::Rect(layout, s.key, At({0.5f, 0.85f}, {s.x, -75}, {300, 110})), fontSize,
+        WidgetKit::Rect(layout, s.key, At({0.5f, 0.85f}, {s.x, -75}, {300, 110})), fontSize,
         [owner, target] {
           if (RewardManager* m = owner.Get())
             m->ShowRewardsTabView(target.Get());
         },
         true);
-    MenuWidgets::Orient(ctx, *button, layout, s.key);
+    WidgetKit::Orient(ctx, *button, layout, s.key);
   }
   manager->ShowRewardsTabView(calendarView.Get());
   WeeklyReminders(texts, layout);

@@ -9,9 +9,9 @@
 #include "content/content_loader.h"
 #include "content/economy_tables.h"
 #include "content/effect_icons.h"
-#include "content/menu/menu_widgets.h"
 #include "content/menu/promo_box_builder.h"
 #include "content/mystery_box_factory.h"
+#include "content/widget_kit.h"
 #include "platform/ui/grid_layout_group.h"
 #include "profile/bundle_titles.h"
 #include "profile/shop_catalog.h"
@@ -80,9 +80,9 @@ std::shared_ptr<Sprite> BundlePicture(const StoreBundle& bundle) {
   }
 }
 
-Handle<StyledText> Styled(GameObject* parent, const std::string& name, const RectSpec& rect,
+Handle<StyledText> Styled(GameObject* parent, const std::string& name, const RectPlacement& rect,
                           float fontSize, TextAnchor alignment) {
-  auto label = MenuWidgets::Element(name, parent, rect)->gameObject().AddComponent<StyledText>();
+  auto label = WidgetKit::Element(name, parent, rect)->gameObject().AddComponent<StyledText>();
   label->fontSize = fontSize;
   label->alignment = alignment;
   label->raycastTarget = false;
@@ -94,13 +94,13 @@ Handle<StyledText> Styled(GameObject* parent, const std::string& name, const Rec
 Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
                               const nlohmann::json& layout) {
   const glm::vec2 cell = Vec2(layout, "cellSize", {490, 330});
-  auto card = MenuWidgets::PanelBackground(
-      ctx, parent, "ShopSlot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cell});
+  auto card = WidgetKit::PanelBackground(ctx, parent, "ShopSlot",
+                                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cell});
   GameObject* object = &card->gameObject();
   object->SetActive(false);
   auto slot = object->AddComponent<ShopSlot>();
   const float iconSize = layout.value("iconSize", 130.0f);
-  slot->ImageField = MenuWidgets::Picture(
+  slot->ImageField = WidgetKit::Picture(
       object, "Icon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {iconSize, iconSize}}, nullptr);
   slot->ImageField->preserveAspect = true;  // a box front is taller than wide
   slot->TitleField =
@@ -114,8 +114,7 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
     themed->darkColor = ctx.Theme().dark.text;
     themed->Apply();
   }
-  auto buy =
-      MenuWidgets::Element("Buy", object, {{0.1f, 0}, {0.9f, 0}, {0.5f, 0}, {0, 18}, {0, 80}});
+  auto buy = WidgetKit::Element("Buy", object, {{0.1f, 0}, {0.9f, 0}, {0.5f, 0}, {0, 18}, {0, 80}});
   GameObject* buyObject = &buy->gameObject();
   buyObject->AddComponent<Image>();
   auto themed = buyObject->AddComponent<ThemedGraphic>();
@@ -123,7 +122,7 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
   themed->darkColor = ctx.Theme().dark.button;
   themed->Apply();
   slot->BuyButton = buyObject->AddComponent<Button>();
-  slot->CurrencyField = MenuWidgets::Picture(
+  slot->CurrencyField = WidgetKit::Picture(
       buyObject, "Currency", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {56, 56}}, nullptr);
   slot->PriceField = Styled(buyObject, "Price", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-56, 0}},
                             layout.value("priceFontSize", 40.0f), TextAnchor::MiddleCenter);
@@ -144,7 +143,7 @@ Handle<ShopSlot> SlotTemplate(const MenuContext& ctx, GameObject* parent,
 // (layout["landscape"]: "cellSize", "columns").
 void ShapeShelf(const MenuContext& ctx, RectTransform& shelf, GridLayoutGroup& grid,
                 const nlohmann::json& layout) {
-  MenuWidgets::Orient(ctx, shelf, layout, "shelf");
+  WidgetKit::Orient(ctx, shelf, layout, "shelf");
   const nlohmann::json sideways = layout.value("landscape", nlohmann::json::object());
   auto shape = shelf.gameObject().AddComponent<OrientedGrid>();
   shape->upright = {grid.cellSize, grid.constraintCount};
@@ -158,10 +157,10 @@ Handle<GameObject> Shelf(const MenuContext& ctx, GameObject* panel, const std::s
                          const nlohmann::json& layout, const ShopSlot& slotTemplate,
                          const std::vector<std::shared_ptr<StoreBundle>>& bundles,
                          BundleTitles& titles) {
-  auto shelf = MenuWidgets::Element(
+  auto shelf = WidgetKit::Element(
       name, panel,
-      MenuWidgets::Rect(layout, "shelf",
-                        {{0.03f, 0.27f}, {0.97f, 1}, {0.5f, 1}, {0, -370}, {0, -370}}));
+      WidgetKit::Rect(layout, "shelf",
+                      {{0.03f, 0.27f}, {0.97f, 1}, {0.5f, 1}, {0, -370}, {0, -370}}));
   auto grid = shelf->gameObject().AddComponent<GridLayoutGroup>();
   grid->cellSize = Vec2(layout, "cellSize", {490, 330});
   grid->spacing = Vec2(layout, "spacing", {24, 24});
@@ -198,9 +197,9 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
   const MenuTexts texts = MenuContext::LoadTexts("shop");
   // The shelves cover the collection's stage, in the tab's own colour.
   const nlohmann::json bar = MenuContext::LoadPanel("tab_bar");
-  MenuWidgets::Picture(panel, "ShopBackdrop", MenuWidgets::Fill(), nullptr,
-                       ContentLoader::Vec4(bar.value("colors", nlohmann::json::object()), "Shop",
-                                           {0.2f, 0.7f, 0.45f, 1}, "scenes/menu/tab_bar.json"));
+  WidgetKit::Picture(panel, "ShopBackdrop", WidgetKit::Fill(), nullptr,
+                     ContentLoader::Vec4(bar.value("colors", nlohmann::json::object()), "Shop",
+                                         {0.2f, 0.7f, 0.45f, 1}, "scenes/menu/tab_bar.json"));
 
   EconomyTables::Shop bundles;
   EconomyTables::LoadShop(bundles, GameSession::Current().options.Language);
@@ -237,11 +236,11 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
   shop->ShowShopTabView(shop->PopularView.Get());
 
   // The section buttons, in a row.
-  auto row = MenuWidgets::Element(
-      "Sections", panel,
-      MenuWidgets::Rect(layout, "sections",
-                        {{0.03f, 1}, {0.97f, 1}, {0.5f, 1}, {0, -240}, {0, 110}}));
-  MenuWidgets::Orient(ctx, *row, layout, "sections");
+  auto row =
+      WidgetKit::Element("Sections", panel,
+                         WidgetKit::Rect(layout, "sections",
+                                         {{0.03f, 1}, {0.97f, 1}, {0.5f, 1}, {0, -240}, {0, 110}}));
+  WidgetKit::Orient(ctx, *row, layout, "sections");
   const std::array<std::tuple<const char*, const char*, Handle<GameObject>>, 4> sections = {
       {{"PopularButton", "section.popular", shop->PopularView},
        {"SetsButton", "section.sets", shop->SetsView},
@@ -252,7 +251,7 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
     const float left = static_cast<float>(i) / 4.0f;
     const auto& [name, key, view] = sections[i];
     Handle<GameObject> target = view;
-    MenuWidgets::TextButton(
+    WidgetKit::TextButton(
         ctx, &row->gameObject(), name, texts.Get(key),
         {{left, 0}, {left + 0.25f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
         layout.value("sectionFontSize", 40.0f),

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/game_object.h"
@@ -51,9 +51,8 @@ const std::map<std::string, std::string> kIcons = {
 
 // A red count at the tab's upper right corner, shown while something waits on that tab.
 void AddBadge(GameObject& tab, TabBadge::Kind kind) {
-  auto dot =
-      MenuWidgets::Picture(&tab, "Badge", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -22}, {54, 54}},
-                           MenuWidgets::Rounded({54, 54}, 27.0f), {0.86f, 0.16f, 0.2f, 1});
+  auto dot = WidgetKit::Picture(&tab, "Badge", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -22}, {54, 54}},
+                                WidgetKit::Rounded({54, 54}, 27.0f), {0.86f, 0.16f, 0.2f, 1});
   GameObject& badge = dot->gameObject();
   auto label = GameObject::Create("Count", &badge);
   label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -83,7 +82,7 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     return;
   const nlohmann::json layout = MenuContext::LoadPanel("tab_bar");
   const MenuTexts texts = MenuContext::LoadTexts("menu");
-  MenuWidgets::PanelBackground(ctx, bar, "TabBarBackground", MenuWidgets::Fill(), 0);
+  WidgetKit::PanelBackground(ctx, bar, "TabBarBackground", WidgetKit::Fill(), 0);
   const auto count = static_cast<float>(group.tabs.size());
   const float fontSize = layout.value("fontSize", 40.0f);
   Handle<TabGroupManager> tabs(&group);
@@ -92,8 +91,8 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     // Equal shares of the bar, a small gap between buttons.
     const float left = static_cast<float>(i) / count;
     const float right = static_cast<float>(i + 1) / count;
-    const RectSpec rect{{left, 0}, {right, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
-    auto button = MenuWidgets::TextButton(
+    const RectPlacement rect{{left, 0}, {right, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
+    auto button = WidgetKit::TextButton(
         ctx, bar, name + "TabButton", texts.Get("tab_" + Lower(name)), rect, fontSize,
         [tabs, name] {
           if (TabGroupManager* g = tabs.Get())
@@ -102,22 +101,22 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
         true);
     GameObject& object = button->gameObject();
     // Selected, the tab lights up in the accent colour under its icon and caption.
-    auto highlight = MenuWidgets::Picture(&object, "Highlight", MenuWidgets::Fill(),
-                                          MenuWidgets::Rounded({200, 150}, 30.0f),
-                                          ctx.Theme().accent * glm::vec4(1, 1, 1, 0.45f));
+    auto highlight = WidgetKit::Picture(&object, "Highlight", WidgetKit::Fill(),
+                                        WidgetKit::Rounded({200, 150}, 30.0f),
+                                        ctx.Theme().accent * glm::vec4(1, 1, 1, 0.45f));
     highlight->gameObject().SetAsFirstSibling();
     // The icon above the caption; the caption keeps the lower part.
     // Both share the button's height, so that a lower bar (a window on its side) keeps them
     // apart.
     if (auto it = kIcons.find(name); it != kIcons.end())
-      MenuWidgets::Picture(&object, "Icon", {{0, 0.44f}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {0, -8}},
-                           MenuWidgets::Asset(it->second, {128, 128}))
+      WidgetKit::Picture(&object, "Icon", {{0, 0.44f}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {0, -8}},
+                         WidgetKit::Asset(it->second, {128, 128}))
           ->preserveAspect = true;
     if (GameObject* caption = object.FindChild(name + "TabButton Text"))
       if (auto rt = caption->GetComponent<RectTransform>())
         rt->Set({0, 0}, {1, 0.46f}, {0.5f, 0.5f}, {0, 2}, {-12, 0});
-    MenuWidgets::Picture(&object, "Marker", {{0.2f, 0}, {0.8f, 0}, {0.5f, 0}, {0, 6}, {0, 10}},
-                         nullptr, ctx.Theme().accent);
+    WidgetKit::Picture(&object, "Marker", {{0.2f, 0}, {0.8f, 0}, {0.5f, 0}, {0, 6}, {0, 10}},
+                       nullptr, ctx.Theme().accent);
     if (name == "Rewards" || name == "Packs")
       AddBadge(object, name == "Rewards" ? TabBadge::Kind::Rewards : TabBadge::Kind::Packs);
     object.AddComponent<Animator>()->controller = TabButtonController();

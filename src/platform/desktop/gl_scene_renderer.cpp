@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,6 +62,13 @@ GLenum BlendFactor(int engineFactor, GLenum fallback) {
   }
 }
 
+// Which way the front faces of a closed mesh (wound outward) turn on screen. Every projection
+// turns space inside out, as the camera's flip of its forward axis and a mirrored object do;
+// the faces run counter-clockwise when an odd number of these act.
+GLenum FrontFaceOf(float viewDeterminant, const glm::mat4& model) {
+  return viewDeterminant * glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW;
+}
+
 struct QuadVertex {
   float x, y, z, u, v, r, g, b, a;
 };
@@ -75,7 +83,11 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 }  // namespace
 
 bool GlSceneRenderer::Start(SDL_Window*) {
+  // The textured program: the same source with its picture switched on under the version line.
+  std::string textured = shaders::kLitFragment;
+  textured.insert(textured.find('\n') + 1, "#define TEXTURED\n");
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+      !litTextured_.Build("lit textured", shaders::kLitVertex, textured.c_str()) ||
       !depth_.Share("depth", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !mask_.Share("mask", shaders::kDepthVertex, shaders::kMaskFragment) ||
       !dilate_.Build("dilate", shaders::kScreenVertex, shaders::kDilateFragment) ||
@@ -365,7 +377,9 @@ void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lis
 }
 
 std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
-    const std::vector<const MeshDrawItem*>& items, bool sortByKey) {
+    const std::vector<const MeshDrawItem*>& items, bool sortByKey,
+    const glm::mat4* viewProjection) {
+  const float viewDeterminant = viewProjection ? glm::determinant(*viewProjection) : 0.0f;
   std::vector<const MeshDrawItem*> sorted = items;
   if (sortByKey) {
     std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
@@ -379,35 +393,56 @@ std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
     if (!entry || item->subMesh < 0 ||
         item->subMesh >= static_cast<int>(entry->indexCount.size()) || !item->material)
       continue;
+    const GLenum frontFace = viewDeterminant != 0.0f && item->mesh->Closed()
+                                 ? FrontFaceOf(viewDeterminant, item->model)
+                                 : 0;
     if (!batches.empty() && batches.back().mesh == entry &&
         batches.back().subMesh == item->subMesh &&
-        batches.back().material == item->material.get()) {
+        batches.back().material == item->material.get() && batches.back().frontFace == frontFace) {
       batches.back().models.push_back(item->model);
       continue;
     }
-    batches.push_back({entry, item->subMesh, item->material.get(), {item->model}});
+    batches.push_back({entry, item->subMesh, item->material.get(), frontFace, {item->model}});
   }
   return batches;
 }
 
 void GlSceneRenderer::ApplyMaterial(const Material& material) {
+  auto texture = material.GetTexture("_MainTex");
+  const GlProgram& program = texture ? litTextured_ : lit_;
+  if (litInUse_ != &program) {
+    program.Use();
+    litInUse_ = &program;
+  }
   glm::vec4 color = material.FindColor("_Color").value_or(glm::vec4(1.0f));
-  glUniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(color));
+  glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(color));
   glm::vec3 emission(0.0f);
   if (material.IsKeywordEnabled("_EMISSION"))
     emission = glm::vec3(material.FindColor("_EmissionColor").value_or(glm::vec4(0.0f)));
-  glUniform3fv(lit_.Uniform("uEmission"), 1, glm::value_ptr(emission));
+  glUniform3fv(program.Uniform("uEmission"), 1, glm::value_ptr(emission));
   const bool lit = !material.shader() || material.shader()->IsLit();
-  glUniform1i(lit_.Uniform("uLit"), lit ? 1 : 0);
-  auto texture = material.GetTexture("_MainTex");
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
-  glUniform1i(lit_.Uniform("uHasTexture"), texture ? 1 : 0);
+  glUniform1i(program.Uniform("uLit"), lit ? 1 : 0);
+  if (texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+  }
 }
 
 void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMaterials,
                                   RenderStats::Pass& pass) {
+  GLenum culling = 0;
+  glDisable(GL_CULL_FACE);
   for (const Batch& b : batches) {
+    if (b.frontFace != culling) {
+      if (b.frontFace == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (culling == 0)
+          glEnable(GL_CULL_FACE);
+        glFrontFace(b.frontFace);
+      }
+      culling = b.frontFace;
+    }
     if (withMaterials) {
       ApplyMaterial(*b.material);
       if (b.material->RenderQueue() > kTransparentQueue) {
@@ -448,6 +483,8 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
     pass.Add(static_cast<std::int64_t>(b.mesh->indexCount[sub] / 3) *
              static_cast<std::int64_t>(b.models.size()));
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
@@ -473,7 +510,8 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
     return;
   shadowKept_ = true;
   shadowDigest_ = digest;
-  auto batches = MakeBatches(casters, true);
+  // Seen from the light, a closed caster's nearest faces are those turned toward it.
+  auto batches = MakeBatches(casters, true, &lightViewProjection);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -547,19 +585,23 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(lightViewProjection));
-  glm::vec3 cameraPos = camera.transform().Position();
-  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(kLightDirection));
-  glUniform1i(lit_.Uniform("uTexture"), 0);
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
-  glUniform1i(lit_.Uniform("uHasShadow"), shadows ? 1 : 0);
-  glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
-              1.0f / static_cast<float>(shadowSize_));
-  glUniform2fv(lit_.Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
+  const glm::vec3 cameraPos = camera.transform().Position();
+  for (const GlProgram* program : {&litTextured_, &lit_}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    glUniform3fv(program->Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(program->Uniform("uLightDir"), 1, glm::value_ptr(kLightDirection));
+    glUniform1i(program->Uniform("uTexture"), 0);
+    glUniform1i(program->Uniform("uShadowMap"), 1);
+    glUniform1i(program->Uniform("uHasShadow"), shadows ? 1 : 0);
+    glUniform2f(program->Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+                1.0f / static_cast<float>(shadowSize_));
+    glUniform2fv(program->Uniform("uShadowBias"), 1, glm::value_ptr(shadowBias));
+  }
+  litInUse_ = &lit_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -567,7 +609,7 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true), true, stats_.passes.opaque);
+  DrawBatches(MakeBatches(opaque, true, &viewProjection), true, stats_.passes.opaque);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {

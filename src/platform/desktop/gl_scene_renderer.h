@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_api.h"
 #include <glm/glm.hpp>
+#include "platform/desktop/gl_api.h"
 
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/gl_mesh_cache.h"
@@ -55,6 +55,9 @@ class GlSceneRenderer : public DesktopPass {
     const GlMeshCache::Entry* mesh = nullptr;
     int subMesh = 0;
     const Material* material = nullptr;
+    // How front faces wind on screen when the back faces are left out (a closed mesh in a solid
+    // pass); 0 when every face is drawn.
+    GLenum frontFace = 0;
     std::vector<glm::mat4> models;
   };
 
@@ -79,9 +82,15 @@ class GlSceneRenderer : public DesktopPass {
   void DrawSprites(const RenderList& list, const glm::mat4& viewProjection);
   void DrawParticles(World& world, const Camera& camera, const glm::mat4& viewProjection);
   void EnsureOutlineTargets(int width, int height);
-  std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey);
+  // Batches of equal mesh, sub-mesh and material (and winding). With `viewProjection`, closed
+  // meshes are drawn without their back faces as seen through it.
+  std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey,
+                                 const glm::mat4* viewProjection = nullptr);
 
-  GlProgram lit_, depth_, mask_, dilate_, composite_, quad_;
+  // The lit meshes' program, the one of those with a picture, and the one in use.
+  GlProgram lit_, litTextured_;
+  const GlProgram* litInUse_ = nullptr;
+  GlProgram depth_, mask_, dilate_, composite_, quad_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GLuint instanceBuffer_ = 0;

@@ -39,7 +39,6 @@ in vec4 vLightPos;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uHasShadow;
@@ -54,17 +53,37 @@ float Shadow(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(uShadowBias.y * (1.0 - dot(n, uLightDir)), uShadowBias.x);
-  float sum = 0.0;
-  // 3 x 3 taps, each one filtered over 2 x 2 texels by the sampler: soft at little cost.
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 1.5 * uShadowTexel, p.z - bias));
-  return sum / 9.0;
+  // 2 x 2 taps 1.1 texels either side of the point, each one filtered over 2 x 2 texels by the
+  // sampler: as soft as 3 x 3 taps 1.5 texels apart (an edge's shade differs by less than a
+  // tenth), at less than half the cost.
+  vec2 d = 1.1 * uShadowTexel;
+  float z = p.z - bias;
+  float sum = texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, z)) +
+              texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)) +
+              texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) +
+              texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, z));
+  return sum * 0.25;
 }
+
+// x to the 48th by squaring, and cubed: what pow gives, with a few multiplications instead of
+// a logarithm and an exponential.
+float Pow48(float x) {
+  float x3 = x * x * x;
+  float x6 = x3 * x3;
+  float x12 = x6 * x6;
+  float x24 = x12 * x12;
+  return x24 * x24;
+}
+
+float Cube(float x) { return x * x * x; }
 
 void main() {
   vec4 base = uColor;
-  if (uHasTexture != 0) base *= texture(uTexture, vUv);
+  // Two programs from this source, with and without a picture: a uniform's branch costs a
+  // software renderer both of its ways.
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   if (uLit == 0) {
     fragColor = vec4(base.rgb + uEmission, base.a);
     return;
@@ -76,8 +95,8 @@ void main() {
   // Sky above, warm floor bounce below: gentle shading that keeps colours saturated.
   vec3 ambient = mix(vec3(0.40, 0.38, 0.36), vec3(0.50, 0.53, 0.60), n.y * 0.5 + 0.5);
   vec3 h = normalize(uLightDir + v);
-  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * shadow;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.08;
+  float specular = Pow48(max(dot(n, h), 0.0)) * 0.25 * shadow;
+  float rim = Cube(1.0 - max(dot(n, v), 0.0)) * 0.08;
   vec3 lit = base.rgb * (ambient + vec3(0.56) * diffuse * shadow) + vec3(specular + rim);
   fragColor = vec4(lit + uEmission, base.a);
 }

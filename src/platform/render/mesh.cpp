@@ -26,6 +26,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   }
   RecalculateBounds();
   ++version_;
+  closed_ = false;  // a new shape: closed only when its maker says so again
 }
 
 bool Mesh::SetNormals(std::vector<glm::vec3> normals) {
@@ -55,6 +56,7 @@ void Mesh::SetSubMeshCount(int count) {
   }
   subMeshes_.resize(static_cast<std::size_t>(count));
   ++version_;
+  closed_ = false;
 }
 
 bool Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
@@ -78,6 +80,7 @@ bool Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
     subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
   subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
   ++version_;
+  closed_ = false;
   return true;
 }
 
@@ -172,6 +175,7 @@ std::shared_ptr<Mesh> Mesh::CreateBox(const glm::vec3& size, const std::string& 
   mesh->SetNormals(std::move(normals));
   mesh->SetUvs(std::move(uvs));
   mesh->SetIndices(0, std::move(indices));
+  mesh->SetClosed(true);
   return mesh;
 }
 

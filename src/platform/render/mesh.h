@@ -61,9 +61,16 @@ class Mesh {
   const std::shared_ptr<const MeshParts>& Parts() const { return parts_; }
   void SetParts(std::shared_ptr<const MeshParts> parts) { parts_ = std::move(parts); }
 
-  // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh.
-  // The faces come in the order +x, -x, +y, -y, +z, -z, six indices each; a picture over the
-  // texture coordinates reads upright and unmirrored on every face seen from outside (the
+  // Whether the triangles close round solid bodies, every one facing out of its body: seen from
+  // outside only, so the renderer may leave out the faces turned away from the eye. Off unless
+  // the maker of the mesh says so (a flat decal, a card seen from both sides stay drawn whole);
+  // new vertices or triangles clear it.
+  bool Closed() const { return closed_; }
+  void SetClosed(bool closed) { closed_ = closed; }
+
+  // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh;
+  // closed. The faces come in the order +x, -x, +y, -y, +z, -z, six indices each; a picture over
+  // the texture coordinates reads upright and unmirrored on every face seen from outside (the
   // sides' up +y, the lid's up +z).
   static std::shared_ptr<Mesh> CreateBox(const glm::vec3& size, const std::string& name = "Box");
 
@@ -76,6 +83,7 @@ class Mesh {
   Bounds bounds_;
   std::shared_ptr<const MeshParts> parts_;
   std::uint64_t version_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace kavo

@@ -477,6 +477,8 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
   bool anyUvs = false;
   std::vector<std::int32_t> remap;
   std::vector<std::uint8_t> inPart;
+  // Closed when every part comes from a closed mesh.
+  bool closed = true;
   for (const Member& m : members_) {
     const Mesh& mesh = *m.mesh;
     const auto& vertices = mesh.Vertices();
@@ -486,6 +488,8 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
     if (std::find_if(m.materials.begin(), m.materials.end(),
                      [&](const auto& mat) { return mat.get() == material; }) == m.materials.end())
       continue;
+    closed = closed && mesh.Closed();
+    const std::size_t firstIndex = indices.size();
     const bool fit = PartsFit(mesh);
     remap.assign(vertices.size(), -1);
     auto take = [&](const std::vector<std::uint32_t>& list, std::uint32_t first,
@@ -553,6 +557,10 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
         k = run;
       }
     }
+    // A mirrored brick's triangles wind the other way round: turned back, they face outward.
+    if (glm::determinant(turn) < 0.0f)
+      for (std::size_t k = firstIndex; k + 2 < indices.size(); k += 3)
+        std::swap(indices[k + 1], indices[k + 2]);
   }
   if (indices.empty())
     return nullptr;
@@ -562,6 +570,7 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
   if (anyUvs)
     merged->SetUvs(std::move(uvs));
   merged->SetIndices(0, std::move(indices));
+  merged->SetClosed(closed);
   return merged;
 }
 

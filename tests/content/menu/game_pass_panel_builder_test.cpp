@@ -2,7 +2,7 @@
 #include "profile/game_session.h"
 #include "profile/session_profile.h"
 
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 #include "profile/economy_fixture.h"
 #include "profile/ranking_fields.h"
 #include "shell/language_manager.h"
@@ -19,7 +19,7 @@ TEST_F(GamePassPanelTest, PanelShowsTheLevelInTheLanguageAndFillsTheSlider) {
   canvas->AddComponent<Canvas>();
   MenuContext ctx;
   ctx.panel = Handle<GameObject>(
-      &MenuWidgets::Element("GamePass", canvas.Get(), MenuWidgets::Fill())->gameObject());
+      &WidgetKit::Element("GamePass", canvas.Get(), WidgetKit::Fill())->gameObject());
   GamePassPanelBuilder::Build(ctx);
   RunFrames(70);
   auto level = GameObject::Find("GamePassLevel")->GetComponent<Text>();

@@ -1,4 +1,4 @@
-#include "content/menu/menu_widgets.h"
+#include "content/widget_kit.h"
 
 #include <filesystem>
 #include <map>
@@ -47,16 +47,16 @@ void Round(GameObject& object, float radius, bool raised) {
 
 }  // namespace
 
-RectSpec MenuWidgets::LandscapeRect(const nlohmann::json& layout, const std::string& key,
-                                    const RectSpec& portrait) {
+RectPlacement WidgetKit::LandscapeRect(const nlohmann::json& layout, const std::string& key,
+                                       const RectPlacement& portrait) {
   auto it = layout.find("landscape");
   if (it == layout.end() || !it->is_object())
     return portrait;
   return Rect(*it, key, portrait);
 }
 
-void MenuWidgets::Orient(const MenuContext& ctx, Component& widget, const nlohmann::json& layout,
-                         const std::string& key) {
+void WidgetKit::Orient(const WidgetScope& ctx, Component& widget, const nlohmann::json& layout,
+                       const std::string& key, const std::string& where) {
   OrientationLayout* orientation = ctx.orientation.Get();
   auto it = layout.find("landscape");
   if (!orientation || it == layout.end() || !it->is_object() || !it->contains(key))
@@ -64,12 +64,12 @@ void MenuWidgets::Orient(const MenuContext& ctx, Component& widget, const nlohma
   auto rect = widget.gameObject().GetComponent<RectTransform>();
   if (!rect)
     return;
-  const RectSpec portrait{rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(),
-                          rect->AnchoredPosition(), rect->SizeDelta()};
-  orientation->Add(rect, portrait, Rect(*it, key, portrait));
+  const RectPlacement portrait{rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(),
+                               rect->AnchoredPosition(), rect->SizeDelta()};
+  orientation->Add(rect, portrait, Rect(*it, key, portrait, where));
 }
 
-std::shared_ptr<const Sprite> MenuWidgets::Asset(const std::string& path, glm::ivec2 size) {
+std::shared_ptr<const Sprite> WidgetKit::Asset(const std::string& path, glm::ivec2 size) {
   // A picture the menu's content names stays inside the assets folder.
   const std::string full =
       path.empty() ? std::string() : ContentLoader::ContentFile("menu", "picture", path);
@@ -88,17 +88,17 @@ std::shared_ptr<const Sprite> MenuWidgets::Asset(const std::string& path, glm::i
   return sprite;
 }
 
-std::shared_ptr<const Sprite> MenuWidgets::Rounded(glm::vec2 size, float radius) {
+std::shared_ptr<const Sprite> WidgetKit::Rounded(glm::vec2 size, float radius) {
   return RoundedShape::Make(size, radius, false);
 }
 
-RectSpec MenuWidgets::Rect(const nlohmann::json& layout, const std::string& key,
-                           RectSpec fallback) {
+RectPlacement WidgetKit::Rect(const nlohmann::json& layout, const std::string& key,
+                              RectPlacement fallback, const std::string& where) {
   auto it = layout.find(key);
   if (it == layout.end())
     return fallback;
   if (!it->is_object()) {
-    Log::Error("[Content] menu layout: '" + key + "' must be an object");
+    Log::Error("[Content] " + where + ": '" + key + "' must be an object");
     return fallback;
   }
   glm::vec2 anchor;
@@ -112,21 +112,25 @@ RectSpec MenuWidgets::Rect(const nlohmann::json& layout, const std::string& key,
   return fallback;
 }
 
-RectSpec MenuWidgets::Fill() {
+RectPlacement WidgetKit::At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+RectPlacement WidgetKit::Fill() {
   return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 }
 
-Handle<RectTransform> MenuWidgets::Element(const std::string& name, GameObject* parent,
-                                           const RectSpec& rect) {
+Handle<RectTransform> WidgetKit::Element(const std::string& name, GameObject* parent,
+                                         const RectPlacement& rect) {
   auto object = GameObject::Create(name, parent);
   auto rt = object->AddComponent<RectTransform>();
   rt->Set(rect.anchorMin, rect.anchorMax, rect.pivot, rect.position, rect.size);
   return rt;
 }
 
-Handle<Text> MenuWidgets::ValueLabel(const MenuContext& ctx, GameObject* parent,
-                                     const std::string& name, const RectSpec& rect,
-                                     float fontSize) {
+Handle<Text> WidgetKit::ValueLabel(const WidgetScope& ctx, GameObject* parent,
+                                   const std::string& name, const RectPlacement& rect,
+                                   float fontSize) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   auto label = object.AddComponent<Text>();
   label->fontSize = fontSize;
@@ -136,9 +140,9 @@ Handle<Text> MenuWidgets::ValueLabel(const MenuContext& ctx, GameObject* parent,
   return label;
 }
 
-Handle<Text> MenuWidgets::Label(const MenuContext& ctx, GameObject* parent, const std::string& name,
-                                const std::vector<std::string>& variants, const RectSpec& rect,
-                                float fontSize) {
+Handle<Text> WidgetKit::Label(const WidgetScope& ctx, GameObject* parent, const std::string& name,
+                              const std::vector<std::string>& variants, const RectPlacement& rect,
+                              float fontSize) {
   auto label = ValueLabel(ctx, parent, name, rect, fontSize);
   auto lang = label->gameObject().AddComponent<LangText>();
   lang->VariantsOfWords = variants;
@@ -146,10 +150,32 @@ Handle<Text> MenuWidgets::Label(const MenuContext& ctx, GameObject* parent, cons
   return label;
 }
 
-Handle<StyledText> MenuWidgets::FittedLabel(const MenuContext& ctx, GameObject* parent,
-                                            const std::string& name,
-                                            const std::vector<std::string>& variants,
-                                            const RectSpec& rect, float fontSize, float minShare) {
+Handle<Text> WidgetKit::ValueLabel(GameObject* parent, const std::string& name,
+                                   const RectPlacement& rect, float fontSize, glm::vec4 color,
+                                   TextAnchor alignment) {
+  auto label = Element(name, parent, rect)->gameObject().AddComponent<Text>();
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  label->color = color;
+  return label;
+}
+
+Handle<Text> WidgetKit::Label(GameObject* parent, const std::string& name,
+                              const std::vector<std::string>& variants, const RectPlacement& rect,
+                              float fontSize, glm::vec4 color) {
+  auto label = ValueLabel(parent, name, rect, fontSize, color);
+  auto lang = label->gameObject().AddComponent<LangText>();
+  lang->VariantsOfWords = variants;
+  lang->Refresh();
+  return label;
+}
+
+Handle<StyledText> WidgetKit::FittedLabel(const WidgetScope& ctx, GameObject* parent,
+                                          const std::string& name,
+                                          const std::vector<std::string>& variants,
+                                          const RectPlacement& rect, float fontSize,
+                                          float minShare) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   auto label = object.AddComponent<StyledText>();
   label->fontSize = fontSize;
@@ -166,11 +192,11 @@ Handle<StyledText> MenuWidgets::FittedLabel(const MenuContext& ctx, GameObject* 
   return label;
 }
 
-Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* parent,
-                                       const std::string& name,
-                                       const std::vector<std::string>& variants,
-                                       const RectSpec& rect, float fontSize,
-                                       std::function<void()> onClick, bool fitted) {
+Handle<Button> WidgetKit::TextButton(const WidgetScope& ctx, GameObject* parent,
+                                     const std::string& name,
+                                     const std::vector<std::string>& variants,
+                                     const RectPlacement& rect, float fontSize,
+                                     std::function<void()> onClick, bool fitted) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   object.AddComponent<Image>();
   Round(object, kButtonRadius, true);
@@ -192,9 +218,26 @@ Handle<Button> MenuWidgets::TextButton(const MenuContext& ctx, GameObject* paren
   return button;
 }
 
-Handle<Image> MenuWidgets::Picture(GameObject* parent, const std::string& name,
-                                   const RectSpec& rect, std::shared_ptr<const Sprite> sprite,
-                                   glm::vec4 color) {
+Handle<Button> WidgetKit::TextButton(GameObject* parent, const std::string& name,
+                                     const std::vector<std::string>& variants,
+                                     const RectPlacement& rect, const ButtonLook& look,
+                                     std::function<void()> onClick) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  object.AddComponent<Image>()->color = look.face;
+  auto shape = object.AddComponent<RoundedShape>();
+  shape->radius = look.radius;
+  shape->raised = look.raised;
+  shape->border = look.border;
+  auto button = object.AddComponent<Button>();
+  if (onClick)
+    button->AddListener(std::move(onClick));
+  Label(&object, name + " Text", variants, Fill(), look.fontSize, look.ink);
+  return button;
+}
+
+Handle<Image> WidgetKit::Picture(GameObject* parent, const std::string& name,
+                                 const RectPlacement& rect, std::shared_ptr<const Sprite> sprite,
+                                 glm::vec4 color) {
   auto image = Element(name, parent, rect)->gameObject().AddComponent<Image>();
   image->sprite = std::move(sprite);
   image->color = color;
@@ -202,9 +245,9 @@ Handle<Image> MenuWidgets::Picture(GameObject* parent, const std::string& name,
   return image;
 }
 
-Handle<Image> MenuWidgets::PanelBackground(const MenuContext& ctx, GameObject* parent,
-                                           const std::string& name, const RectSpec& rect,
-                                           float radius) {
+Handle<Image> WidgetKit::PanelBackground(const WidgetScope& ctx, GameObject* parent,
+                                         const std::string& name, const RectPlacement& rect,
+                                         float radius) {
   GameObject& object = Element(name, parent, rect)->gameObject();
   auto image = object.AddComponent<Image>();
   if (radius > 0.0f)
@@ -213,11 +256,11 @@ Handle<Image> MenuWidgets::PanelBackground(const MenuContext& ctx, GameObject* p
   return image;
 }
 
-Handle<RectTransform> MenuWidgets::InputBox(const MenuContext& ctx, GameObject* parent,
-                                            const std::string& name, const RectSpec& rect) {
+Handle<RectTransform> WidgetKit::InputBox(const WidgetScope& ctx, GameObject* parent,
+                                          const std::string& name, const RectPlacement& rect) {
   // The border is a slightly larger rounded shape behind the field, in the accent colour.
   constexpr float kBorder = 4.0f;
-  RectSpec outer = rect;
+  RectPlacement outer = rect;
   outer.size += glm::vec2(2 * kBorder);
   outer.position += (outer.pivot * 2.0f - 1.0f) * kBorder;
   auto border = Element(name + " Border", parent, outer);
@@ -230,6 +273,18 @@ Handle<RectTransform> MenuWidgets::InputBox(const MenuContext& ctx, GameObject* 
   Round(field->gameObject(), 22.0f, false);
   Theme(field->gameObject(), {0.93f, 0.96f, 1.0f, 1.0f}, {0.9f, 0.92f, 0.98f, 1.0f});
   return field;
+}
+
+Handle<Image> WidgetKit::Card(GameObject* parent, const std::string& name,
+                              const RectPlacement& rect, glm::vec4 color, float radius,
+                              float border) {
+  GameObject& object = Element(name, parent, rect)->gameObject();
+  auto image = object.AddComponent<Image>();
+  image->color = color;
+  auto shape = object.AddComponent<RoundedShape>();
+  shape->radius = radius;
+  shape->border = border;
+  return image;
 }
 
 }  // namespace kavo
