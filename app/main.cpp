@@ -28,6 +28,7 @@
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/version.h"
+#include "profile/game_session.h"
 #include "shell/logo_appearance.h"
 #include "startup_checks.h"
 #ifdef __EMSCRIPTEN__
@@ -132,14 +133,14 @@ int main(int argc, char** argv) {
   }
   // A set asked for on the command line opens the build scene at once, without the logo.
   if (options.buildSet) {
-    BrickConstructorManager::SelectedSet = BrickCatalog::GetById(*options.buildSet);
-    if (!BrickConstructorManager::SelectedSet) {
+    GameSession::Current().build.SelectedSet = BrickCatalog::GetById(*options.buildSet);
+    if (!GameSession::Current().build.SelectedSet) {
       std::fprintf(stderr, "kavo: the catalog has no set %d\n", *options.buildSet);
       engine.Shutdown();
       PreferenceStore::Close();
       return 2;
     }
-    LogoAppearance::HasBeenShown = true;
+    GameSession::Current().shell.HasBeenShown = true;
     SceneManager::LoadScene(1);
   }
 #ifdef __EMSCRIPTEN__

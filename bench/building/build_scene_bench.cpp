@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data_folder.h"
+#include "profile/game_session.h"
 #include "save_floor.h"
 
 #include <stdlib.h>
@@ -85,7 +86,7 @@ void BM_ModelFirstFrameWithAliasGroups2000(benchmark::State& state) {
     state.ResumeTiming();
     engine.RunFrame();
     state.PauseTiming();
-    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+    benchmark::DoNotOptimize(GameSession::Current().build.BrickAliasGroups.size());
     GameObject::Destroy(clone.Get());
     engine.RunFrame();
     state.ResumeTiming();
@@ -112,7 +113,7 @@ void BM_ModelFirstFrameFewShapes(benchmark::State& state) {
     state.ResumeTiming();
     engine.RunFrame();
     state.PauseTiming();
-    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+    benchmark::DoNotOptimize(GameSession::Current().build.BrickAliasGroups.size());
     GameObject::Destroy(clone.Get());
     engine.RunFrame();
     state.ResumeTiming();
@@ -140,7 +141,7 @@ void BM_BuildAliasGroups2000(benchmark::State& state) {
   engine.RunFrame();
   for (auto _ : state) {
     BrickSetArray::BuildAliasGroups();
-    benchmark::DoNotOptimize(BrickSetArray::BrickAliasGroups.size());
+    benchmark::DoNotOptimize(GameSession::Current().build.BrickAliasGroups.size());
   }
 }
 BENCHMARK(BM_BuildAliasGroups2000)->Unit(benchmark::kMillisecond);
@@ -180,7 +181,7 @@ void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
   turntable->transform().SetPosition({0, 0, 12});
 
   auto set = MakeModel(40, 6, 3);
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   auto object = GameObject::Create("BrickConstructor");
   object->SetActive(false);
   auto controller = object->AddComponent<BrickConstructorManager>();
@@ -194,18 +195,18 @@ void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
   for (auto _ : state)
     engine.RunFrame();
   state.counters["pieces"] = onFloor;
-  BrickConstructorManager::ResetStaticState();
   Piece::pieceCamera = {};
 }
 BENCHMARK(BM_BuildSceneFrame15Pieces)->Unit(benchmark::kMicrosecond);
 
 // A piece on the floor that may be placed now.
 Piece* PlaceablePiece() {
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   for (std::size_t i = 0; i < copies.size(); ++i)
     if (GameObject* copy = copies[i].Get(); copy && copy->ActiveInHierarchy())
       if (auto piece = copy->GetComponent<Piece>();
-          piece && Piece::IsAliasOfCurrent(BrickSetArray::currentPieceIndex, piece->PieceId))
+          piece &&
+          Piece::IsAliasOfCurrent(GameSession::Current().build.currentPieceIndex, piece->PieceId))
         return piece.Get();
   return nullptr;
 }
@@ -229,7 +230,7 @@ void BM_PlacedBrickMainThread(benchmark::State& state) {
   auto turntable = GameObject::Create("RotationPoint");
   turntable->transform().SetPosition({0, 0, 12});
   auto set = MakeModel(400, 1, 1);  // every copy fits every brick
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   auto object = GameObject::Create("BrickConstructor");
   object->SetActive(false);
   auto controller = object->AddComponent<BrickConstructorManager>();
@@ -244,7 +245,8 @@ void BM_PlacedBrickMainThread(benchmark::State& state) {
 
   double total = 0.0;
   for (auto _ : state) {
-    if (BrickSetArray::currentPieceIndex + 1 >= static_cast<int>(BrickSetArray::BrickArr.size()))
+    if (GameSession::Current().build.currentPieceIndex + 1 >=
+        static_cast<int>(GameSession::Current().build.BrickArr.size()))
       controller->ResetSet();
     engine.RunFrame();
     Piece* piece = PlaceablePiece();
@@ -266,7 +268,6 @@ void BM_PlacedBrickMainThread(benchmark::State& state) {
   }
   FileFlusher::Wait();
   ReportAgainstFloor(state, total, floor, 300.0);  // target: 0.3 ms
-  BrickConstructorManager::ResetStaticState();
   Piece::pieceCamera = {};
 }
 BENCHMARK(BM_PlacedBrickMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);

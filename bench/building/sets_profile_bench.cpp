@@ -64,7 +64,7 @@ void BM_ModelFirstFrame2000Bricks(benchmark::State& state) {
     state.ResumeTiming();
     engine.RunFrame();  // first-frame hook: order and copies
     state.PauseTiming();
-    benchmark::DoNotOptimize(BrickSetArray::BrickArrLocal.size());
+    benchmark::DoNotOptimize(GameSession::Current().build.BrickArrLocal.size());
     GameObject::Destroy(clone.Get());
     engine.RunFrame();
     state.ResumeTiming();

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/particle_manager.h"
 
@@ -42,10 +43,8 @@ void BM_KavoSimRun60BrickSet(benchmark::State& state) {
     Application::SetPersistentDataPath(path);
     PreferenceStore::Open(path);
     ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
     SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
     state.ResumeTiming();
     {
       auto owner = std::make_unique<HeadlessBackend>(1.0 / 60.0);
@@ -57,7 +56,7 @@ void BM_KavoSimRun60BrickSet(benchmark::State& state) {
       EventSavingSystem::LoadAll();
       ScriptedPlayer player;
       backend->SetInputScript([&player](std::uint64_t) { player.Step(); });
-      BrickConstructorManager::SelectedSet = ContentLoader::SetById(1);
+      GameSession::Current().build.SelectedSet = ContentLoader::SetById(1);
       SceneManager::LoadScene(1);
       int n = 0;
       while (!player.Done() && n < 60 * 600) {

@@ -92,13 +92,7 @@ class BigCatalogAssets {
 
 void ResetRun() {
   ContentLoader::ResetCache();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
-  BrickConstructorManager::ResetStaticState();
-  Options::ResetStaticState();
-  LanguageManager::ResetStaticState();
-  LogoAppearance::ResetStaticState();
-  MainMenuManager::ResetStaticState();
 }
 
 void RegisterScenes() {

@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/logo_appearance.h"
 #include "shell/particle_manager.h"
@@ -37,20 +38,18 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     return;
   }
   ContentLoader::ResetCache();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
   SearchHintUI::ResetStaticState();
-  BrickConstructorManager::ResetStaticState();
   double after100 = 0, after1000 = 0;
   for (auto _ : state) {
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
-    LogoAppearance::HasBeenShown = true;
+    GameSession::Current().shell.HasBeenShown = true;
     engine.Start(0);
     EventSavingSystem::LoadAll();
     for (int trip = 1; trip <= 1000; ++trip) {
-      BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
+      GameSession::Current().build.SelectedSet = BrickCatalog::GetById(0);
       SceneManager::LoadScene(1);
       engine.Run(3);
       SceneManager::LoadScene(0);

@@ -32,6 +32,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_list.h"
+#include "profile/game_session.h"
 #if __has_include("platform/render/render_stats.h")
 #include "platform/render/mesh_merge_group.h"
 #include "platform/render/render_stats.h"
@@ -141,12 +142,12 @@ void BM_BuildSceneMidBuild(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(1);
+  GameSession::Current().build.SelectedSet = BrickCatalog::GetById(1);
   SceneManager::LoadScene(1);
   for (int i = 0; i < 60; ++i)
     w.engine->RunFrame();  // the first batch lands
   int onFloor = 0;
-  for (auto& copy : BrickSetArray::BrickArrLocal)
+  for (auto& copy : GameSession::Current().build.BrickArrLocal)
     if (copy && copy->ActiveInHierarchy())
       ++onFloor;
   state.counters["pieces_on_floor"] = onFloor;
@@ -215,7 +216,7 @@ bool OpenCastle(Window& w, int placed) {
   BrickProgressManager::Reset(castle, false);
   castle->currentTime = 0;
   BrickProgressManager::Save(castle, placed, placed);
-  BrickConstructorManager::SelectedSet = castle;
+  GameSession::Current().build.SelectedSet = castle;
   SceneManager::LoadScene(1);
   for (int i = 0; i < 60; ++i)
     w.engine->RunFrame();
@@ -311,7 +312,7 @@ void BM_ReturnToMenuFirstFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i)
     w.engine->RunFrame();
-  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(1);
+  GameSession::Current().build.SelectedSet = BrickCatalog::GetById(1);
   double withBuild = 0.0;
   for (auto _ : state) {
     SceneManager::LoadScene(1);

@@ -23,7 +23,6 @@ struct QuestScene {
     engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
     SceneManager::Register(0, [] {});
     engine->Start(0);
-    DailyQuestManager::ResetStaticState();
     EventSavingSystem::DeleteAll();
     auto object = GameObject::Create("Quests");
     manager = object->AddComponent<DailyQuestManager>();
@@ -38,10 +37,7 @@ struct QuestScene {
     }
     engine->RunFrame();
   }
-  ~QuestScene() {
-    DailyQuestManager::ResetStaticState();
-    engine.reset();
-  }
+  ~QuestScene() { engine.reset(); }
 };
 
 // What one placed piece costs the quests: five active piece quests (of a pool of 20), each

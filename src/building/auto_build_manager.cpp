@@ -18,7 +18,7 @@ namespace {
 
 // The piece component of a working copy that lies on the floor, or null.
 Piece* OnTheFloor(std::int32_t index) {
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   if (index < 0 || static_cast<std::size_t>(index) >= copies.size())
     return nullptr;
   GameObject* copy = copies[static_cast<std::size_t>(index)].Get();
@@ -96,7 +96,8 @@ Routine AutoBuildManager::AutoBuildRoutine(std::int32_t times, float delaySecond
     // The piece is looked for before it is paid for: a run that finds nothing to place (a
     // complete set, or a batch still falling) costs the player nothing.
     Piece* piece = FindNextPiece();
-    if (!piece || !Piece::IsAliasOfCurrent(BrickSetArray::currentPieceIndex, piece->PieceId)) {
+    if (!piece ||
+        !Piece::IsAliasOfCurrent(GameSession::Current().build.currentPieceIndex, piece->PieceId)) {
       Log::Info("[AutoBuild] Не нашли подходящую деталь — выходим.");
       break;
     }
@@ -112,13 +113,13 @@ Routine AutoBuildManager::AutoBuildRoutine(std::int32_t times, float delaySecond
 }
 
 Piece* AutoBuildManager::FindNextPiece() {
-  const std::int32_t current = BrickSetArray::currentPieceIndex;
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const std::int32_t current = GameSession::Current().build.currentPieceIndex;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   if (current < 0 || static_cast<std::size_t>(current) >= copies.size())
     return nullptr;
   if (!copies[static_cast<std::size_t>(current)].Get())
     return nullptr;
-  for (const auto& group : BrickSetArray::BrickAliasGroups) {
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups) {
     if (std::find(group.begin(), group.end(), current) == group.end())
       continue;
     // The first group holding the brick decides, in its own order.

@@ -1,35 +1,36 @@
 #include "building/brick_catalog.h"
+#include "profile/game_session.h"
 
 #include "platform/preference_store.h"
 
 namespace kavo {
 
 void BrickCatalog::InitializeStaticCatalog() {
-  catalog_ = allSets;
+  GameSession::Current().build.catalog = allSets;
   LoadSelectedId();
 }
 
 void BrickCatalog::LoadSelectedId() {
   SelectedSetId = PreferenceStore::GetInt(SelectedSetKey, 0);
-  SelectedId = SelectedSetId;
+  GameSession::Current().build.SelectedId = SelectedSetId;
 }
 
 void BrickCatalog::SaveSelectedId() {
   PreferenceStore::SetInt(SelectedSetKey, SelectedSetId);
   PreferenceStore::Save();
-  SelectedId = SelectedSetId;
+  GameSession::Current().build.SelectedId = SelectedSetId;
 }
 
 void BrickCatalog::ResetSelectedId() {
-  SelectedId = 0;
+  GameSession::Current().build.SelectedId = 0;
   PreferenceStore::SetInt(SelectedSetKey, 0);
   PreferenceStore::Save();
 }
 
 std::shared_ptr<KavoSet> BrickCatalog::GetById(std::int32_t id) {
-  if (!catalog_)
+  if (!GameSession::Current().build.catalog)
     return nullptr;
-  for (const auto& set : *catalog_)
+  for (const auto& set : *GameSession::Current().build.catalog)
     if (set && set->id == id)
       return set;
   return nullptr;
@@ -37,8 +38,8 @@ std::shared_ptr<KavoSet> BrickCatalog::GetById(std::int32_t id) {
 
 BrickCatalog::SetList BrickCatalog::GetByCategory(KavoCategory category) {
   SetList out;
-  if (catalog_)
-    for (const auto& set : *catalog_)
+  if (GameSession::Current().build.catalog)
+    for (const auto& set : *GameSession::Current().build.catalog)
       if (set && set->category == category)
         out.push_back(set);
   return out;
@@ -46,16 +47,16 @@ BrickCatalog::SetList BrickCatalog::GetByCategory(KavoCategory category) {
 
 BrickCatalog::SetList BrickCatalog::GetByQuality(KavoQuality quality) {
   SetList out;
-  if (catalog_)
-    for (const auto& set : *catalog_)
+  if (GameSession::Current().build.catalog)
+    for (const auto& set : *GameSession::Current().build.catalog)
       if (set && set->quality == quality)
         out.push_back(set);
   return out;
 }
 
-void BrickCatalog::ResetStaticState() {
-  catalog_.reset();
-  SelectedId = 0;
+const BrickCatalog::SetList* BrickCatalog::SetCatalogArray() {
+  const auto& catalog = GameSession::Current().build.catalog;
+  return catalog ? &*catalog : nullptr;
 }
 
 }  // namespace kavo

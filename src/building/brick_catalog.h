@@ -20,12 +20,12 @@ class BrickCatalog : public ComponentT<BrickCatalog> {
   SetList allSets;
   std::int32_t SelectedSetId = 0;
 
-  // Copy of the selected position for code without a catalog at hand.
-  static inline std::int32_t SelectedId = 0;
+  // The selected position for code without a catalog at hand is the session's
+  // `build.SelectedId`.
 
-  // The published catalog; null until InitializeStaticCatalog has run. It then stays valid
-  // across scene changes.
-  static const SetList* SetCatalogArray() { return catalog_ ? &*catalog_ : nullptr; }
+  // The published catalog (the session's `build.catalog`); null until InitializeStaticCatalog
+  // has run. It then stays valid across scene changes.
+  static const SetList* SetCatalogArray();
 
   // Publishes allSets, then LoadSelectedId.
   void InitializeStaticCatalog();
@@ -39,12 +39,6 @@ class BrickCatalog : public ComponentT<BrickCatalog> {
   // All sets of this category (or quality), in catalog order; empty when none match.
   static SetList GetByCategory(KavoCategory category);
   static SetList GetByQuality(KavoQuality quality);
-
-  // Forgets the published catalog and the selected position, as at the start of a run.
-  static void ResetStaticState();
-
- private:
-  static inline std::optional<SetList> catalog_;
 };
 
 }  // namespace kavo

@@ -1,4 +1,5 @@
 #include "building/brick_constructor_manager.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ std::string TwoDigits(std::int32_t value) {
 // ---------------------------------------------------------------- hooks
 
 void BrickConstructorManager::OnCreate() {
-  originalMaterial.reset();
+  GameSession::Current().build.originalMaterial.reset();
   _instance = Handle<BrickConstructorManager>(this);
   if (!MainMenuMode)
     SpawnRotateSet();
@@ -118,7 +119,8 @@ void BrickConstructorManager::OnFirstFrame() {
   if (!MainMenuMode) {
     RepeatEvery(kKeepInPlayInterval, kKeepInPlayInterval, [this] { KeepPiecesInPlay(); });
     // The build scene has a calmer loop of its own; the menu puts its own back.
-    AudioSystem::_CallMusic(MusicTracks::kBuild, Options::MusicVolume, 0.0f, 1.0f);
+    AudioSystem::_CallMusic(MusicTracks::kBuild, GameSession::Current().options.MusicVolume, 0.0f,
+                            1.0f);
   }
   RenderTheme();
   RenderTextFields();
@@ -145,7 +147,9 @@ void BrickConstructorManager::HideBanner() {
 // ---------------------------------------------------------------- set-up and spawning
 
 void BrickConstructorManager::SpawnRotateSet() {
-  GameObject* model = SelectedSet ? SelectedSet->modelPrefab.Get() : nullptr;
+  GameObject* model = GameSession::Current().build.SelectedSet
+                          ? GameSession::Current().build.SelectedSet->modelPrefab.Get()
+                          : nullptr;
   if (!model) {
     Log::Error("BrickConstructorManager: no set selected, or the set has no model");
     return;
@@ -167,20 +171,20 @@ void BrickConstructorManager::StartConfiguringSet() {
   Log::Info("Brick Array Ready (первый и единственный вызов)");
   BrickSetArray::LoadProgress();
   SpawnPiecesPublic(spawnBatchSize);
-  DisableBricksFromEndToIndex(BrickSetArray::currentPieceIndex);
+  DisableBricksFromEndToIndex(GameSession::Current().build.currentPieceIndex);
   RenderTextFields();
   // One timer per controller: a reset restarts it from the set's current time.
   if (timerRunning_)
     StopRoutine(timerRoutine_);
   timerRunning_ = false;
-  if (SelectedSet) {
-    timerRoutine_ = StartRoutine(SetTimer(SelectedSet->currentTime));
+  if (GameSession::Current().build.SelectedSet) {
+    timerRoutine_ = StartRoutine(SetTimer(GameSession::Current().build.SelectedSet->currentTime));
     timerRunning_ = true;
   }
 }
 
 void BrickConstructorManager::SpawnPiecesPublic(std::int32_t countToSpawn) {
-  StartRoutine(SpawnPieces(BrickSetArray::BrickArrLocal, countToSpawn));
+  StartRoutine(SpawnPieces(GameSession::Current().build.BrickArrLocal, countToSpawn));
 }
 
 Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> BrickArrLocal,
@@ -194,10 +198,10 @@ Routine BrickConstructorManager::SpawnPieces(std::vector<Handle<GameObject>> Bri
   // after them, so no copy is taken twice and the index ends advanced by every copy taken.
   // A negative count takes nothing (it never hands back copies already taken); an index past the
   // end (a progress file saved for more bricks) comes back to the end.
-  const std::int64_t start = BrickSetArray::currentSpawnIndex;
+  const std::int64_t start = GameSession::Current().build.currentSpawnIndex;
   const std::int64_t spawnCount =
       std::min<std::int64_t>(std::max<std::int32_t>(countToSpawn, 0), length - start);
-  BrickSetArray::currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
+  GameSession::Current().build.currentSpawnIndex = static_cast<std::int32_t>(start + spawnCount);
 
   // Copies taken but not yet on the floor count as remaining for the refill rule, so fast taps
   // during a batch do not start another one. The reservation ends with the routine, however it
@@ -319,9 +323,10 @@ std::int32_t BrickConstructorManager::KeepPiecesInPlay() {
   const glm::vec3 lo = playArea.Min();
   const glm::vec3 hi = playArea.Max();
   const float lowest = checkArea ? std::min(lo.y, s.y - kLostBelowFloor) : s.y - kLostBelowFloor;
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   const std::size_t spawned = std::min<std::size_t>(
-      copies.size(), static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)));
+      copies.size(),
+      static_cast<std::size_t>(std::max(0, GameSession::Current().build.currentSpawnIndex)));
   std::int32_t putBack = 0;
   for (std::size_t i = 0; i < spawned; ++i) {
     GameObject* piece = copies[i].Get();
@@ -352,7 +357,7 @@ std::int32_t BrickConstructorManager::KeepPiecesInPlay() {
 
 std::int32_t BrickConstructorManager::CountRemainingBricks() {
   std::int32_t count = 0;
-  for (const auto& copy : BrickSetArray::BrickArrLocal)
+  for (const auto& copy : GameSession::Current().build.BrickArrLocal)
     if (const GameObject* o = copy.Get(); o && o->ActiveInHierarchy())
       ++count;
   return count;
@@ -362,7 +367,7 @@ void BrickConstructorManager::SetCompleted() {
   ShowOverlay();
   if (DailyQuestManager* quests = DailyQuestManager::Instance())
     quests->UpdateSets();
-  if (const auto& set = BrickSetArray::selectedSet) {
+  if (const auto& set = GameSession::Current().build.selectedSet) {
     EventSavingSystem::UpdateCoins(set->rewardPoints);
     EventSavingSystem::UpdateGamePassExperience(set->lvlExperience);
   } else {
@@ -378,7 +383,7 @@ void BrickConstructorManager::ResetSet() {
 // ---------------------------------------------------------------- next-piece highlight
 
 void BrickConstructorManager::DisableBricksFromEndToIndex(std::int32_t currentPieceIndex) {
-  const auto& bricks = BrickSetArray::BrickArr;
+  const auto& bricks = GameSession::Current().build.BrickArr;
   if (bricks.empty())
     return;
   const auto count = static_cast<std::int64_t>(bricks.size());
@@ -404,23 +409,23 @@ void BrickConstructorManager::HighlightPiece(GameObject* piece) {
         if (auto color = material->FindColor("_Color"))
           image->color = *color;
     }
-    originalMaterial = renderer->SharedMaterial();
+    GameSession::Current().build.originalMaterial = renderer->SharedMaterial();
     renderer->SetSharedMaterial(controller ? controller->highlightMaterial : nullptr);
   }
   piece->SetActive(true);
 }
 
 void BrickConstructorManager::HighlightNextPiece() {
-  const auto& bricks = BrickSetArray::BrickArr;
+  const auto& bricks = GameSession::Current().build.BrickArr;
   if (bricks.empty())
     return;
-  const std::int32_t i = BrickSetArray::currentPieceIndex;
+  const std::int32_t i = GameSession::Current().build.currentPieceIndex;
   if (i < 0 || static_cast<std::size_t>(i) >= bricks.size()) {
     Log::Error("HighlightNextPiece: piece index " + std::to_string(i) + " is outside the model");
     return;
   }
   GameObject* brick = bricks[static_cast<std::size_t>(i)].Get();
-  GameObject* twin = At(BrickSetArray::BrickArrLocal, i);
+  GameObject* twin = At(GameSession::Current().build.BrickArrLocal, i);
   if (brick) {
     // Every outline this brick was given goes (a reset highlights the same brick again).
     for (const auto& outline : brick->GetComponents<Outline>())
@@ -431,19 +436,19 @@ void BrickConstructorManager::HighlightNextPiece() {
       renderer->SetSharedMaterial(twinRenderer->SharedMaterial());
     brick->SetActive(true);
   }
-  BrickSetArray::currentPieceIndex = i + 1;
+  GameSession::Current().build.currentPieceIndex = i + 1;
 
   BrickConstructorManager* controller = _instance.Get();
   if (controller &&
       CountRemainingBricks() + controller->reservedCopies_ <= controller->refillThreshold &&
-      static_cast<std::size_t>(std::max(0, BrickSetArray::currentSpawnIndex)) <
-          BrickSetArray::BrickArrLocal.size())
+      static_cast<std::size_t>(std::max(0, GameSession::Current().build.currentSpawnIndex)) <
+          GameSession::Current().build.BrickArrLocal.size())
     controller->SpawnPiecesPublic(controller->spawnBatchSize);
 
-  if (GameObject* next = At(bricks, BrickSetArray::currentPieceIndex))
+  if (GameObject* next = At(bricks, GameSession::Current().build.currentPieceIndex))
     HighlightPiece(next);
   const bool completed =
-      static_cast<std::size_t>(BrickSetArray::currentPieceIndex) >= bricks.size();
+      static_cast<std::size_t>(GameSession::Current().build.currentPieceIndex) >= bricks.size();
   if (completed)
     RecordBestTime();
   BrickSetArray::SaveProgress();
@@ -454,7 +459,7 @@ void BrickConstructorManager::HighlightNextPiece() {
 
 void BrickConstructorManager::RecordBestTime() {
   // The set's time when its last brick goes in; 0 stands for "no best time yet".
-  const auto& set = BrickSetArray::selectedSet;
+  const auto& set = GameSession::Current().build.selectedSet;
   if (!set)
     return;
   const std::int32_t time = std::max<std::int32_t>(0, set->currentTime);
@@ -493,8 +498,9 @@ void BrickConstructorManager::RenderTheme() {
   // Drawn step by step; a missing theme object ends the drawing there. A camera the scene
   // does not have is passed over.
   try {
-    const bool dark = Options::DarkTheme;
-    const glm::vec4 color = dark ? Options::DarkThemeColor : Options::LightThemeColor;
+    const bool dark = GameSession::Current().options.DarkTheme;
+    const glm::vec4 color = dark ? GameSession::Current().options.DarkThemeColor
+                                 : GameSession::Current().options.LightThemeColor;
     (dark ? DarkThemeObject : LightThemeObject)->SetActive(true);
     (dark ? LightThemeObject : DarkThemeObject)->SetActive(false);
     for (const Handle<Camera>* camera : {&camera1, &camera2, &camera3})
@@ -513,14 +519,15 @@ void BrickConstructorManager::RenderTextFields() {
   // Before the first model has its piece arrays the counters keep what they show.
   try {
     BrickConstructorManager& controller = *_instance;
-    if (BrickSetArray::BrickArr.empty())
+    if (GameSession::Current().build.BrickArr.empty())
       return;
-    controller.PieceTextField->RenderTexts(std::to_string(BrickSetArray::currentPieceIndex) + "/" +
-                                           std::to_string(BrickSetArray::BrickArr.size()));
-    if (!BrickSetArray::selectedSet)
+    controller.PieceTextField->RenderTexts(
+        std::to_string(GameSession::Current().build.currentPieceIndex) + "/" +
+        std::to_string(GameSession::Current().build.BrickArr.size()));
+    if (!GameSession::Current().build.selectedSet)
       return;
     std::string reward = "+";
-    reward += std::to_string(BrickSetArray::selectedSet->rewardPoints);
+    reward += std::to_string(GameSession::Current().build.selectedSet->rewardPoints);
     controller.RewardTexField->RenderTexts(reward);
   } catch (const MissingObjectError&) {
   }
@@ -532,9 +539,10 @@ std::string BrickConstructorManager::FormatTime(std::int32_t seconds) {
 
 void BrickConstructorManager::RenderTimer() {
   try {
-    if (!SelectedSet)
+    if (!GameSession::Current().build.SelectedSet)
       return;
-    _instance->TimerTextField->RenderTexts(FormatTime(SelectedSet->currentTime));
+    _instance->TimerTextField->RenderTexts(
+        FormatTime(GameSession::Current().build.SelectedSet->currentTime));
   } catch (const MissingObjectError&) {
   }
 }
@@ -574,8 +582,8 @@ Routine BrickConstructorManager::SetTimer(std::int32_t startTime) {
     co_await GameCover::WaitUncoveredSeconds(1.0f);
     if (totalSeconds < std::numeric_limits<std::int32_t>::max())
       ++totalSeconds;
-    if (SelectedSet)
-      SelectedSet->currentTime = totalSeconds;
+    if (GameSession::Current().build.SelectedSet)
+      GameSession::Current().build.SelectedSet->currentTime = totalSeconds;
     RenderTimer();
   }
 }
@@ -586,16 +594,11 @@ void BrickConstructorManager::SearchHint() {
   // Without a working copy at the index (the set is complete, or the brick is missing) the
   // button does nothing: a marker already shown stays.
   SearchHintUI* hint = SearchHintUI::Instance();
-  GameObject* copy = At(BrickSetArray::BrickArrLocal, BrickSetArray::currentPieceIndex);
+  GameObject* copy = At(GameSession::Current().build.BrickArrLocal,
+                        GameSession::Current().build.currentPieceIndex);
   if (!hint || !copy)
     return;
   hint->Show(copy);
-}
-
-void BrickConstructorManager::ResetStaticState() {
-  originalMaterial.reset();
-  SelectedSet.reset();
-  _instance = {};
 }
 
 }  // namespace kavo

@@ -72,10 +72,8 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   // has one); the others stay empty and are passed over.
   Handle<Camera> camera1, camera2, camera3;
 
-  // The material the last highlighted brick had before (read by the next colour's name).
-  static inline std::shared_ptr<Material> originalMaterial;
-  // The set to build, written by the menu before the build scene loads.
-  static inline std::shared_ptr<KavoSet> SelectedSet;
+  // The set to build and the last highlight's material are the session's (`build.SelectedSet`,
+  // `build.originalMaterial`).
   // The live controller; the static operations reach its highlight material and colour image
   // through it.
   static inline Handle<BrickConstructorManager> _instance;
@@ -136,8 +134,6 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
 
   // --- search hint ---
   void SearchHint();
-
-  static void ResetStaticState();
 
  private:
   static void ShowBanner();

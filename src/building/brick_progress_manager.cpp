@@ -1,4 +1,5 @@
 #include "building/brick_progress_manager.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <limits>
@@ -79,9 +80,10 @@ bool BrickProgressManager::WriteUnsaved(const std::string& path) {
 std::int32_t BrickProgressManager::BrickCount(const KavoSet& set) {
   if (set.totalPieces > 0)
     return set.totalPieces;
-  if (BrickSetArray::selectedSet.get() == &set && !BrickSetArray::BrickArr.empty())
+  if (GameSession::Current().build.selectedSet.get() == &set &&
+      !GameSession::Current().build.BrickArr.empty())
     return static_cast<std::int32_t>(std::min<std::size_t>(
-        BrickSetArray::BrickArr.size(), std::numeric_limits<std::int32_t>::max()));
+        GameSession::Current().build.BrickArr.size(), std::numeric_limits<std::int32_t>::max()));
   return std::numeric_limits<std::int32_t>::max();
 }
 
@@ -204,7 +206,7 @@ void BrickProgressManager::Reset(const std::shared_ptr<KavoSet>& set, bool Reset
   set->currentTime = 0;
   set->bestTime = 0;
   SyncUnlocked(*set, EventSavingSystem::IsSetUnlocked(set->id));
-  BrickCatalog::SelectedId = 0;
+  GameSession::Current().build.SelectedId = 0;
   Save(set, 0, 0);
 }
 

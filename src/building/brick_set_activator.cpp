@@ -1,11 +1,12 @@
 #include "building/brick_set_activator.h"
+#include "profile/game_session.h"
 
 #include "building/brick_set_array.h"
 
 namespace kavo {
 
 void BrickSetActivator::ActivateNextBrick() {
-  for (const auto& handle : BrickSetArray::BrickArr) {
+  for (const auto& handle : GameSession::Current().build.BrickArr) {
     GameObject* brick = handle.Get();
     if (brick && !brick->ActiveSelf()) {
       brick->SetActive(true);
@@ -15,7 +16,8 @@ void BrickSetActivator::ActivateNextBrick() {
 }
 
 void BrickSetActivator::DeactivateLastBrick() {
-  for (auto it = BrickSetArray::BrickArr.rbegin(); it != BrickSetArray::BrickArr.rend(); ++it) {
+  for (auto it = GameSession::Current().build.BrickArr.rbegin();
+       it != GameSession::Current().build.BrickArr.rend(); ++it) {
     GameObject* brick = it->Get();
     if (brick && brick->ActiveSelf()) {
       brick->SetActive(false);

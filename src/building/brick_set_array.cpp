@@ -1,4 +1,5 @@
 #include "building/brick_set_array.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <charconv>
@@ -130,27 +131,31 @@ float BrickSetArray::GetHighestY(const Transform& root) {
 }
 
 void BrickSetArray::SaveProgress() {
-  BrickProgressManager::Save(selectedSet, currentPieceIndex, currentSpawnIndex);
+  BrickProgressManager::Save(GameSession::Current().build.selectedSet,
+                             GameSession::Current().build.currentPieceIndex,
+                             GameSession::Current().build.currentSpawnIndex);
 }
 
 void BrickSetArray::LoadProgress() {
-  BrickProgressManager::Load(selectedSet, currentPieceIndex, currentSpawnIndex);
+  BrickProgressManager::Load(GameSession::Current().build.selectedSet,
+                             GameSession::Current().build.currentPieceIndex,
+                             GameSession::Current().build.currentSpawnIndex);
 }
 
 void BrickSetArray::ResetProgress() {
-  BrickProgressManager::Reset(selectedSet, false);
-  currentSpawnIndex = 0;
-  currentPieceIndex = 0;
+  BrickProgressManager::Reset(GameSession::Current().build.selectedSet, false);
+  GameSession::Current().build.currentSpawnIndex = 0;
+  GameSession::Current().build.currentPieceIndex = 0;
   SaveProgress();
 }
 
 void BrickSetArray::OnCreate() {
-  selectedSet = currentSet;
-  currentSpawnIndex = 0;
-  currentPieceIndex = 0;
+  GameSession::Current().build.selectedSet = currentSet;
+  GameSession::Current().build.currentSpawnIndex = 0;
+  GameSession::Current().build.currentPieceIndex = 0;
   // The flag is taken from the profile as it stands, before the reload below.
-  if (selectedSet)
-    Unlocked = EventSavingSystem::IsSetUnlocked(selectedSet->id);
+  if (GameSession::Current().build.selectedSet)
+    Unlocked = EventSavingSystem::IsSetUnlocked(GameSession::Current().build.selectedSet->id);
   else
     Log::Error("BrickSetArray on '" + gameObject().Name() + "' has no currentSet");
   EventSavingSystem::LoadAll();
@@ -167,8 +172,8 @@ void BrickSetArray::OnFirstFrame() {
   MakeWorkingCopies(bricks);
   BuildAliasGroups(bricks);
   PrintAliasGroups(bricks);
-  if (OnBrickArrayReady.HasSubscribers())
-    OnBrickArrayReady.Raise();
+  if (GameSession::Current().build.OnBrickArrayReady.HasSubscribers())
+    GameSession::Current().build.OnBrickArrayReady.Raise();
 }
 
 std::vector<const GameObject*> BrickSetArray::BuildOrder() {
@@ -223,13 +228,14 @@ std::vector<const GameObject*> BrickSetArray::BuildOrder() {
     order.push_back(h);
     bricks.push_back(h.Get());
   }
-  BrickArr = std::move(order);
+  GameSession::Current().build.BrickArr = std::move(order);
   return bricks;
 }
 
 void BrickSetArray::MakeWorkingCopies(const std::vector<const GameObject*>& bricks) {
   GameObject& root = gameObject();
-  BrickArrLocal.assign(BrickArr.size(), Handle<GameObject>());
+  GameSession::Current().build.BrickArrLocal.assign(GameSession::Current().build.BrickArr.size(),
+                                                    Handle<GameObject>());
 
   Handle<GameObject> container = GameObject::Create(root.Name() + "_Copy");
   container->transform().SetPositionAndRotation(root.transform().Position(),
@@ -242,31 +248,32 @@ void BrickSetArray::MakeWorkingCopies(const std::vector<const GameObject*>& bric
   // so a large model does not pay for thousands of hooks that would be undone at once.
   container->SetActive(false);
   std::vector<Handle<GameObject>> copies = GameObject::CloneEach(bricks, container.Get(), true);
-  for (std::size_t i = 0; i < copies.size() && i < BrickArrLocal.size(); ++i) {
+  for (std::size_t i = 0;
+       i < copies.size() && i < GameSession::Current().build.BrickArrLocal.size(); ++i) {
     GameObject* copy = copies[i].Get();
     if (!copy)
       continue;
     copy->SetActive(false);
-    BrickArrLocal[i] = std::move(copies[i]);
+    GameSession::Current().build.BrickArrLocal[i] = std::move(copies[i]);
   }
   container->SetActive(true);
 }
 
 void BrickSetArray::OnDestroy() {
   Destroy(cleanParent);
-  BrickAliasGroups.clear();
+  GameSession::Current().build.BrickAliasGroups.clear();
 }
 
 void BrickSetArray::BuildAliasGroups() {
   std::vector<const GameObject*> bricks;
-  bricks.reserve(BrickArr.size());
-  for (const auto& brick : BrickArr)
+  bricks.reserve(GameSession::Current().build.BrickArr.size());
+  for (const auto& brick : GameSession::Current().build.BrickArr)
     bricks.push_back(brick.Get());
   BuildAliasGroups(bricks);
 }
 
 void BrickSetArray::BuildAliasGroups(const std::vector<const GameObject*>& bricks) {
-  BrickAliasGroups.clear();
+  GameSession::Current().build.BrickAliasGroups.clear();
   if (bricks.empty())
     return;
 
@@ -328,27 +335,27 @@ void BrickSetArray::BuildAliasGroups(const std::vector<const GameObject*>& brick
   }
 
   for (CandidateGroup& group : groups)
-    BrickAliasGroups.push_back(std::move(group.members));
+    GameSession::Current().build.BrickAliasGroups.push_back(std::move(group.members));
   Log::Info("📦 Alias-группы (≈mesh±3% + material, strict→loose): " +
-            std::to_string(BrickAliasGroups.size()));
+            std::to_string(GameSession::Current().build.BrickAliasGroups.size()));
 }
 
 void BrickSetArray::PrintAliasGroups() {
   std::vector<const GameObject*> bricks;
-  bricks.reserve(BrickArr.size());
-  for (const auto& brick : BrickArr)
+  bricks.reserve(GameSession::Current().build.BrickArr.size());
+  for (const auto& brick : GameSession::Current().build.BrickArr)
     bricks.push_back(brick.Get());
   PrintAliasGroups(bricks);
 }
 
 void BrickSetArray::PrintAliasGroups(const std::vector<const GameObject*>& bricks) {
-  if (BrickAliasGroups.empty()) {
+  if (GameSession::Current().build.BrickAliasGroups.empty()) {
     Log::Info("❗ Нет сгруппированных alias-деталей. Сначала вызови BuildAliasGroups().");
     return;
   }
   std::string line;
-  for (std::size_t g = 0; g < BrickAliasGroups.size(); ++g) {
-    const auto& group = BrickAliasGroups[g];
+  for (std::size_t g = 0; g < GameSession::Current().build.BrickAliasGroups.size(); ++g) {
+    const auto& group = GameSession::Current().build.BrickAliasGroups[g];
     line.clear();
     line += "Group ";
     line += std::to_string(g);
@@ -379,13 +386,15 @@ void BrickSetArray::PrintAliasGroups(const std::vector<const GameObject*>& brick
 
 void BrickSetArray::SplitAliasGroupsByMaterial() {
   std::vector<std::vector<std::int32_t>> split;
-  for (const auto& group : BrickAliasGroups) {
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups) {
     // Materials in the order they were first met, with their members.
     std::vector<std::pair<const Material*, std::vector<std::int32_t>>> byMaterial;
     for (const std::int32_t index : group) {
-      if (index < 0 || static_cast<std::size_t>(index) >= BrickArr.size())
+      if (index < 0 ||
+          static_cast<std::size_t>(index) >= GameSession::Current().build.BrickArr.size())
         continue;
-      const GameObject* brick = BrickArr[static_cast<std::size_t>(index)].Get();
+      const GameObject* brick =
+          GameSession::Current().build.BrickArr[static_cast<std::size_t>(index)].Get();
       if (!brick)
         continue;
       Handle<Renderer> renderer = brick->GetComponent<Renderer>();
@@ -405,9 +414,9 @@ void BrickSetArray::SplitAliasGroupsByMaterial() {
       if (!entry.second.empty())
         split.push_back(std::move(entry.second));
   }
-  BrickAliasGroups = std::move(split);
+  GameSession::Current().build.BrickAliasGroups = std::move(split);
   Log::Info("🎨 Итоговых alias-групп после разделения по материалам: " +
-            std::to_string(BrickAliasGroups.size()));
+            std::to_string(GameSession::Current().build.BrickAliasGroups.size()));
 }
 
 BrickSetArray::MeshAndMaterial BrickSetArray::ExtractPrimaryMeshAndMaterial(const GameObject* go) {

@@ -12,6 +12,7 @@
 #include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/render/bounds.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
@@ -19,9 +20,9 @@ class Material;
 class Mesh;
 
 // Sits on the root of every set's model. When a clone of the model is made it turns the model
-// into the build's shared state: the bricks in building order, a hidden clean working copy of
-// each, and the two indexes; then it announces that they are ready. One model is built at a
-// time, so that state is static.
+// into the build's shared state (the session's `build`): the bricks in building order, a hidden
+// clean working copy of each, and the two indexes; then it announces that they are ready. One
+// model is built at a time.
 class BrickSetArray : public ComponentT<BrickSetArray> {
  public:
   // Mirror of the set's unlocked flag in the profile.
@@ -33,25 +34,11 @@ class BrickSetArray : public ComponentT<BrickSetArray> {
   // Container of the working copies; made before the first frame, destroyed with the component.
   Handle<GameObject> cleanParent;
 
-  // The set of the model clone made last: the one whose progress is saved and loaded.
-  static inline std::shared_ptr<KavoSet> selectedSet;
-  // Next working copy to scatter, and next brick to place (= bricks placed).
-  static inline std::int32_t currentSpawnIndex = 0;
-  static inline std::int32_t currentPieceIndex = 0;
-  // The model's bricks in building order, and their working copies at the same indexes (an
-  // empty handle where the brick is missing).
-  static inline std::vector<Handle<GameObject>> BrickArr;
-  static inline std::vector<Handle<GameObject>> BrickArrLocal;
-  // Raised when the arrays are ready.
-  static inline Event<> OnBrickArrayReady;
-  // Groups of interchangeable bricks, as indexes into BrickArr.
-  static inline std::vector<std::vector<std::int32_t>> BrickAliasGroups;
-
   static SubscriptionId SubscribeOnBrickArrayReady(std::function<void()> handler) {
-    return OnBrickArrayReady.Subscribe(std::move(handler));
+    return GameSession::Current().build.OnBrickArrayReady.Subscribe(std::move(handler));
   }
   static bool UnsubscribeOnBrickArrayReady(SubscriptionId id) {
-    return OnBrickArrayReady.Unsubscribe(id);
+    return GameSession::Current().build.OnBrickArrayReady.Unsubscribe(id);
   }
 
   // Highest world height among the origins of root and of all its active descendants.

@@ -1,4 +1,5 @@
 #include "building/complete_set_hud.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -7,9 +8,10 @@
 namespace kavo {
 
 bool CompleteSetHud::SetIsComplete() {
-  const auto& bricks = BrickSetArray::BrickArr;
+  const auto& bricks = GameSession::Current().build.BrickArr;
   return !bricks.empty() &&
-         static_cast<std::size_t>(std::max(0, BrickSetArray::currentPieceIndex)) >= bricks.size();
+         static_cast<std::size_t>(std::max(0, GameSession::Current().build.currentPieceIndex)) >=
+             bricks.size();
 }
 
 void CompleteSetHud::Apply() {

@@ -95,7 +95,7 @@ void CompletionPanel::OnFrame() {
 }
 
 void CompletionPanel::ShowReward(float share) {
-  const std::shared_ptr<KavoSet>& set = BrickSetArray::selectedSet;
+  const std::shared_ptr<KavoSet>& set = GameSession::Current().build.selectedSet;
   if (!set)
     return;
   // Eased out: quick at first, settling on the amounts paid.
@@ -107,7 +107,7 @@ void CompletionPanel::ShowReward(float share) {
 }
 
 void CompletionPanel::Refresh() {
-  const std::shared_ptr<KavoSet>& set = BrickSetArray::selectedSet;
+  const std::shared_ptr<KavoSet>& set = GameSession::Current().build.selectedSet;
   if (!set) {
     if (GameObject* next = nextSetButton.Get())
       next->SetActive(false);
@@ -143,22 +143,23 @@ void CompletionPanel::TakeNextStep() {
       OpenNextSet();
       return;
     case NextStep::OpenPack:
-      MainMenuManager::TabOnNextLoad = "Packs";
+      GameSession::Current().shell.TabOnNextLoad = "Packs";
       break;
     case NextStep::Shop:
-      MainMenuManager::TabOnNextLoad = "Shop";
+      GameSession::Current().shell.TabOnNextLoad = "Shop";
       break;
   }
   SceneManager::LoadScene(0);
 }
 
 void CompletionPanel::OpenNextSet() {
-  const std::shared_ptr<KavoSet> next = NextSet(sets, BrickSetArray::selectedSet.get());
+  const std::shared_ptr<KavoSet> next =
+      NextSet(sets, GameSession::Current().build.selectedSet.get());
   if (!next) {
     Log::Warning("[Build] there is no next set to open");
     return;
   }
-  BrickConstructorManager::SelectedSet = next;
+  GameSession::Current().build.SelectedSet = next;
   SceneManager::LoadScene(1);
 }
 

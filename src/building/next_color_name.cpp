@@ -1,4 +1,5 @@
 #include "building/next_color_name.h"
+#include "profile/game_session.h"
 
 #include "building/brick_constructor_manager.h"
 #include "platform/render/material.h"
@@ -7,7 +8,7 @@
 namespace kavo {
 
 std::string NextColorName::CurrentColor() {
-  const auto& material = BrickConstructorManager::originalMaterial;
+  const auto& material = GameSession::Current().build.originalMaterial;
   return material ? material->Name() : std::string();
 }
 

@@ -1,4 +1,5 @@
 #include "building/piece.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ void Piece::ActivatePiece() {
   const glm::vec3 releasePos(Input::PointerPosition(), 0.0f);
   if (!(glm::distance(releasePos, pointerDownPos) < TapDistancePixels()))
     return;
-  if (!IsAliasOfCurrent(BrickSetArray::currentPieceIndex, PieceId)) {
+  if (!IsAliasOfCurrent(GameSession::Current().build.currentPieceIndex, PieceId)) {
     RefuseTap();
     return;
   }
@@ -119,13 +120,13 @@ Piece* Piece::NearestMatchOnScreen(glm::vec2 screen, float reachPixels) {
     return nullptr;
   Piece* best = nullptr;
   float bestDistance = reachPixels;
-  for (const Handle<GameObject>& copy : BrickSetArray::BrickArrLocal) {
+  for (const Handle<GameObject>& copy : GameSession::Current().build.BrickArrLocal) {
     GameObject* object = copy.Get();
     if (!object || !object->ActiveInHierarchy())
       continue;
     Piece* piece = object->GetComponent<Piece>().Get();
     if (!piece || piece->isDragging ||
-        !IsAliasOfCurrent(BrickSetArray::currentPieceIndex, piece->PieceId))
+        !IsAliasOfCurrent(GameSession::Current().build.currentPieceIndex, piece->PieceId))
       continue;
     const glm::vec3 p = camera->WorldToScreenPoint(object->transform().Position());
     if (!(p.z > 0.0f))
@@ -153,8 +154,8 @@ void Piece::Place() {
 
 void Piece::RefuseTap() {
   // Nothing is needed any more once the set is complete: no scolding then.
-  if (static_cast<std::size_t>(std::max(0, BrickSetArray::currentPieceIndex)) >=
-      BrickSetArray::BrickArr.size())
+  if (static_cast<std::size_t>(std::max(0, GameSession::Current().build.currentPieceIndex)) >=
+      GameSession::Current().build.BrickArr.size())
     return;
   AudioSystem::_CallSound(kWrongTapSound);
   if (shaking_)
@@ -191,7 +192,7 @@ Routine Piece::Shake() {
 GameObject& Piece::WorkingCopy() {
   // A copy whose mesh sits on a child has its collider and a Piece there: the whole copy leaves
   // the floor, not only the child, so that the count, the hint and auto-build see it go.
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   if (PieceId >= 0 && static_cast<std::size_t>(PieceId) < copies.size())
     if (GameObject* copy = copies[static_cast<std::size_t>(PieceId)].Get())
       if (copy == &gameObject() || gameObject().IsChildOf(*copy))
@@ -215,7 +216,7 @@ void Piece::OnContactBegin(const Contact& contact) {
 }
 
 bool Piece::IsAliasOfCurrent(std::int32_t currentId, std::int32_t testId) {
-  for (const auto& group : BrickSetArray::BrickAliasGroups) {
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups) {
     const bool hasCurrent = std::find(group.begin(), group.end(), currentId) != group.end();
     if (hasCurrent && std::find(group.begin(), group.end(), testId) != group.end())
       return true;

@@ -1,4 +1,5 @@
 #include "building/search_hint_ui.h"
+#include "profile/game_session.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,9 +14,10 @@ namespace {
 
 // The working copy at `index`, or null for an index outside the copies.
 GameObject* CopyAt(std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= BrickSetArray::BrickArrLocal.size())
+  if (index < 0 ||
+      static_cast<std::size_t>(index) >= GameSession::Current().build.BrickArrLocal.size())
     return nullptr;
-  return BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
+  return GameSession::Current().build.BrickArrLocal[static_cast<std::size_t>(index)].Get();
 }
 
 // Puts the marker at a world point and keeps it there through later layouts: inside a parent
@@ -62,7 +64,7 @@ void SearchHintUI::Show(GameObject* targetObject) {
 
   // The first group that holds the requested copy decides: its first member on the floor wins.
   const std::vector<std::int32_t>* group = nullptr;
-  for (const auto& g : BrickSetArray::BrickAliasGroups) {
+  for (const auto& g : GameSession::Current().build.BrickAliasGroups) {
     for (const std::int32_t index : g)
       if (CopyAt(index) == targetObject) {
         group = &g;

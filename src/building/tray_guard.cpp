@@ -1,4 +1,5 @@
 #include "building/tray_guard.h"
+#include "profile/game_session.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ void TrayGuard::OnPhysicsStep() {
   if (!spawn)
     return;
   const glm::vec3 home = spawn->transform().Position();
-  const auto& copies = BrickSetArray::BrickArrLocal;
+  const auto& copies = GameSession::Current().build.BrickArrLocal;
   for (std::size_t i = 0; i < copies.size(); ++i) {
     GameObject* piece = copies[i].Get();
     if (!piece || !piece->ActiveInHierarchy() ||

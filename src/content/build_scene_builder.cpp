@@ -1,4 +1,5 @@
 #include "content/build_scene_builder.h"
+#include "profile/game_session.h"
 
 #include <memory>
 #include <optional>
@@ -60,7 +61,7 @@ void BuildSceneBuilder::Build() {
   const Handle<ObjectRotatorLocal> rotator = rig.rotator;
   const MenuTexts texts = MenuTexts::Load("build");
   const HudBuilder::Hud hud =
-      HudBuilder::Build(scene, rig, texts, BrickConstructorManager::SelectedSet.get());
+      HudBuilder::Build(scene, rig, texts, GameSession::Current().build.SelectedSet.get());
   GameObject* canvasObject = hud.canvasObject.Get();
   GameObject& controls = *hud.controls;
   const Handle<Button> search = hud.search;
@@ -98,8 +99,8 @@ void BuildSceneBuilder::Build() {
   highlight->SetInt("_ZWrite", 0);
   highlight->EnableKeyword("_ALPHABLEND_ON");
   highlight->SetRenderQueue(3000);
-  Options::LightThemeColor = ThemePalette::Get().light.background;
-  Options::DarkThemeColor = ThemePalette::Get().dark.background;
+  GameSession::Current().options.LightThemeColor = ThemePalette::Get().light.background;
+  GameSession::Current().options.DarkThemeColor = ThemePalette::Get().dark.background;
 
   // The advertising front starts the ad service with the game's key (the banner of the build).
   AdFrontBuilder::Build();

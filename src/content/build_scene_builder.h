@@ -9,7 +9,7 @@ namespace kavo {
 // completion overlay (CompletionOverlayBuilder). It then wires them into the controller (the
 // sections "controller" and "highlight"), adds the search hint, the restart question, the
 // auto-build buttons and the audio and particle services. Builds the set in
-// BrickConstructorManager::SelectedSet.
+// the session's build.SelectedSet.
 class BuildSceneBuilder {
  public:
   static void Build();

@@ -1,4 +1,5 @@
 #include "content/debug_window_builder.h"
+#include "profile/game_session.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ void ReadCount(const json& table, const char* key, std::int32_t& out) {
 
 std::shared_ptr<StoreBundle> FindBundle(const std::string& id) {
   EconomyTables::Shop shop;
-  EconomyTables::LoadShop(shop, Options::Language);
+  EconomyTables::LoadShop(shop, GameSession::Current().options.Language);
   for (const auto* section : {&shop.popular, &shop.sets, &shop.packs, &shop.coins})
     for (const auto& bundle : *section)
       if (bundle && bundle->bundleId == id)

@@ -1,4 +1,5 @@
 #include "content/scripted_player.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include "building/brick_constructor_manager.h"
@@ -27,9 +28,10 @@ Camera* PieceCamera() {
 
 // The main colour of a brick of the model (transparent black when it has none).
 glm::vec4 ColourOf(int index) {
-  if (index < 0 || index >= static_cast<int>(BrickSetArray::BrickArr.size()))
+  if (index < 0 || index >= static_cast<int>(GameSession::Current().build.BrickArr.size()))
     return glm::vec4(0.0f);
-  const GameObject* brick = BrickSetArray::BrickArr[static_cast<std::size_t>(index)].Get();
+  const GameObject* brick =
+      GameSession::Current().build.BrickArr[static_cast<std::size_t>(index)].Get();
   if (!brick)
     return glm::vec4(0.0f);
   Handle<MeshRenderer> renderer = brick->GetComponentInChildren<MeshRenderer>(true);
@@ -43,11 +45,12 @@ void ScriptedPlayer::CountFloor(const std::vector<int>& candidates, int& onFloor
                                 int& alike) const {
   onFloor = 0;
   alike = 0;
-  const int current = BrickSetArray::currentPieceIndex;
+  const int current = GameSession::Current().build.currentPieceIndex;
   const glm::vec4 wanted = ColourOf(current);
-  const int copies = static_cast<int>(BrickSetArray::BrickArrLocal.size());
+  const int copies = static_cast<int>(GameSession::Current().build.BrickArrLocal.size());
   for (int i = std::max(0, current); i < copies; ++i) {
-    const GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(i)].Get();
+    const GameObject* piece =
+        GameSession::Current().build.BrickArrLocal[static_cast<std::size_t>(i)].Get();
     if (!piece || !piece->ActiveInHierarchy() || !OnTheFloor(*piece))
       continue;
     ++onFloor;
@@ -79,10 +82,10 @@ bool ScriptedPlayer::Ready(bool haveTarget) {
 }
 
 std::vector<int> ScriptedPlayer::Candidates() {
-  const int current = BrickSetArray::currentPieceIndex;
-  const int copies = static_cast<int>(BrickSetArray::BrickArrLocal.size());
+  const int current = GameSession::Current().build.currentPieceIndex;
+  const int copies = static_cast<int>(GameSession::Current().build.BrickArrLocal.size());
   std::vector<int> out;
-  for (const auto& group : BrickSetArray::BrickAliasGroups) {
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups) {
     bool mine = false;
     for (int i : group)
       mine = mine || i == current;
@@ -118,12 +121,12 @@ bool ScriptedPlayer::OnTheFloor(const GameObject& piece) {
 }
 
 void ScriptedPlayer::Step() {
-  const auto& bricks = BrickSetArray::BrickArr;
+  const auto& bricks = GameSession::Current().build.BrickArr;
   if (bricks.empty())
     return;  // the model is not ready yet
   if (startIndex_ < 0)
-    startIndex_ = BrickSetArray::currentPieceIndex;
-  if (BrickSetArray::currentPieceIndex >= static_cast<int>(bricks.size())) {
+    startIndex_ = GameSession::Current().build.currentPieceIndex;
+  if (GameSession::Current().build.currentPieceIndex >= static_cast<int>(bricks.size())) {
     Input::ScriptPointer(pointer_, false);
     done_ = true;
     return;
@@ -154,9 +157,9 @@ void ScriptedPlayer::Step() {
       break;
   }
   Input::ScriptPointer(pointer_, false);
-  if (BrickSetArray::currentPieceIndex != lookingFor_) {
+  if (GameSession::Current().build.currentPieceIndex != lookingFor_) {
     // The last brick went in: the look for the next one begins.
-    lookingFor_ = BrickSetArray::currentPieceIndex;
+    lookingFor_ = GameSession::Current().build.currentPieceIndex;
     lookStart_ = Time::TimeSinceStartExact();
     dueAt_ = -1.0;
   }
@@ -168,7 +171,8 @@ void ScriptedPlayer::Step() {
   bool covered = false;
   glm::vec2 coveredAt(0.0f);
   for (int index : Candidates()) {
-    GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
+    GameObject* piece =
+        GameSession::Current().build.BrickArrLocal[static_cast<std::size_t>(index)].Get();
     if (!piece || !piece->ActiveInHierarchy() || !OnTheFloor(*piece))
       continue;
     const glm::vec3 screen = camera->WorldToScreenPoint(piece->transform().Position());

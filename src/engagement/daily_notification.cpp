@@ -1,4 +1,5 @@
 #include "engagement/daily_notification.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -17,15 +18,15 @@ void DailyNotification::OnEnable() {
   NotificationManager::RequestPermission();
   ScheduleWeeklyNotifications();
   Handle<DailyNotification> self(this);
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (DailyNotification* reminders = self.Get())
       reminders->RetextPendingReminders();
   });
 }
 
 void DailyNotification::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 
@@ -33,8 +34,8 @@ std::int64_t DailyNotification::LanguageEntry() const {
   const std::size_t common = std::min(notificationTitle.size(), notificationText.size());
   if (common == 0)
     return -1;
-  return std::clamp(static_cast<std::int64_t>(Options::Language), std::int64_t{0},
-                    static_cast<std::int64_t>(common) - 1);
+  return std::clamp(static_cast<std::int64_t>(GameSession::Current().options.Language),
+                    std::int64_t{0}, static_cast<std::int64_t>(common) - 1);
 }
 
 void DailyNotification::RetextPendingReminders() {
@@ -69,7 +70,8 @@ void DailyNotification::RetextPendingReminders() {
     }
     service->Schedule(s.notification);
   }
-  Log::Info("Напоминания переведены на язык " + std::to_string(Options::Language) + ": " +
+  Log::Info("Напоминания переведены на язык " +
+            std::to_string(GameSession::Current().options.Language) + ": " +
             std::to_string(retexted));
 }
 

@@ -31,7 +31,7 @@ bool GeneratedForToday(const std::string& lastGeneration, const DateTime& now) {
 DailyQuestManager* DailyQuestManager::Instance() {
   if (DailyQuestManager* live = instance_.Get())
     return live;
-  return carriedOn_.get();
+  return static_cast<DailyQuestManager*>(GameSession::Current().carriedQuestManager.get());
 }
 
 void DailyQuestManager::OnCreate() {
@@ -40,14 +40,14 @@ void DailyQuestManager::OnCreate() {
     return;
   }
   instance_ = Handle<DailyQuestManager>(this);
-  carriedOn_.reset();
+  GameSession::Current().carriedQuestManager.reset();
 }
 
 void DailyQuestManager::OnDestroy() {
   // The build scene and the packs still count after the menu is unloaded: a copy without an
   // object keeps the pools (the templates live on) and works on the preference store.
   if (instance_.Get() == this)
-    carriedOn_ = std::make_shared<DailyQuestManager>(*this);
+    GameSession::Current().carriedQuestManager = std::make_shared<DailyQuestManager>(*this);
 }
 
 void DailyQuestManager::GenerateOrRestoreQuests() {
@@ -122,7 +122,7 @@ void DailyQuestManager::GenerateQuestSlots() {
   if (container)
     for (int i = 0; i < container->ChildCount(); ++i)
       GameObject::Destroy(container->Child(i));
-  activeSlots.clear();
+  GameSession::Current().activeSlots.clear();
   if (!container) {
     // The manager that carries on after the menu has no rows to show.
     if (instance_.Get() == this)
@@ -139,13 +139,13 @@ void DailyQuestManager::GenerateQuestSlots() {
     Handle<QuestSlot> slot = row->GetComponent<QuestSlot>();
     if (!slot)
       continue;
-    activeSlots.push_back(slot);
+    GameSession::Current().activeSlots.push_back(slot);
     slot->UpdateProgress();
   }
 }
 
 QuestSlot* DailyQuestManager::FindActiveSlot(const std::string& id) {
-  for (const auto& handle : activeSlots)
+  for (const auto& handle : GameSession::Current().activeSlots)
     if (QuestSlot* slot = handle.Get(); slot && slot->id == id)
       return slot;
   return nullptr;
@@ -187,12 +187,6 @@ void DailyQuestManager::UpdateSpecial(const std::string& questId) {
     return;
   PreferenceStore::SetInt(questId, 1);
   row->UpdateProgress();
-}
-
-void DailyQuestManager::ResetStaticState() {
-  instance_ = {};
-  carriedOn_.reset();
-  activeSlots.clear();
 }
 
 }  // namespace kavo

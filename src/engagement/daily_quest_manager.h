@@ -37,8 +37,7 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   std::vector<Handle<QuestSlot>> packsQuests;
   std::vector<Handle<QuestSlot>> specialQuests;
 
-  // The rows shown now, in the order of the day's ids.
-  static inline std::vector<Handle<QuestSlot>> activeSlots;
+  // The rows shown now, in the order of the day's ids, are the session's `activeSlots`.
 
   // The registered manager (or what carries on after the menu is gone), or null when no
   // manager was created in this run.
@@ -67,8 +66,6 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   template <class T>
   static void Shuffle(std::vector<T>& list);
 
-  static void ResetStaticState();
-
  private:
   void AddUniqueQuests(Profile& profile, const std::vector<Handle<QuestSlot>>& quests);
   static std::vector<QuestSlot*> GetNonUniqueQuests(const std::vector<Handle<QuestSlot>>& quests);
@@ -77,7 +74,6 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   static QuestSlot* FindActiveSlot(const std::string& id);
 
   static inline Handle<DailyQuestManager> instance_;
-  static inline std::shared_ptr<DailyQuestManager> carriedOn_;
 };
 
 template <class T>

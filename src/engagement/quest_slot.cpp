@@ -50,8 +50,8 @@ void QuestSlot::SetClaimInteractable(bool value) {
 }
 
 void QuestSlot::Setup() {
-  const int language =
-      std::clamp(Options::Language, 0, static_cast<int>(titleVariations.size()) - 1);
+  const int language = std::clamp(GameSession::Current().options.Language, 0,
+                                  static_cast<int>(titleVariations.size()) - 1);
   title = titleVariations[static_cast<std::size_t>(language)];
   ReadState();
   if (StyledText* text = titleText.Get())

@@ -18,14 +18,14 @@ namespace kavo {
 void WeeklyRewardManager::OnEnable() {
   // The day word follows the interface language.
   Handle<WeeklyRewardManager> self(this);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (WeeklyRewardManager* manager = self.Get())
       manager->InitWeeklyRewardSlots();
   });
 }
 
 void WeeklyRewardManager::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 
@@ -71,7 +71,8 @@ void WeeklyRewardManager::ShowComeBack() {
   if (!locked)
     return;
   const DateTime next = claimed.AddDays(1);
-  const auto language = static_cast<std::size_t>(std::clamp(Options::Language, 0, 5));
+  const auto language =
+      static_cast<std::size_t>(std::clamp(GameSession::Current().options.Language, 0, 5));
   std::string text = comeBackFormat[language];
   if (text.empty())
     text = "{d}.{m}.{y}";

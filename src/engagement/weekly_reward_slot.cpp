@@ -1,4 +1,5 @@
 #include "engagement/weekly_reward_slot.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -36,8 +37,8 @@ void WeeklyRewardSlot::SetData(std::shared_ptr<const Sprite> icon, std::int32_t 
     text->text = description;
     const auto names = KindText.find(description);
     if (names != KindText.end()) {
-      const int language =
-          std::clamp(Options::Language, 0, static_cast<int>(names->second.size()) - 1);
+      const int language = std::clamp(GameSession::Current().options.Language, 0,
+                                      static_cast<int>(names->second.size()) - 1);
       if (!names->second[static_cast<std::size_t>(language)].empty())
         text->text = names->second[static_cast<std::size_t>(language)];
     }
@@ -48,7 +49,8 @@ void WeeklyRewardSlot::SetDayNumber(std::int32_t dayIndex) {
   StyledText* text = dayText.Get();
   if (!text)
     return;
-  const int language = std::clamp(Options::Language, 0, static_cast<int>(FieldText.size()) - 1);
+  const int language = std::clamp(GameSession::Current().options.Language, 0,
+                                  static_cast<int>(FieldText.size()) - 1);
   text->text = FieldText[static_cast<std::size_t>(language)] + " " + std::to_string(dayIndex + 1);
 }
 

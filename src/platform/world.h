@@ -92,12 +92,15 @@ class World {
   template <class T>
   T& State() {
     static_assert(std::is_base_of_v<WorldState, T>, "a world's state derives from WorldState");
-    if (!state_)
+    // One tag per state type: the check on every call is a pointer comparison.
+    static const char tag = 0;
+    if (!state_) {
       state_ = std::make_unique<T>();
-    T* typed = dynamic_cast<T*>(state_.get());
-    if (!typed)
+      stateTag_ = &tag;
+    }
+    if (stateTag_ != &tag)
       throw std::logic_error("the world holds a game state of another type");
-    return *typed;
+    return static_cast<T&>(*state_);
   }
   bool HasState() const { return state_ != nullptr; }
 
@@ -192,6 +195,7 @@ class World {
 
   // Declared first so that it goes last: objects still reach it while they are torn down.
   std::unique_ptr<WorldState> state_;
+  const char* stateTag_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> frameList_, lateList_, physicsList_, guiList_;

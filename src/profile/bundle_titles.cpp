@@ -1,4 +1,5 @@
 #include "profile/bundle_titles.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace kavo {
 void BundleTitles::OnEnable() {
   if (subscription_ == 0) {
     Handle<BundleTitles> self(this);
-    subscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    subscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
       if (BundleTitles* titles = self.Get())
         titles->Apply();
     });
@@ -20,7 +21,7 @@ void BundleTitles::OnEnable() {
 }
 
 void BundleTitles::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(subscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
@@ -29,7 +30,8 @@ void BundleTitles::Apply() {
     if (!names.bundle || names.byLanguage.empty())
       continue;
     const auto last = static_cast<std::int32_t>(names.byLanguage.size()) - 1;
-    const std::int32_t k = std::clamp(Options::Language, std::int32_t{0}, last);
+    const std::int32_t k =
+        std::clamp(GameSession::Current().options.Language, std::int32_t{0}, last);
     names.bundle->displayName = names.byLanguage[static_cast<std::size_t>(k)];
   }
   for (const Handle<ShopSlot>& slot : slots) {
@@ -41,7 +43,7 @@ void BundleTitles::Apply() {
     if (!ShopManager::CanSell(*s->SlotBundle) && !unavailable.empty())
       if (StyledText* price = s->PriceField.Get())
         price->text = unavailable[static_cast<std::size_t>(
-            std::clamp(Options::Language, std::int32_t{0},
+            std::clamp(GameSession::Current().options.Language, std::int32_t{0},
                        static_cast<std::int32_t>(unavailable.size()) - 1))];
   }
 }

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "building/build_state.h"
+#include "platform/component.h"
 #include "platform/event.h"
+#include "platform/object.h"
 #include "platform/world_state.h"
 #include "profile/game_session.h"
 #include "profile/profile.h"
+#include "profile/reward.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
 
 namespace kavo {
 
+class QuestSlot;
 class World;
 
 // One game: the player profile and the run's state, owned by the engine's world (a new world is
@@ -55,6 +64,24 @@ class GameSession : public WorldState {
   Event<> OnGamePassUpdate;
   // Once per committed edit, after the counters' events.
   Event<> OnProfileChanged;
+  // A pack was opened; with what came out (`PacksManager::OnPackOpened` in the first design).
+  Event<const std::shared_ptr<Reward>&> OnPackOpened;
+
+  // The run's build state (`BrickSetArray`'s, `BrickConstructorManager`'s and `BrickCatalog`'s
+  // statics in the first design: `BrickSetArray::currentPieceIndex` is `session.build.
+  // currentPieceIndex`) and the player's settings (`Options`'s: `Options::DarkTheme` is
+  // `session.options.DarkTheme`). Both change in place: the build's progress is kept by its
+  // progress files, the settings by the preference store.
+  BuildState build;
+  Settings options;
+  // The menu's, the logo's, the languages' and the sound's run state (`MainMenuManager::ShowBox`
+  // is `session.shell.ShowBox`, and so on for `LogoAppearance`, `LanguageManager` and
+  // `AudioSystem`).
+  ShellState shell;
+  // The day's quests (`DailyQuestManager::activeSlots` is `session.activeSlots`): the rows the
+  // menu shows, and the manager carried on while the menu is unloaded (a `DailyQuestManager`).
+  std::vector<Handle<QuestSlot>> activeSlots;
+  std::shared_ptr<Component> carriedQuestManager;
 
  private:
   // Tests set up the profile they start from directly, without a save.

@@ -247,7 +247,7 @@ bool PacksManager::Grant(const std::shared_ptr<Reward>& reward) {
     return false;
   if (DailyQuestManager* quests = DailyQuestManager::Instance())
     quests->UpdatePacks();
-  OnPackOpened.Raise(reward);
+  GameSession::Current().OnPackOpened.Raise(reward);
   Log::Info("🎁 Пак открыт. Выдана награда: " + RewardTypeName(reward->type));
   RewardBoxFront = reward->RewardBoxFront;
   RewardBoxBack = reward->RewardBoxBack;

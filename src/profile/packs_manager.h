@@ -36,7 +36,7 @@ class PacksManager : public ComponentT<PacksManager> {
   Handle<Animator> MysteryBoxAnimator;
   Handle<Button> OpenButton;
   Handle<RewardList> rewardList;
-  static inline Event<const std::shared_ptr<Reward>&> OnPackOpened;
+  // The opening event is the session's `OnPackOpened`.
   std::shared_ptr<Material> MysteryBoxBack;
   std::shared_ptr<Material> MysteryBoxFront;
   std::shared_ptr<Material> RewardBoxBack;
@@ -89,8 +89,6 @@ class PacksManager : public ComponentT<PacksManager> {
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnDestroy() override;
-
-  static void ResetStaticState() { OnPackOpened.Clear(); }
 
  private:
   // One pack reward by chance, or null (logged).

@@ -14,7 +14,7 @@ void RankingFields::WriteLevelLine() {
   Text* label = LevelText.Get();
   if (!label)
     return;
-  const int language = std::clamp<int>(Options::Language, 0, 5);
+  const int language = std::clamp<int>(GameSession::Current().options.Language, 0, 5);
   label->text = FieldText[static_cast<std::size_t>(language)] + " " +
                 std::to_string(GameSession::Current().profile().GamePassLevel);
 }

@@ -1,4 +1,5 @@
 #include "shell/ad_manager.h"
+#include "profile/game_session.h"
 
 #include "platform/log.h"
 #include "platform/services/ad_service.h"
@@ -45,7 +46,7 @@ void AdManager::OnFirstFrame() {
 
 AdService::CardTexts AdManager::CardTextsFor(const std::string& placement) {
   AdService::CardTexts out;
-  const int language = Options::Language;
+  const int language = GameSession::Current().options.Language;
   auto pick = [language](const std::string& key, std::string& text) {
     auto it = cardTexts.find(key);
     if (it == cardTexts.end())

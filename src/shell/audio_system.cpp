@@ -1,4 +1,5 @@
 #include "shell/audio_system.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,40 +19,43 @@ std::string AudioSystem::FloatText(float value) {
 }
 
 AudioSource* AudioSystem::SourceAt(std::size_t index) {
-  if (!instance || index >= audiosources.size())
+  if (!GameSession::Current().shell.instance ||
+      index >= GameSession::Current().shell.audiosources.size())
     return nullptr;
-  return audiosources[index].Get();
+  return GameSession::Current().shell.audiosources[index].Get();
 }
 
 void AudioSystem::OnCreate() {
-  if (instance && instance.Get() != this) {
+  if (GameSession::Current().shell.instance &&
+      GameSession::Current().shell.instance.Get() != this) {
     GameObject::Destroy(&gameObject());
     return;
   }
-  instance = Handle<AudioSystem>(this);
+  GameSession::Current().shell.instance = Handle<AudioSystem>(this);
   GameObject::KeepAcrossLoads(&gameObject());
-  _Mass = Mass;
+  GameSession::Current().shell._Mass = Mass;
   for (int i = 0; i < channels; ++i) {
     auto source = gameObject().AddComponent<AudioSource>();
     source->playOnAwake = false;
   }
-  audiosources = gameObject().GetComponents<AudioSource>();
-  if (audiosources.size() >= 3) {
-    audiosources[0]->SetPriority(0);
-    audiosources[1]->SetPriority(128);
-    audiosources[2]->SetPriority(128);
+  GameSession::Current().shell.audiosources = gameObject().GetComponents<AudioSource>();
+  if (GameSession::Current().shell.audiosources.size() >= 3) {
+    GameSession::Current().shell.audiosources[0]->SetPriority(0);
+    GameSession::Current().shell.audiosources[1]->SetPriority(128);
+    GameSession::Current().shell.audiosources[2]->SetPriority(128);
   }
 }
 
 void AudioSystem::_CallSound(std::int32_t index) {
-  if (!enabled1)
+  if (!GameSession::Current().shell.enabled1)
     return;
   const float now = Time::TimeSinceStart();
-  if (auto it = lastPlayedTimes.find(index);
-      it != lastPlayedTimes.end() && now - it->second < kSoundRepeatSeconds)
+  if (auto it = GameSession::Current().shell.lastPlayedTimes.find(index);
+      it != GameSession::Current().shell.lastPlayedTimes.end() &&
+      now - it->second < kSoundRepeatSeconds)
     return;
   AudioSource* source = SourceAt(1);
-  AudioMass* mass = _Mass.Get();
+  AudioMass* mass = GameSession::Current().shell._Mass.Get();
   if (!source || !mass)
     return;  // no audio system in this run: silence
   if (index < 0 || static_cast<std::size_t>(index) >= mass->Soundmass.size() ||
@@ -60,17 +64,17 @@ void AudioSystem::_CallSound(std::int32_t index) {
     return;
   }
   source->PlayOneShot(mass->Soundmass[static_cast<std::size_t>(index)],
-                      Options::SoundVolume / 100.0f);
-  lastPlayedTimes[index] = now;
+                      GameSession::Current().options.SoundVolume / 100.0f);
+  GameSession::Current().shell.lastPlayedTimes[index] = now;
 }
 
 bool AudioSystem::_CallMusic(std::int32_t index, float /*volume*/, float StartWith, float speed) {
-  if (index == indexMusicNow)
+  if (index == GameSession::Current().shell.indexMusicNow)
     return false;
-  if (!enabled1)
+  if (!GameSession::Current().shell.enabled1)
     return false;
   AudioSource* source = SourceAt(0);
-  AudioMass* mass = _Mass.Get();
+  AudioMass* mass = GameSession::Current().shell._Mass.Get();
   if (!source || !mass)
     return false;
   if (index < 0 || static_cast<std::size_t>(index) >= mass->Audiomass.size() ||
@@ -78,16 +82,16 @@ bool AudioSystem::_CallMusic(std::int32_t index, float /*volume*/, float StartWi
     Log::Warning("[AudioSystem] no music clip at index " + std::to_string(index));
     return false;
   }
-  PrevMusic = index;
-  ThisMusic = index;
+  GameSession::Current().shell.PrevMusic = index;
+  GameSession::Current().shell.ThisMusic = index;
   source->clip = mass->Audiomass[static_cast<std::size_t>(index)];
   source->playOnAwake = false;
   source->SetLoop(loop);
   source->SetPitch(speed);
   source->Play();
-  source->SetVolume(Options::MusicVolume / 100.0f);
+  source->SetVolume(GameSession::Current().options.MusicVolume / 100.0f);
   source->SetTime(StartWith);
-  indexMusicNow = index;
+  GameSession::Current().shell.indexMusicNow = index;
   return true;
 }
 
@@ -96,18 +100,18 @@ void AudioSystem::_StopMusic() {
   if (!source)
     return;
   source->Stop();
-  indexMusicNow = -1;
+  GameSession::Current().shell.indexMusicNow = -1;
 }
 
 void AudioSystem::_ResumeMusic() {
-  _CallMusic(ThisMusic, 0.0f, 0.0f, 1.0f);
+  _CallMusic(GameSession::Current().shell.ThisMusic, 0.0f, 0.0f, 1.0f);
 }
 
 void AudioSystem::_UpdateVolumeFromOptions() {
   if (!GameObject::Find("AudioSystem"))
     return;
-  const float music = Options::MusicVolume / 100.0f;
-  const float sound = Options::SoundVolume / 100.0f;
+  const float music = GameSession::Current().options.MusicVolume / 100.0f;
+  const float sound = GameSession::Current().options.SoundVolume / 100.0f;
   Log::Info("[AudioSystem] music volume " + FloatText(music) + ", sound volume " +
             FloatText(sound));
   if (AudioSource* s = SourceAt(0))
@@ -135,7 +139,7 @@ Routine AudioSystem::timer(float nv, std::int32_t s) {
   nv = std::clamp(nv, 0.0f, 1.0f);
   if (!SourceAt(static_cast<std::size_t>(s)))
     co_return;
-  Handle<AudioSource> src = audiosources[static_cast<std::size_t>(s)];
+  Handle<AudioSource> src = GameSession::Current().shell.audiosources[static_cast<std::size_t>(s)];
   float v = src->Volume();
   if (v < nv) {
     while (v < nv) {
@@ -154,18 +158,6 @@ Routine AudioSystem::timer(float nv, std::int32_t s) {
       v -= 0.01f;
     }
   }
-}
-
-void AudioSystem::ResetStaticState() {
-  _Mass = {};
-  audiosources.clear();
-  enabled1 = true;
-  PrevMusic = -1;
-  ThisMusic = -1;
-  indexMusicNow = -1;
-  pausedMusicindex = 0;
-  instance = {};
-  lastPlayedTimes.clear();
 }
 
 }  // namespace kavo

@@ -28,17 +28,8 @@ class AudioSystem : public ComponentT<AudioSystem> {
   Handle<GameObject> sameObjects;
   Handle<AudioSource> PlayerAudioSource;
 
-  static inline Handle<AudioMass> _Mass;
-  // 0 plays music, 1 plays sounds, 2 follows the sound volume.
-  static inline std::vector<Handle<AudioSource>> audiosources;
-  static inline bool enabled1 = true;
-  static inline std::int32_t PrevMusic = -1;
-  static inline std::int32_t ThisMusic = -1;
-  static inline std::int32_t indexMusicNow = -1;
-  static inline std::int32_t pausedMusicindex = 0;
-  static inline Handle<AudioSystem> instance;
-  // Game time at which each sound index last started.
-  static inline std::map<std::int32_t, float> lastPlayedTimes;
+  // The live system, its sources and what plays are the session's (`shell.instance`,
+  // `shell.audiosources`, `shell.indexMusicNow`, ...).
 
   static void _CallSound(std::int32_t index);
   void CallSound(std::int32_t index) { _CallSound(index); }
@@ -59,7 +50,6 @@ class AudioSystem : public ComponentT<AudioSystem> {
   void OnCreate() override;
 
   // Back to the first values, as at the start of a run (tests).
-  static void ResetStaticState();
 
   // A float the way the log shows numbers: the shortest text that reads back the same value.
   static std::string FloatText(float value);

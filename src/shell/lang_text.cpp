@@ -1,4 +1,5 @@
 #include "shell/lang_text.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ void LangText::OnCreate() {
 void LangText::OnEnable() {
   if (subscription_ == 0) {
     Handle<LangText> self(this);
-    subscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+    subscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
       if (LangText* text = self.Get())
         text->Refresh();
     });
@@ -30,7 +31,7 @@ void LangText::OnEnable() {
 }
 
 void LangText::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(subscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
@@ -38,7 +39,7 @@ void LangText::Refresh() {
   if (VariantsOfWords.empty())
     return;  // nothing to show: the label keeps its text
   const auto last = static_cast<std::int32_t>(VariantsOfWords.size()) - 1;
-  const std::int32_t k = std::clamp(Options::Language, std::int32_t{0}, last);
+  const std::int32_t k = std::clamp(GameSession::Current().options.Language, std::int32_t{0}, last);
   const std::string& text = VariantsOfWords[static_cast<std::size_t>(k)];
   if (Text* label = plain_.Get())
     label->text = text;

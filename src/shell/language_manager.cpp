@@ -1,4 +1,5 @@
 #include "shell/language_manager.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -10,20 +11,20 @@ namespace kavo {
 
 void LanguageManager::SetLanguage(std::int32_t index) {
   index = std::clamp(index, std::int32_t{0}, kCount - 1);
-  Options::Language = index;
+  GameSession::Current().options.Language = index;
   PreferenceStore::SetInt(Options::LanguageKey, index);
   PreferenceStore::Save();
-  OnLanguageChanged.Raise();
+  GameSession::Current().shell.OnLanguageChanged.Raise();
 }
 
 void LanguageManager::EnsureLanguage() {
   if (PreferenceStore::HasKey(Options::LanguageKey)) {
-    Options::Language = PreferenceStore::GetInt(Options::LanguageKey, 0);
+    GameSession::Current().options.Language = PreferenceStore::GetInt(Options::LanguageKey, 0);
     return;
   }
   const SystemLanguage system = Application::SystemLanguage();
   const std::int32_t index = GetIndexFor(system);
-  Options::Language = index;
+  GameSession::Current().options.Language = index;
   Options::ChangeLang();
   Log::Info("[LanguageManager] First run: " + Application::SystemLanguageEnglishName() + " -> " +
             std::to_string(index) + " (" + Codes[static_cast<std::size_t>(index)] + ")");
@@ -50,7 +51,8 @@ std::string LanguageManager::Pick(const std::vector<std::string>& variants) {
   if (variants.empty())
     return {};
   const auto last = static_cast<std::int32_t>(variants.size()) - 1;
-  return variants[static_cast<std::size_t>(std::clamp(Options::Language, 0, last))];
+  return variants[static_cast<std::size_t>(
+      std::clamp(GameSession::Current().options.Language, 0, last))];
 }
 
 }  // namespace kavo

@@ -18,8 +18,7 @@ class LanguageManager {
   // Index 0 English, 1 Russian, 2 Spanish, 3 Portuguese, 4 French, 5 German.
   static constexpr std::array<const char*, kCount> Codes = {"EN", "RU", "ES", "PT", "FR", "DE"};
 
-  // Raised after every SetLanguage.
-  static inline Event<> OnLanguageChanged;
+  // The event raised after every SetLanguage is the session's `shell.OnLanguageChanged`.
 
   // Clamps to 0..5, stores the language (flushed to disk) and raises OnLanguageChanged.
   static void SetLanguage(std::int32_t index);
@@ -30,8 +29,6 @@ class LanguageManager {
   // The text of the interface language among six (or fewer: the last one stands in; empty for
   // none).
   static std::string Pick(const std::vector<std::string>& variants);
-
-  static void ResetStaticState() { OnLanguageChanged.Clear(); }
 };
 
 }  // namespace kavo

@@ -1,4 +1,5 @@
 #include "shell/logo_appearance.h"
+#include "profile/game_session.h"
 
 #include "platform/time.h"
 #include "shell/audio_system.h"
@@ -6,7 +7,7 @@
 namespace kavo {
 
 void LogoAppearance::OnFirstFrame() {
-  if (HasBeenShown) {
+  if (GameSession::Current().shell.HasBeenShown) {
     GameObject::Destroy(&gameObject());
     return;
   }
@@ -17,7 +18,7 @@ void LogoAppearance::OnFirstFrame() {
   if (Text* text = Text1.Get())
     text->color = {1, 1, 1, 0};
   StartRoutine(ShowLogo());
-  HasBeenShown = true;
+  GameSession::Current().shell.HasBeenShown = true;
 }
 
 void LogoAppearance::SetForeground(float alpha) {
@@ -29,7 +30,7 @@ void LogoAppearance::SetForeground(float alpha) {
 
 Routine LogoAppearance::ShowLogo() {
   AudioSystem::_CallSound(sound_id);  // a sound that cannot play leaves the logo as it is
-  while (!AttentionNext)
+  while (!GameSession::Current().shell.AttentionNext)
     co_await WaitSeconds{0.3f};
   float b = 0.0f;
   while (b < 1.0f) {

@@ -8,6 +8,7 @@
 #include "platform/routine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
@@ -17,20 +18,14 @@ namespace kavo {
 class LogoAppearance : public ComponentT<LogoAppearance> {
  public:
   std::int32_t sound_id = 0;
-  static inline bool AttentionNext = true;
   Handle<GameObject> Attention;
   Handle<Image> BacgkgroundImage;
   Handle<Image> Logo1;
   Handle<Text> Text1;
-  static inline bool HasBeenShown = false;
 
   void OnFirstFrame() override;
-  static void AttentionEnd() { AttentionNext = true; }
-
-  static void ResetStaticState() {
-    AttentionNext = true;
-    HasBeenShown = false;
-  }
+  // Whether the logo has been shown in this game is the session's `shell.HasBeenShown`.
+  static void AttentionEnd() { GameSession::Current().shell.AttentionNext = true; }
 
  private:
   Routine ShowLogo();

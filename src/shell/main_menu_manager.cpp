@@ -1,4 +1,5 @@
 #include "shell/main_menu_manager.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,8 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnFirstFrame() {
-  AudioSystem::_CallMusic(MusicTracks::kMenu, Options::MusicVolume, 0.0f, 1.0f);
+  AudioSystem::_CallMusic(MusicTracks::kMenu, GameSession::Current().options.MusicVolume, 0.0f,
+                          1.0f);
   AdManager::HideBanner();
   RenderTheme();
 }
@@ -85,7 +87,7 @@ void MainMenuManager::EnsureSelectionInCatalog() {
   Log::Warning("[MainMenuManager] the selected set " + std::to_string(cat.SelectedSetId) +
                " is not in the catalog; showing set " + std::to_string(first));
   cat.SelectedSetId = first;
-  BrickCatalog::SelectedId = first;
+  GameSession::Current().build.SelectedId = first;
 }
 
 void MainMenuManager::LogShownSet() const {
@@ -125,20 +127,20 @@ void MainMenuManager::OnEnable() {
   if (languageSubscription_ != 0)
     return;
   Handle<MainMenuManager> self(this);
-  languageSubscription_ = LanguageManager::OnLanguageChanged.Subscribe([self] {
+  languageSubscription_ = GameSession::Current().shell.OnLanguageChanged.Subscribe([self] {
     if (MainMenuManager* menu = self.Get())
       menu->RenderName();
   });
 }
 
 void MainMenuManager::OnDisable() {
-  LanguageManager::OnLanguageChanged.Unsubscribe(languageSubscription_);
+  GameSession::Current().shell.OnLanguageChanged.Unsubscribe(languageSubscription_);
   languageSubscription_ = 0;
 }
 
 void MainMenuManager::RenderName() {
   if (Text* name = SetNameField.Get(); name && currentSet)
-    name->text = currentSet->DisplayName(Options::Language);
+    name->text = currentSet->DisplayName(GameSession::Current().options.Language);
 }
 
 void MainMenuManager::RenderTexts() {
@@ -171,11 +173,11 @@ void MainMenuManager::ShowCurrentCollectionSet() {
   ShowLockedItem(false);
   const bool complete = currentSet->currentPieces >= currentSet->totalPieces;
   if (currentSet->modelPrefab && complete) {
-    ShowBox = false;
+    GameSession::Current().shell.ShowBox = false;
     Place(*currentSet->modelPrefab);
     AudioSystem::_CallSound(1);
   } else if (currentSet->boxPrefab) {
-    ShowBox = true;
+    GameSession::Current().shell.ShowBox = true;
     Place(*currentSet->boxPrefab);
     AudioSystem::_CallSound(2);
   }
@@ -185,7 +187,7 @@ void MainMenuManager::ShowCurrentCollectionSet() {
     build->SetActive(!complete);
   if (GameObject* reset = ResetButton.Get())
     reset->SetActive(complete);
-  SwapChangeBoxInterface(ShowBox);
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
 void MainMenuManager::ShowLockedItem(bool shown) {
@@ -200,13 +202,13 @@ void MainMenuManager::ShowLocked() {
   const Handle<GameObject>& prefab =
       currentSet->modelPrefab ? currentSet->modelPrefab : currentSet->boxPrefab;
   if (prefab) {
-    ShowBox = !currentSet->modelPrefab;
+    GameSession::Current().shell.ShowBox = !currentSet->modelPrefab;
     Place(*prefab);
     if (GameObject* model = currentModel.Get(); model && SilhouetteMaterial)
       for (const auto& renderer : model->GetComponentsInChildren<MeshRenderer>(true))
         renderer->SetSharedMaterials(std::vector<std::shared_ptr<Material>>(
             std::max<std::size_t>(renderer->SharedMaterials().size(), 1), SilhouetteMaterial));
-    AudioSystem::_CallSound(ShowBox ? 2 : 1);
+    AudioSystem::_CallSound(GameSession::Current().shell.ShowBox ? 2 : 1);
   }
   RenderTexts();
   RenderBrowseButtons();
@@ -222,7 +224,7 @@ void MainMenuManager::ShowLocked() {
                                                         : lockedTexts;
     how->Refresh();
   }
-  SwapChangeBoxInterface(ShowBox);
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
 SetSource MainMenuManager::ShownSetSource() const {
@@ -258,17 +260,18 @@ void MainMenuManager::ShowCurrentCollectionSetOrBox() {
   }
   BrickProgressManager::LoadLite(currentSet);
   LogShownSet();
-  if (ShowBox && currentSet->modelPrefab) {
-    ShowBox = false;
+  if (GameSession::Current().shell.ShowBox && currentSet->modelPrefab) {
+    GameSession::Current().shell.ShowBox = false;
     Place(*currentSet->modelPrefab);
     AudioSystem::_CallSound(1);
-  } else if (!ShowBox && currentSet->modelPrefab && currentSet->boxPrefab) {
-    ShowBox = true;
+  } else if (!GameSession::Current().shell.ShowBox && currentSet->modelPrefab &&
+             currentSet->boxPrefab) {
+    GameSession::Current().shell.ShowBox = true;
     Place(*currentSet->boxPrefab);
     AudioSystem::_CallSound(2);
   }
   RenderTexts();
-  SwapChangeBoxInterface(ShowBox);
+  SwapChangeBoxInterface(GameSession::Current().shell.ShowBox);
 }
 
 void MainMenuManager::Select(std::int32_t position) {
@@ -356,20 +359,21 @@ void MainMenuManager::GoBuildThisSet() {
                  " is locked; it is not built");
     return;
   }
-  BrickConstructorManager::SelectedSet = currentSet;
+  GameSession::Current().build.SelectedSet = currentSet;
   SceneManager::LoadScene(1);
 }
 
 void MainMenuManager::RenderTheme() {
-  Options::DarkThemeColor = DarkThemeColor;
-  Options::LightThemeColor = LightThemeColor;
-  const bool dark = Options::DarkTheme;
+  GameSession::Current().options.DarkThemeColor = DarkThemeColor;
+  GameSession::Current().options.LightThemeColor = LightThemeColor;
+  const bool dark = GameSession::Current().options.DarkTheme;
   if (GameObject* on = (dark ? DarkThemeObject : LightThemeObject).Get())
     on->SetActive(true);
   if (GameObject* off = (dark ? LightThemeObject : DarkThemeObject).Get())
     off->SetActive(false);
   if (Camera* camera = mainCamera.Get())
-    camera->SetBackgroundColor(dark ? Options::DarkThemeColor : Options::LightThemeColor);
+    camera->SetBackgroundColor(dark ? GameSession::Current().options.DarkThemeColor
+                                    : GameSession::Current().options.LightThemeColor);
 }
 
 void MainMenuManager::RenderTab(const std::string& tab) {
@@ -392,6 +396,13 @@ void MainMenuManager::Play(int, const std::string&) {
 }
 void MainMenuManager::Menu() {
   SceneManager::LoadScene(0);
+}
+
+std::string MainMenuManager::TakeTabOnLoad() {
+  std::string& next = GameSession::Current().shell.TabOnNextLoad;
+  std::string tab = next.empty() ? "Collection" : next;
+  next.clear();
+  return tab;
 }
 
 }  // namespace kavo

@@ -74,8 +74,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   std::vector<std::string> inPacksTexts{"In packs"};
   std::vector<std::string> lockedTexts{"Locked"};
 
-  // True while the browser shows a box, false while it shows a model; kept for the whole run.
-  static inline bool ShowBox = true;
+  // Whether the browser shows a box or a model is the session's `shell.ShowBox`, kept for the
+  // whole game.
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -109,18 +109,8 @@ class MainMenuManager : public ComponentT<MainMenuManager> {
   static std::string TimeText(std::int32_t seconds);
 
   // The tab the next menu opens at instead of the collection (a finished set's next step: the
-  // packs or the shop), once.
-  static inline std::string TabOnNextLoad;
-  static std::string TakeTabOnLoad() {
-    std::string tab = TabOnNextLoad.empty() ? "Collection" : TabOnNextLoad;
-    TabOnNextLoad.clear();
-    return tab;
-  }
-
-  static void ResetStaticState() {
-    ShowBox = true;
-    TabOnNextLoad.clear();
-  }
+  // packs or the shop), once (the session's `shell.TabOnNextLoad`).
+  static std::string TakeTabOnLoad();
 
  private:
   void ApplyUnlockedSets();

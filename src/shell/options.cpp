@@ -1,4 +1,5 @@
 #include "shell/options.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,67 +44,71 @@ void Options::RepairStoredSettings() {
 
 void Options::OnCreate() {
   RepairStoredSettings();
-  TheFirstLaunch = PreferenceStore::GetInt(FirstLaunchKey, 0);
-  if (TheFirstLaunch != 0) {
-    MusicVolume = static_cast<float>(PreferenceStore::GetInt(MusicVolumeKey, 0));
-    SoundVolume = static_cast<float>(PreferenceStore::GetInt(SoundVolumeKey, 0));
-    DarkTheme = PreferenceStore::GetInt(ThemeKey, 0) == 1;
+  GameSession::Current().options.TheFirstLaunch = PreferenceStore::GetInt(FirstLaunchKey, 0);
+  if (GameSession::Current().options.TheFirstLaunch != 0) {
+    GameSession::Current().options.MusicVolume =
+        static_cast<float>(PreferenceStore::GetInt(MusicVolumeKey, 0));
+    GameSession::Current().options.SoundVolume =
+        static_cast<float>(PreferenceStore::GetInt(SoundVolumeKey, 0));
+    GameSession::Current().options.DarkTheme = PreferenceStore::GetInt(ThemeKey, 0) == 1;
   } else {
-    TheFirstLaunch = 1;
+    GameSession::Current().options.TheFirstLaunch = 1;
     PreferenceStore::SetInt(FirstLaunchKey, 1);
-    MusicVolume = 50.0f;
-    SoundVolume = 50.0f;
+    GameSession::Current().options.MusicVolume = 50.0f;
+    GameSession::Current().options.SoundVolume = 50.0f;
     PreferenceStore::SetInt(MusicVolumeKey, 50);
     PreferenceStore::SetInt(SoundVolumeKey, 50);
     LanguageManager::EnsureLanguage();
     PreferenceStore::SetInt(ThemeKey, 1);
   }
-  Language = PreferenceStore::GetInt(LanguageKey, 0);
-  ColorPatterns = PreferenceStore::GetInt(ColorPatternsKey, 0) == 1;
+  GameSession::Current().options.Language = PreferenceStore::GetInt(LanguageKey, 0);
+  GameSession::Current().options.ColorPatterns = PreferenceStore::GetInt(ColorPatternsKey, 0) == 1;
   if (Slider* slider = LanguageSlider.Get()) {
-    slider->SetValueWithoutNotify(static_cast<float>(Language));
+    slider->SetValueWithoutNotify(static_cast<float>(GameSession::Current().options.Language));
     Handle<Options> self(this);
     slider->AddListener([self](float value) {
       if (Options* options = self.Get())
         options->OnLanguageSliderChanged(value);
     });
   }
-  UpdateFlag(Language);
+  UpdateFlag(GameSession::Current().options.Language);
 }
 
 void Options::OnFirstFrame() {
   if (Slider* music = MusicSlider.Get())
-    music->SetValue(MusicVolume);
+    music->SetValue(GameSession::Current().options.MusicVolume);
   if (Slider* sound = SoundSlider.Get())
-    sound->SetValue(SoundVolume);
-  LanguageManager::SetLanguage(Language);
+    sound->SetValue(GameSession::Current().options.SoundVolume);
+  LanguageManager::SetLanguage(GameSession::Current().options.Language);
 }
 
 void Options::ChangeMusic(const Slider& slider) {
-  MusicVolume = slider.Value();
-  PreferenceStore::SetInt(MusicVolumeKey, static_cast<int>(MusicVolume));
+  GameSession::Current().options.MusicVolume = slider.Value();
+  PreferenceStore::SetInt(MusicVolumeKey,
+                          static_cast<int>(GameSession::Current().options.MusicVolume));
   AudioSystem::UpdateVolumeFromOptions();
 }
 
 void Options::ChangeSound(const Slider& slider) {
-  SoundVolume = slider.Value();
-  PreferenceStore::SetInt(SoundVolumeKey, static_cast<int>(SoundVolume));
+  GameSession::Current().options.SoundVolume = slider.Value();
+  PreferenceStore::SetInt(SoundVolumeKey,
+                          static_cast<int>(GameSession::Current().options.SoundVolume));
   AudioSystem::UpdateVolumeFromOptions();
   AudioSystem::_CallSound(1);
 }
 
 void Options::ChangeLang() {
-  PreferenceStore::SetInt(LanguageKey, Language);
+  PreferenceStore::SetInt(LanguageKey, GameSession::Current().options.Language);
 }
 
 void Options::ChangeTheme() {
-  DarkTheme = !DarkTheme;
-  PreferenceStore::SetInt(ThemeKey, DarkTheme ? 1 : 0);
+  GameSession::Current().options.DarkTheme = !GameSession::Current().options.DarkTheme;
+  PreferenceStore::SetInt(ThemeKey, GameSession::Current().options.DarkTheme ? 1 : 0);
 }
 
 void Options::ChangeColorPatterns() {
-  ColorPatterns = !ColorPatterns;
-  PreferenceStore::SetInt(ColorPatternsKey, ColorPatterns ? 1 : 0);
+  GameSession::Current().options.ColorPatterns = !GameSession::Current().options.ColorPatterns;
+  PreferenceStore::SetInt(ColorPatternsKey, GameSession::Current().options.ColorPatterns ? 1 : 0);
 }
 
 void Options::testSound() {
@@ -125,18 +130,6 @@ void Options::UpdateFlag(std::int32_t idx) {
   if (!flag || idx < 0 || static_cast<std::size_t>(idx) >= Flags.size())
     return;
   flag->sprite = Flags[static_cast<std::size_t>(idx)];
-}
-
-void Options::ResetStaticState() {
-  TheFirstLaunch = 0;
-  MusicVolume = 40.0f;
-  SoundVolume = 40.0f;
-  Language = 0;
-  CustomLang = false;
-  DarkTheme = true;
-  ColorPatterns = false;
-  LightThemeColor = glm::vec4(0.0f);
-  DarkThemeColor = glm::vec4(0.0f);
 }
 
 }  // namespace kavo

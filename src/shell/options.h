@@ -14,10 +14,10 @@
 
 namespace kavo {
 
-// The player's settings, read by every screen. The statics hold what the options panel loads
-// and changes; until a panel has been created they keep their first values (volumes 40,
-// language 0, dark theme). The component sits on the options panel: it loads the settings
-// (running the first-launch set-up once per installation) and serves the panel's sliders.
+// The player's settings, read by every screen. The session's `options` hold what the options
+// panel loads and changes; until a panel has been created they keep their first values
+// (volumes 40, language 0, dark theme). The component sits on the options panel: it loads the
+// settings (running the first-launch set-up once per installation) and serves the panel's sliders.
 class Options : public ComponentT<Options> {
  public:
   static constexpr const char* FirstLaunchKey = "TheFirstLaunch";
@@ -28,16 +28,6 @@ class Options : public ComponentT<Options> {
   // 1: a pattern per colour on the loose pieces and the colour square; off unless set.
   static constexpr const char* ColorPatternsKey = "ColorPatterns";
   static constexpr int kFlagSlots = 10;
-
-  static inline std::int32_t TheFirstLaunch = 0;
-  static inline float MusicVolume = 40.0f;  // 0..100
-  static inline float SoundVolume = 40.0f;  // 0..100
-  static inline std::int32_t Language = 0;  // index into the language codes
-  static inline bool CustomLang = false;
-  static inline bool DarkTheme = true;
-  static inline bool ColorPatterns = false;
-  static inline glm::vec4 LightThemeColor{0.0f};
-  static inline glm::vec4 DarkThemeColor{0.0f};
 
   // Flag picture per language index (six of the slots are used).
   std::vector<std::shared_ptr<const Sprite>> Flags =
@@ -74,9 +64,6 @@ class Options : public ComponentT<Options> {
   // put back inside it: clamped to the nearest end, stored so, with a warning naming the key.
   // "TheFirstLaunch" other than 0 reads as a later launch and becomes 1.
   static void RepairStoredSettings();
-
-  // Back to the first values, as at the start of a run (tests).
-  static void ResetStaticState();
 };
 
 }  // namespace kavo

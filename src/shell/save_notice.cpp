@@ -1,4 +1,5 @@
 #include "shell/save_notice.h"
+#include "profile/game_session.h"
 
 #include "platform/file_flusher.h"
 #include "platform/game_object.h"
@@ -64,7 +65,7 @@ SaveNotice::State SaveNotice::CurrentState() {
 
 void SaveNotice::OnFrame() {
   const State state = CurrentState();
-  const int language = Options::Language;
+  const int language = GameSession::Current().options.Language;
   if (state == shown_ && language == language_)
     return;
   shown_ = state;

@@ -1,4 +1,5 @@
 #include "shell/sound_button.h"
+#include "profile/game_session.h"
 
 #include "shell/options.h"
 
@@ -8,7 +9,7 @@ void SoundButton::CheckSound() {
   Image* image = img.Get();
   if (!image)
     return;
-  image->color.a = Options::SoundVolume > 0.0f ? 1.0f : 0.5f;
+  image->color.a = GameSession::Current().options.SoundVolume > 0.0f ? 1.0f : 0.5f;
 }
 
 }  // namespace kavo

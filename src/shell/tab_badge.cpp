@@ -17,7 +17,7 @@ std::int32_t TabBadge::Count(Kind kind) {
     return GameSession::Current().profile().Packs > 0 ? GameSession::Current().profile().Packs : 0;
   std::int32_t n = EventSavingSystem::CheckClaimedRewardToday() ? 0 : 1;
   const auto& claimed = GameSession::Current().profile().CompletedActiveQuestIds;
-  for (const Handle<QuestSlot>& slot : DailyQuestManager::activeSlots)
+  for (const Handle<QuestSlot>& slot : GameSession::Current().activeSlots)
     if (const QuestSlot* quest = slot.Get();
         quest && quest->completed && !quest->rewarded &&
         std::find(claimed.begin(), claimed.end(), quest->id) == claimed.end())

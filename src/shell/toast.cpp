@@ -1,4 +1,5 @@
 #include "shell/toast.h"
+#include "profile/game_session.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ bool Toast::Show(const Texts& texts) {
 }
 
 std::string Toast::ShownText() const {
-  return Showing() ? Pick(shown_, Options::Language) : std::string();
+  return Showing() ? Pick(shown_, GameSession::Current().options.Language) : std::string();
 }
 
 void Toast::Open(const std::string& key, const Texts& texts) {
@@ -112,13 +113,13 @@ void Toast::Open(const std::string& key, const Texts& texts) {
 void Toast::Write() {
   const float alpha = std::clamp(remaining_ / kFadeSeconds, 0.0f, 1.0f);
   if (Text* text = label.Get()) {
-    if (language_ != Options::Language)
-      text->text = Pick(shown_, Options::Language);
+    if (language_ != GameSession::Current().options.Language)
+      text->text = Pick(shown_, GameSession::Current().options.Language);
     text->color.a = alpha;
   }
   if (Image* image = background.Get())
     image->color.a = kBackgroundAlpha * alpha;
-  language_ = Options::Language;
+  language_ = GameSession::Current().options.Language;
 }
 
 void Toast::OnCreate() {

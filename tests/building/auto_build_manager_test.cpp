@@ -7,6 +7,7 @@
 #include "building/auto_build_manager.h"
 #include "platform/services/simulated_ad_service.h"
 #include "platform/time.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/ad_manager.h"
 
@@ -52,7 +53,7 @@ class AutoBuildTest : public testing::BuildSceneTest {
     }
   }
   void Note() {
-    while (static_cast<int>(placedAt.size()) < BrickSetArray::currentPieceIndex)
+    while (static_cast<int>(placedAt.size()) < GameSession::Current().build.currentPieceIndex)
       placedAt.push_back(Time::TimeSinceStartExact());
   }
   void Press() {
@@ -79,7 +80,8 @@ TEST_F(AutoBuildTest, ThreePiecesPlaceThreeBricksHalfASecondApartAndSwapTheContr
 
   Press();
   EXPECT_TRUE(manager->isAutoBuildActive);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1) << "the first placement comes with the press";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1)
+      << "the first placement comes with the press";
   RunSeconds(3.0f);
   ASSERT_EQ(placedAt.size(), 3u);
   EXPECT_NEAR(placedAt[1] - placedAt[0], 0.5, 1.0 / 60 + 1e-6);
@@ -99,16 +101,16 @@ TEST_F(AutoBuildTest, ASecondPressStopsTheRunAndSpentPiecesStaySpent) {
   Open(10, 5);
   Press();
   RunSeconds(0.6f);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 2);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 2);
   Press();
   EXPECT_FALSE(manager->isAutoBuildActive);
   RunSeconds(2.0f);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 2);
   EXPECT_EQ(SessionProfile().AutoBuildPieces, 3);
 
   Press();  // a third press starts a new run with what is left
   RunSeconds(2.0f);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 5);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 5);
   EXPECT_EQ(SessionProfile().AutoBuildPieces, 0);
 }
 
@@ -138,7 +140,7 @@ TEST_P(AutoBuildAdTest, APressWithoutPiecesOffersTheAdAndUsesPiecesPaidAtOnce) {
   ASSERT_FALSE(ads->Shown().empty());
   EXPECT_EQ(ads->Shown().back(), std::make_pair(c.shownStyle, std::string("piece_reward")));
   RunSeconds(9.0f);  // a run paid at once waits for the ad's card to close, then builds
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, c.placedByThePress);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, c.placedByThePress);
   EXPECT_EQ(SessionProfile().AutoBuildPieces, 10 - c.placedByThePress);
   EXPECT_EQ(pieceField->ActiveSelf(), c.placedByThePress == 0);
   EXPECT_EQ(rewardButton->ActiveSelf(), c.placedByThePress != 0);
@@ -146,7 +148,7 @@ TEST_P(AutoBuildAdTest, APressWithoutPiecesOffersTheAdAndUsesPiecesPaidAtOnce) {
     // The video has paid; the next press builds with its pieces.
     Press();
     RunSeconds(6.0f);
-    EXPECT_EQ(BrickSetArray::currentPieceIndex, 10);
+    EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 10);
     EXPECT_EQ(SessionProfile().AutoBuildPieces, 0);
   }
 }
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoBuildAdTest,
 TEST_F(AutoBuildTest, FindNextPieceWalksTheRequiredBricksGroupInItsOrder) {
   // Bricks 0, 2 and 3 look alike; brick 1 has a colour of its own.
   Open(4, 5, {"Red", "Blue", "Red", "Red"});
-  ASSERT_EQ(BrickSetArray::BrickAliasGroups, (std::vector<std::vector<int>>{{0, 2, 3}, {1}}));
+  ASSERT_EQ(GameSession::Current().build.BrickAliasGroups,
+            (std::vector<std::vector<int>>{{0, 2, 3}, {1}}));
   auto found = [] {
     Piece* piece = AutoBuildManager::FindNextPiece();
     return piece ? piece->PieceId : -1;
@@ -172,7 +175,7 @@ TEST_F(AutoBuildTest, FindNextPieceWalksTheRequiredBricksGroupInItsOrder) {
   EXPECT_EQ(found(), 3);
 
   Press();  // the alias is placed for brick 0, exactly as a tap on it would
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1);
   EXPECT_FALSE(Copy(3)->ActiveSelf());
   manager->StartAutoBuild();  // stop the run
   Copy(0)->SetActive(true);
@@ -181,7 +184,7 @@ TEST_F(AutoBuildTest, FindNextPieceWalksTheRequiredBricksGroupInItsOrder) {
   // Brick 1 is in a group of its own; an index outside the copies finds nothing.
   EXPECT_EQ(found(), 1);
   for (int outside : {-1, 4}) {
-    BrickSetArray::currentPieceIndex = outside;
+    GameSession::Current().build.currentPieceIndex = outside;
     EXPECT_EQ(found(), -1) << outside;
   }
 }
@@ -206,11 +209,12 @@ TEST_P(AutoBuildNothingTest, NothingToPlaceSpendsNoPiece) {
   if (c.hideRequired)
     Copy(0)->SetActive(false);
   if (c.ungroupRequired)
-    BrickSetArray::BrickAliasGroups.erase(BrickSetArray::BrickAliasGroups.begin());
+    GameSession::Current().build.BrickAliasGroups.erase(
+        GameSession::Current().build.BrickAliasGroups.begin());
   Log::Clear();
   Press();
   RunSeconds(1.0f);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, c.placedBefore);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, c.placedBefore);
   EXPECT_EQ(SessionProfile().AutoBuildPieces, 5);
   EXPECT_FALSE(manager->isAutoBuildActive);
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AutoBuild] Не нашли подходящую деталь"));
@@ -227,7 +231,7 @@ TEST_F(AutoBuildTest, ARunEndsWithTheSetAndKeepsThePiecesItDidNotUse) {
   Open(2, 5);
   Press();
   RunSeconds(2.0f);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 2);
   EXPECT_TRUE(overlay->ActiveSelf()) << "the last automatic placement completes the set";
   EXPECT_EQ(SessionProfile().AutoBuildPieces, 3);
   EXPECT_FALSE(manager->isAutoBuildActive);

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -41,7 +42,7 @@ class BrickAliasGroupsTest : public testing::GameDataTest {
   Groups Build() {
     clone_ = GameObject::Clone(*model_);
     RunFrames(1);
-    return BrickSetArray::BrickAliasGroups;
+    return GameSession::Current().build.BrickAliasGroups;
   }
 
   std::shared_ptr<KavoSet> set_;
@@ -154,7 +155,7 @@ TEST_F(BrickAliasGroupsTest, SplitByMaterialSeparatesSameKeyMaterialObjects) {
   Brick(cube, red_);
   ASSERT_EQ(Build(), (Groups{{0, 1, 2}}));
   BrickSetArray::SplitAliasGroupsByMaterial();
-  EXPECT_EQ(BrickSetArray::BrickAliasGroups, (Groups{{0, 2}, {1}}));
+  EXPECT_EQ(GameSession::Current().build.BrickAliasGroups, (Groups{{0, 2}, {1}}));
   EXPECT_TRUE(Log::Contains("🎨 Итоговых alias-групп после разделения по материалам: 2"));
 }
 

@@ -1,4 +1,5 @@
 #include "building/brick_catalog.h"
+#include "profile/game_session.h"
 
 #include "profile/game_data_fixture.h"
 
@@ -46,18 +47,18 @@ TEST_F(BrickCatalogTest, SelectionIsRememberedAndResetLeavesALiveCatalogAlone) {
   catalog->SelectedSetId = 9;
   catalog->InitializeStaticCatalog();  // nothing stored yet
   EXPECT_EQ(catalog->SelectedSetId, 0);
-  EXPECT_EQ(BrickCatalog::SelectedId, 0);
+  EXPECT_EQ(GameSession::Current().build.SelectedId, 0);
 
   catalog->SelectedSetId = 4;
   catalog->SaveSelectedId();
-  EXPECT_EQ(BrickCatalog::SelectedId, 4);
+  EXPECT_EQ(GameSession::Current().build.SelectedId, 4);
   EXPECT_FALSE(PreferenceStore::HasUnsavedChanges());
   catalog->SelectedSetId = 0;
   catalog->LoadSelectedId();
   EXPECT_EQ(catalog->SelectedSetId, 4);
 
   BrickCatalog::ResetSelectedId();
-  EXPECT_EQ(BrickCatalog::SelectedId, 0);
+  EXPECT_EQ(GameSession::Current().build.SelectedId, 0);
   EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 0);
   EXPECT_FALSE(PreferenceStore::HasUnsavedChanges());
   EXPECT_EQ(catalog->SelectedSetId, 4);

@@ -1,4 +1,5 @@
 #include "building/brick_progress_manager.h"
+#include "profile/game_session.h"
 
 #include <string>
 
@@ -118,7 +119,7 @@ TEST_F(BrickProgressTest, DamagedFileIsKeptAsideAndCountsAsNoFile) {
 }
 
 TEST_F(BrickProgressTest, ResetDeletesThenWritesZerosAndKeepsTheUnlockedFlag) {
-  BrickCatalog::SelectedId = 6;
+  GameSession::Current().build.SelectedId = 6;
   set_->currentTime = 40;
   set_->bestTime = 30;
   BrickProgressManager::Save(set_, 8, 8);
@@ -135,7 +136,7 @@ TEST_F(BrickProgressTest, ResetDeletesThenWritesZerosAndKeepsTheUnlockedFlag) {
   EXPECT_GT(saved, deleted);
   EXPECT_EQ(set_->currentTime, 0);
   EXPECT_EQ(set_->bestTime, 0);
-  EXPECT_EQ(BrickCatalog::SelectedId, 0);
+  EXPECT_EQ(GameSession::Current().build.SelectedId, 0);
   EXPECT_TRUE(set_->set->Unlocked);
   EXPECT_TRUE(EventSavingSystem::IsSetUnlocked(3));
 
@@ -200,17 +201,17 @@ TEST_F(BrickProgressTest, FailedWriteKeepsThePreviousFileAndIsNotReportedAsSaved
 }
 
 TEST_F(BrickProgressTest, SetArrayWrappersUseTheSharedIndexes) {
-  BrickSetArray::selectedSet = set_;
-  BrickSetArray::currentPieceIndex = 6;
-  BrickSetArray::currentSpawnIndex = 10;
+  GameSession::Current().build.selectedSet = set_;
+  GameSession::Current().build.currentPieceIndex = 6;
+  GameSession::Current().build.currentSpawnIndex = 10;
   BrickSetArray::SaveProgress();
-  BrickSetArray::currentPieceIndex = 0;
+  GameSession::Current().build.currentPieceIndex = 0;
   BrickSetArray::LoadProgress();
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 6);
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 6);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 6);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 6);
   BrickSetArray::ResetProgress();
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 0);
   EXPECT_EQ(
       ReadText(ProgressFile(3)),
       R"({"id":"3","currentPieces":0,"currentTime":0,"bestTime":0,"currentPieceIndex":0,"currentSpawnIndex":0})");

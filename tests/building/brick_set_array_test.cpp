@@ -1,4 +1,5 @@
 #include "building/brick_set_array.h"
+#include "profile/game_session.h"
 
 #include "building/brick_progress_manager.h"
 #include "building/brick_set_activator.h"
@@ -36,7 +37,7 @@ class BrickSetArrayTest : public testing::GameDataTest {
   }
   static std::vector<std::string> OrderNames() {
     std::vector<std::string> names;
-    for (const auto& h : BrickSetArray::BrickArr)
+    for (const auto& h : GameSession::Current().build.BrickArr)
       names.push_back(h ? h->Name() : "<none>");
     return names;
   }
@@ -78,8 +79,8 @@ TEST_F(BrickSetArrayTest, FirstAndLastBricksFrameTheOrderAndBreakHeightTiesByDis
 
   auto clone = Build();
   // The first and last lists were redirected to the clone's own bricks.
-  ASSERT_EQ(BrickSetArray::BrickArr.size(), 7u);
-  EXPECT_TRUE(BrickSetArray::BrickArr.front()->IsChildOf(*clone));
+  ASSERT_EQ(GameSession::Current().build.BrickArr.size(), 7u);
+  EXPECT_TRUE(GameSession::Current().build.BrickArr.front()->IsChildOf(*clone));
   EXPECT_EQ(OrderNames(), (std::vector<std::string>{"firstHigh", "firstSecond", "low", "nearA",
                                                     "nearB", "far", "lastLow"}));
 }
@@ -96,10 +97,10 @@ TEST_F(BrickSetArrayTest, WorkingCopiesAreHiddenTwinsTakenBeforeTheReadyHandlerR
   bool sawCleanCopy = false;
   BrickSetArray::SubscribeOnBrickArrayReady([&] {
     // The build hides and recolours bricks from here on: the copies must already be clean.
-    GameObject* original = BrickSetArray::BrickArr[0].Get();
+    GameObject* original = GameSession::Current().build.BrickArr[0].Get();
     original->SetActive(false);
     original->transform().SetLocalPosition({99, 99, 99});
-    sawCleanCopy = BrickSetArray::BrickArrLocal[0].Get() != nullptr;
+    sawCleanCopy = GameSession::Current().build.BrickArrLocal[0].Get() != nullptr;
   });
   RunFrames(1);
   ASSERT_TRUE(sawCleanCopy);
@@ -111,7 +112,7 @@ TEST_F(BrickSetArrayTest, WorkingCopiesAreHiddenTwinsTakenBeforeTheReadyHandlerR
   EXPECT_EQ(container->transform().Position(), glm::vec3(10, 0, 0));
   EXPECT_EQ(container->transform().LocalScale(), glm::vec3(2, 2, 2));
 
-  GameObject* copy = BrickSetArray::BrickArrLocal[0].Get();
+  GameObject* copy = GameSession::Current().build.BrickArrLocal[0].Get();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Parent(), container.Get());
   EXPECT_FALSE(copy->ActiveSelf());
@@ -130,9 +131,9 @@ TEST_F(BrickSetArrayTest, EmptyModelStillAnnouncesReady) {
   BrickSetArray::SubscribeOnBrickArrayReady([&] { ++raised; });
   Build();
   EXPECT_EQ(raised, 1);
-  EXPECT_TRUE(BrickSetArray::BrickArr.empty());
-  EXPECT_TRUE(BrickSetArray::BrickArrLocal.empty());
-  EXPECT_TRUE(BrickSetArray::BrickAliasGroups.empty());
+  EXPECT_TRUE(GameSession::Current().build.BrickArr.empty());
+  EXPECT_TRUE(GameSession::Current().build.BrickArrLocal.empty());
+  EXPECT_TRUE(GameSession::Current().build.BrickAliasGroups.empty());
 }
 
 TEST_F(BrickSetArrayTest, MissingFirstBrickLeavesAnEmptySlotWithoutACopy) {
@@ -142,47 +143,47 @@ TEST_F(BrickSetArrayTest, MissingFirstBrickLeavesAnEmptySlotWithoutACopy) {
   GameObject::Destroy(gone.Get());
   RunFrames(1);
   Build();
-  ASSERT_EQ(BrickSetArray::BrickArr.size(), 2u);
-  EXPECT_FALSE(BrickSetArray::BrickArr[0]);
-  EXPECT_FALSE(BrickSetArray::BrickArrLocal[0]);
-  EXPECT_TRUE(BrickSetArray::BrickArrLocal[1]);
+  ASSERT_EQ(GameSession::Current().build.BrickArr.size(), 2u);
+  EXPECT_FALSE(GameSession::Current().build.BrickArr[0]);
+  EXPECT_FALSE(GameSession::Current().build.BrickArrLocal[0]);
+  EXPECT_TRUE(GameSession::Current().build.BrickArrLocal[1]);
 }
 
 TEST_F(BrickSetArrayTest, DestroyingTheCloneRemovesWaitingCopiesAndKeepsTheStaleArrays) {
   Brick("a", {0, 0, 0});
   Brick("b", {0, 1, 0});
   auto clone = Build();
-  BrickSetArray::BrickAliasGroups = {{0, 1}};
+  GameSession::Current().build.BrickAliasGroups = {{0, 1}};
   // The spawner took copy 1 out to the scene's top level.
-  Handle<GameObject> spawned = BrickSetArray::BrickArrLocal[1];
+  Handle<GameObject> spawned = GameSession::Current().build.BrickArrLocal[1];
   spawned->SetParent(nullptr, true);
-  Handle<GameObject> waiting = BrickSetArray::BrickArrLocal[0];
+  Handle<GameObject> waiting = GameSession::Current().build.BrickArrLocal[0];
 
   GameObject::Destroy(clone.Get());
   RunFrames(1);
   EXPECT_FALSE(waiting);
   EXPECT_FALSE(GameObject::Find("Model_Copy"));
   EXPECT_TRUE(spawned);
-  EXPECT_TRUE(BrickSetArray::BrickAliasGroups.empty());
-  EXPECT_EQ(BrickSetArray::BrickArr.size(), 2u);
-  EXPECT_EQ(BrickSetArray::BrickArrLocal.size(), 2u);
+  EXPECT_TRUE(GameSession::Current().build.BrickAliasGroups.empty());
+  EXPECT_EQ(GameSession::Current().build.BrickArr.size(), 2u);
+  EXPECT_EQ(GameSession::Current().build.BrickArrLocal.size(), 2u);
 }
 
 TEST_F(BrickSetArrayTest, CreationTakesTheFlagBeforeReloadingAndEnablingRestoresTheIndexes) {
   // The file says set 4 is locked; the profile in memory says unlocked.
   EventSavingSystem::DeleteAll();
   SessionProfile().UnlockedSetList[4] = true;
-  BrickSetArray::currentPieceIndex = 7;
+  GameSession::Current().build.currentPieceIndex = 7;
   set_->currentTime = 30;
   BrickProgressManager::Save(set_, 3, 6);
 
   auto clone = GameObject::Clone(*model_);
   auto component = clone->GetComponent<BrickSetArray>();
-  EXPECT_EQ(BrickSetArray::selectedSet, set_);
+  EXPECT_EQ(GameSession::Current().build.selectedSet, set_);
   EXPECT_TRUE(component->Unlocked);
   EXPECT_FALSE(EventSavingSystem::IsSetUnlocked(4));  // reloaded from the file
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 3);
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 3);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 3);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 3);
 }
 
 TEST_F(BrickSetArrayTest, ActivatorStepsThroughTheOrder) {
@@ -191,8 +192,8 @@ TEST_F(BrickSetArrayTest, ActivatorStepsThroughTheOrder) {
   Brick("a", {0, 0, 0});
   Brick("b", {0, 1, 0});
   Build();
-  GameObject* a = BrickSetArray::BrickArr[0].Get();
-  GameObject* b = BrickSetArray::BrickArr[1].Get();
+  GameObject* a = GameSession::Current().build.BrickArr[0].Get();
+  GameObject* b = GameSession::Current().build.BrickArr[1].Get();
 
   activator->ActivateNextBrick();  // all active: nothing changes
   EXPECT_TRUE(a->ActiveSelf() && b->ActiveSelf());

@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/render/camera.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/options.h"
@@ -54,12 +55,13 @@ class BuildSceneEndToEndTest : public testing::GameDataTest {
   }
   // A copy that may be placed now and that the camera's ray meets first at its screen point.
   static GameObject* TappablePiece(Camera& camera, glm::vec2& at) {
-    const int current = BrickSetArray::currentPieceIndex;
-    for (const auto& group : BrickSetArray::BrickAliasGroups) {
+    const int current = GameSession::Current().build.currentPieceIndex;
+    for (const auto& group : GameSession::Current().build.BrickAliasGroups) {
       if (std::find(group.begin(), group.end(), current) == group.end())
         continue;
       for (int index : group) {
-        GameObject* piece = BrickSetArray::BrickArrLocal[static_cast<std::size_t>(index)].Get();
+        GameObject* piece =
+            GameSession::Current().build.BrickArrLocal[static_cast<std::size_t>(index)].Get();
         if (!piece || !piece->ActiveInHierarchy())
           continue;
         const glm::vec3 s = camera.WorldToScreenPoint(piece->transform().Position());
@@ -83,16 +85,17 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
   ASSERT_TRUE(set);
   EventSavingSystem::LoadAll();
   const int coinsBefore = SessionProfile().Coins;
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   world().LoadSceneNow(1);
   RunFrames(2);
-  ASSERT_EQ(BrickSetArray::BrickArr.size(), 60u);
-  ASSERT_LT(BrickSetArray::BrickAliasGroups.size(), 60u) << "repeated bricks share groups";
+  ASSERT_EQ(GameSession::Current().build.BrickArr.size(), 60u);
+  ASSERT_LT(GameSession::Current().build.BrickAliasGroups.size(), 60u)
+      << "repeated bricks share groups";
 
   Camera* camera = PieceCamera();
   ASSERT_NE(camera, nullptr);
   int frames = 0;
-  while (BrickSetArray::currentPieceIndex < 60 && frames < 6000) {
+  while (GameSession::Current().build.currentPieceIndex < 60 && frames < 6000) {
     glm::vec2 at;
     if (TappablePiece(*camera, at)) {
       pointer_.push_back({at, true});
@@ -103,19 +106,19 @@ TEST_F(BuildSceneEndToEndTest, TheSixtyBrickDemoSetIsBuiltByTapsAndPaysOnce) {
       RunFrames(1);  // the piece is still being spawned, or lies under another one
       ++frames;
       if (frames % 60 == 0)  // shake the pile: anything wanted that is covered comes free
-        for (const auto& h : BrickSetArray::BrickArrLocal)
+        for (const auto& h : GameSession::Current().build.BrickArrLocal)
           if (GameObject* p = h.Get(); p && p->ActiveInHierarchy())
             if (auto body = p->GetComponent<Rigidbody>())
               body->AddForce({0, 3, 0}, ForceMode::VelocityChange);
     }
   }
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 60);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 60);
   EXPECT_NE(ReadText(ProgressFile(1)).find("\"currentPieceIndex\":60"), std::string::npos);
   EXPECT_EQ(SessionProfile().Coins, coinsBefore + set->rewardPoints);
 
   // Opened again, the complete set spawns nothing and pays nothing.
   world().LoadSceneNow(0);
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   world().LoadSceneNow(1);
   RunFrames(60);
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 0);
@@ -131,12 +134,12 @@ TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanSt
   auto set = ContentLoader::SetById(0);
   ASSERT_TRUE(set);
   EventSavingSystem::LoadAll();
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   world().LoadSceneNow(1);
   RunFrames(90);
   Camera* camera = PieceCamera();
   ASSERT_NE(camera, nullptr);
-  GameObject* dragged = BrickSetArray::BrickArrLocal.at(1).Get();
+  GameObject* dragged = GameSession::Current().build.BrickArrLocal.at(1).Get();
   ASSERT_TRUE(dragged && dragged->ActiveInHierarchy());
   const glm::vec3 s = camera->WorldToScreenPoint(dragged->transform().Position());
   const glm::vec2 from(s.x, s.y), to(539, 480);
@@ -146,8 +149,8 @@ TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanSt
   RunFrames(22 + 180);
 
   const auto area = BrickConstructorManager::_instance->playArea;
-  for (std::size_t i = 0; i < BrickSetArray::BrickArrLocal.size(); ++i) {
-    GameObject* piece = BrickSetArray::BrickArrLocal[i].Get();
+  for (std::size_t i = 0; i < GameSession::Current().build.BrickArrLocal.size(); ++i) {
+    GameObject* piece = GameSession::Current().build.BrickArrLocal[i].Get();
     if (!piece || !piece->ActiveInHierarchy())
       continue;
     const glm::vec3 p = piece->transform().Position();
@@ -163,7 +166,8 @@ TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanSt
     RunFrames(1);
   backend_->SetInputScript({});
   EXPECT_TRUE(player.Done());
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, static_cast<int>(BrickSetArray::BrickArr.size()));
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex,
+            static_cast<int>(GameSession::Current().build.BrickArr.size()));
 }
 
 // In a window that rests, the settled demo scene stops drawing, and the first input brings full
@@ -175,8 +179,8 @@ TEST_F(BuildSceneEndToEndTest, ASettledSceneStopsDrawingAndInputBringsFullRateBa
     engine_->RestIfIdle();
   };
   ContentLoader::Sets();
-  BrickConstructorManager::SelectedSet = ContentLoader::SetById(0);
-  ASSERT_TRUE(BrickConstructorManager::SelectedSet);
+  GameSession::Current().build.SelectedSet = ContentLoader::SetById(0);
+  ASSERT_TRUE(GameSession::Current().build.SelectedSet);
   world().LoadSceneNow(1);
   for (int frames = 0; !engine_->Resting() && frames < 3000; ++frames)
     turn();

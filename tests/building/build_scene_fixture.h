@@ -33,6 +33,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/audio_mass.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
@@ -92,13 +93,9 @@ class BuildSceneTest : public GameDataTest {
     GameDataTest::TearDown();
   }
   static void ResetSceneStatics() {
-    BrickConstructorManager::ResetStaticState();
     Piece::pieceCamera = {};
     SearchHintUI::ResetStaticState();
-    DailyQuestManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
     ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
   }
 
   void Wall(const std::string& name, glm::vec3 position, glm::vec3 size) {
@@ -194,7 +191,7 @@ class BuildSceneTest : public GameDataTest {
   }
   // The controller as the scene data configures it; it comes alive (and clones the model) here.
   Handle<BrickConstructorManager> OpenSet(const std::shared_ptr<KavoSet>& set) {
-    BrickConstructorManager::SelectedSet = set;
+    GameSession::Current().build.SelectedSet = set;
     auto object = GameObject::Create("BrickConstructor");
     object->SetActive(false);
     auto c = object->AddComponent<BrickConstructorManager>();
@@ -238,7 +235,7 @@ class BuildSceneTest : public GameDataTest {
   // Moves the piece to the tap spot (at rest) and checks that the camera's ray meets it there.
   bool Isolate(GameObject& piece) {
     // A piece dropped at the spot earlier is put aside first.
-    for (const auto& h : BrickSetArray::BrickArrLocal) {
+    for (const auto& h : GameSession::Current().build.BrickArrLocal) {
       GameObject* other = h.Get();
       if (!other || other == &piece || !other->ActiveInHierarchy())
         continue;
@@ -264,7 +261,7 @@ class BuildSceneTest : public GameDataTest {
   }
   // Taps the working copy of the brick the model needs now.
   void PlaceCurrent() {
-    GameObject* copy = Copy(BrickSetArray::currentPieceIndex);
+    GameObject* copy = Copy(GameSession::Current().build.currentPieceIndex);
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(copy->ActiveInHierarchy()) << copy->Name() << " is not on the floor";
     Tap(*copy);
@@ -273,19 +270,20 @@ class BuildSceneTest : public GameDataTest {
   void SettleBatch() { RunFrames(40); }
 
   static GameObject* Copy(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= BrickSetArray::BrickArrLocal.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= GameSession::Current().build.BrickArrLocal.size())
       return nullptr;
-    return BrickSetArray::BrickArrLocal[static_cast<std::size_t>(i)].Get();
+    return GameSession::Current().build.BrickArrLocal[static_cast<std::size_t>(i)].Get();
   }
   static GameObject* Brick(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= BrickSetArray::BrickArr.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= GameSession::Current().build.BrickArr.size())
       return nullptr;
-    return BrickSetArray::BrickArr[static_cast<std::size_t>(i)].Get();
+    return GameSession::Current().build.BrickArr[static_cast<std::size_t>(i)].Get();
   }
   static std::vector<int> ActiveCopies() {
     std::vector<int> out;
-    for (std::size_t i = 0; i < BrickSetArray::BrickArrLocal.size(); ++i)
-      if (GameObject* c = BrickSetArray::BrickArrLocal[i].Get(); c && c->ActiveInHierarchy())
+    for (std::size_t i = 0; i < GameSession::Current().build.BrickArrLocal.size(); ++i)
+      if (GameObject* c = GameSession::Current().build.BrickArrLocal[i].Get();
+          c && c->ActiveInHierarchy())
         out.push_back(static_cast<int>(i));
     return out;
   }

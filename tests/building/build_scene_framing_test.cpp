@@ -29,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/object_rotator_local.h"
 
 namespace kavo {
@@ -54,7 +55,7 @@ class BuildSceneFramingTest : public testing::GameDataTest {
       return false;
     EventSavingSystem::SetSetUnlocked(id, true);
     BrickProgressManager::Save(set, placed, placed);
-    BrickConstructorManager::SelectedSet = set;
+    GameSession::Current().build.SelectedSet = set;
     world().LoadSceneNow(1);
     RunFrames(2);
     return true;
@@ -181,7 +182,7 @@ TEST_F(BuildSceneFramingTest, PiecesTakeTapsAndTheZoomKeepsItsLimitsAtEveryShape
     RunFrames(2);
     Camera& camera = SceneCamera();
     int tried = 0;
-    for (const auto& copy : BrickSetArray::BrickArrLocal) {
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal) {
       GameObject* piece = copy.Get();
       if (!piece || !piece->ActiveInHierarchy())
         continue;
@@ -239,7 +240,7 @@ TEST_F(BuildSceneFramingTest, TheBiggestSetsPiecesAreAFingertipAcrossOnAPhone) {
     const float finger = 7.0f / 25.4f * 160.0f;
     int seen = 0;
     float smallest = 1e9f;
-    for (const auto& copy : BrickSetArray::BrickArrLocal) {
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal) {
       const GameObject* piece = copy.Get();
       if (!piece || !piece->ActiveInHierarchy())
         continue;
@@ -300,7 +301,7 @@ TEST_F(BuildSceneFramingTest, FindBringsTheMarkedPieceIntoViewAndCloseEnough) {
     ASSERT_TRUE(Open(18, 0));
     RunFrames(90);
     // Every piece pushed into the tray's far corner, away from the middle of a zoomed view.
-    for (const auto& copy : BrickSetArray::BrickArrLocal)
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal)
       if (GameObject* piece = copy.Get(); piece && piece->ActiveInHierarchy())
         piece->transform().SetPosition({-2.2f, 0.3f, 2.2f});
     RunFrames(30);
@@ -348,7 +349,9 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
   GameObject* table = GameObject::Find("RotationPoint").Get();
   ASSERT_TRUE(zoom && table);
   GameObject* needed =
-      BrickSetArray::BrickArrLocal[static_cast<std::size_t>(BrickSetArray::currentPieceIndex)]
+      GameSession::Current()
+          .build
+          .BrickArrLocal[static_cast<std::size_t>(GameSession::Current().build.currentPieceIndex)]
           .Get();
   ASSERT_TRUE(needed && needed->ActiveInHierarchy());
   for (GameObject* under : {needed, table}) {
@@ -358,7 +361,7 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
     const glm::vec3 p = SceneCamera().WorldToScreenPoint(under->transform().Position());
     const glm::vec2 a(p.x, p.y), b = a + glm::vec2(0, 120);
     const glm::quat heading = table->transform().Rotation();
-    const int placed = BrickSetArray::currentPieceIndex;
+    const int placed = GameSession::Current().build.currentPieceIndex;
     // As a touch screen gives it: the first finger is the pointer too.
     script.push_back([a] {
       Input::ScriptPointer(a, true);
@@ -383,7 +386,7 @@ TEST_F(BuildSceneFramingTest, APinchZoomsAndNeitherTakesAPieceNorTurnsTheModel) 
     });
     RunFrames(15);
     EXPECT_LT(zoom->Zoom(), 0.7f) << "fingers apart zoom in";
-    EXPECT_EQ(BrickSetArray::currentPieceIndex, placed) << "no brick placed";
+    EXPECT_EQ(GameSession::Current().build.currentPieceIndex, placed) << "no brick placed";
     EXPECT_EQ(table->transform().Rotation(), heading) << "the model did not turn";
     RunFrames(30);
     EXPECT_TRUE(needed->ActiveInHierarchy());
@@ -418,7 +421,8 @@ TEST_F(BuildSceneFramingTest, TheFinishedModelSettlesInViewWithConfettiThenTheSc
     moment->turnSeconds = 1.0f;
     moment->slowDownSeconds = 0.5f;
     const Rect building = OnScreen(*GameObject::Find("RotationPoint"));
-    BrickSetArray::currentPieceIndex = static_cast<int>(BrickSetArray::BrickArr.size()) - 1;
+    GameSession::Current().build.currentPieceIndex =
+        static_cast<int>(GameSession::Current().build.BrickArr.size()) - 1;
     BrickConstructorManager::HighlightNextPiece();
     RunFrames(3);
     EXPECT_GE(ConfettiColours(world()).size(), 3u) << "confetti in the bricks' colours";

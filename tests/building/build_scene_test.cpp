@@ -12,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/render/outline.h"
 #include "platform/services/simulated_ad_service.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 namespace kavo {
@@ -41,7 +42,7 @@ TEST_F(BuildSceneTest, TwelvePiecesSpawnTenThenTheLastTwoAtTheSixthPlacement) {
   EXPECT_EQ(SoundsStarted(3), 1);
   SettleBatch();
   EXPECT_EQ(ActiveCopies(), Range(0, 10));
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 10);
 
   // Scattered pieces: a body with the build settings, a convex collider and their own index.
   for (int i : Range(0, 10)) {
@@ -67,18 +68,19 @@ TEST_F(BuildSceneTest, TwelvePiecesSpawnTenThenTheLastTwoAtTheSixthPlacement) {
 
   for (int placed = 1; placed <= 5; ++placed) {
     ASSERT_NO_FATAL_FAILURE(PlaceCurrent());
-    EXPECT_EQ(BrickSetArray::currentPieceIndex, placed);
+    EXPECT_EQ(GameSession::Current().build.currentPieceIndex, placed);
   }
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 10) << "six pieces remained: no refill yet";
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 10)
+      << "six pieces remained: no refill yet";
   ASSERT_NO_FATAL_FAILURE(PlaceCurrent());  // five remain, the tapped one counted
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 12);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 12);
   SettleBatch();
   EXPECT_EQ(ActiveCopies(), Range(6, 12));
   for (int i = 6; i < 12; ++i)
     ASSERT_NO_FATAL_FAILURE(PlaceCurrent());
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 12) << "no later refill";
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 12) << "no later refill";
   EXPECT_TRUE(ActiveCopies().empty());
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 12);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 12);
 }
 
 TEST_F(BuildSceneTest, RefillsAskedForWhileABatchStillSpawnsTakeEveryCopyOnce) {
@@ -90,7 +92,7 @@ TEST_F(BuildSceneTest, RefillsAskedForWhileABatchStillSpawnsTakeEveryCopyOnce) {
   c->SpawnPiecesPublic(4);
   c->SpawnPiecesPublic(4);
   SettleBatch();
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 12);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 12);
   EXPECT_EQ(ActiveCopies(), Range(0, 12));
 }
 
@@ -99,13 +101,14 @@ TEST_F(BuildSceneTest, ANegativeBatchTakesNothingAndHandsNoCopyBack) {
   auto c = OpenSet(set);
   RunFrames(1);
   SettleBatch();
-  ASSERT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  ASSERT_EQ(GameSession::Current().build.currentSpawnIndex, 10);
   c->SpawnPiecesPublic(-2);
   SettleBatch();
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 10);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 10);
   c->SpawnPiecesPublic(4);
   SettleBatch();
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 14) << "the next batch goes on after copy 9";
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 14)
+      << "the next batch goes on after copy 9";
   EXPECT_EQ(ActiveCopies(), Range(0, 14));
 }
 
@@ -130,7 +133,7 @@ TEST_P(OddSavedProgressTest, IsBroughtIntoRangeAndNamedInAWarning) {
   OpenSet(set);
   RunFrames(1);
   SettleBatch();
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, c.pieceIndex);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, c.pieceIndex);
   EXPECT_EQ(ActiveCopies(), c.spawned);
   EXPECT_EQ(TextOf(pieceText), c.counter);
   EXPECT_EQ(TextOf(timerText), c.timer);
@@ -258,20 +261,21 @@ TEST_F(BuildSceneTest, AnyPieceOfTheRequiredBricksGroupPlacesTheRequiredBrick) {
   OpenSet(set);
   RunFrames(1);
   SettleBatch();
-  ASSERT_EQ(BrickSetArray::BrickAliasGroups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
+  ASSERT_EQ(GameSession::Current().build.BrickAliasGroups,
+            (std::vector<std::vector<int>>{{0, 2}, {1}}));
 
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(1)));  // not in brick 0's group: only dropped
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
   EXPECT_TRUE(Copy(1)->ActiveSelf());
 
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(2)));  // the alias places brick 0
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1);
   EXPECT_FALSE(Copy(2)->ActiveSelf());
   EXPECT_TRUE(Copy(0)->ActiveSelf()) << "the required copy stays for brick 2";
 
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(1)));
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(0)));  // copy 0 now serves for brick 2
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 3);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 3);
   EXPECT_FALSE(Piece::IsAliasOfCurrent(5, 5)) << "an index in no group never matches";
 }
 
@@ -291,7 +295,7 @@ TEST_P(TapThresholdTest, OnlyAReleaseNearThePressIsATap) {
   RunFrames(1);
   SettleBatch();
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(0), {c.releaseOffsetPixels, 0}));
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, c.places ? 1 : 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, c.places ? 1 : 0);
 }
 
 // 0.1 inch: 42 pixels at 420 dpi; a screen that reports no density counts as 160 dpi (16 px).
@@ -321,7 +325,7 @@ TEST_F(BuildSceneTest, ADragFollowsTheDragPlaneAndEndsFarFromThePressWithoutPlac
   Pointer(ScreenOf(goal), false);
   EXPECT_FALSE(piece->isDragging);
   EXPECT_TRUE(copy->GetComponent<Rigidbody>()->UseGravity());
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0) << "a drag is not a tap";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0) << "a drag is not a tap";
   EXPECT_TRUE(copy->ActiveSelf());
 }
 
@@ -343,7 +347,7 @@ TEST_F(BuildSceneTest, APressOverTheInterfaceStartsNoDrag) {
   EXPECT_EQ(SoundsStarted(1), 0);
   // The release is compared with the last accepted press (none: the screen's corner).
   Pointer(p, false);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
 }
 
 TEST_F(BuildSceneTest, ADraggedPieceBouncesOffAWallAndFloatsUntilReleased) {
@@ -369,7 +373,7 @@ TEST_F(BuildSceneTest, ADraggedPieceBouncesOffAWallAndFloatsUntilReleased) {
   EXPECT_FALSE(piece->isDragging) << "no longer follows the pointer";
   Pointer(beyond, false);
   EXPECT_TRUE(body->UseGravity());
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
 }
 
 TEST_F(BuildSceneTest, TimerCountsSecondsIntoTheSetAndShowsMinutesAndSeconds) {
@@ -400,19 +404,19 @@ TEST_F(BuildSceneTest, ThemeSwitchesObjectsAndCamerasAndBackTwice) {
   auto set = MakeModel(14, 2);
   auto light = GameObject::Create("Light");
   auto dark = GameObject::Create("Dark");
-  Options::LightThemeColor = {1, 1, 1, 1};
-  Options::DarkThemeColor = {0, 0, 0.2f, 1};
+  GameSession::Current().options.LightThemeColor = {1, 1, 1, 1};
+  GameSession::Current().options.DarkThemeColor = {0, 0, 0.2f, 1};
   auto c = OpenSet(set);
   c->LightThemeObject = light;
   c->DarkThemeObject = dark;
   c->RenderTheme();
   EXPECT_TRUE(dark->ActiveSelf());
   EXPECT_FALSE(light->ActiveSelf());
-  EXPECT_EQ(camera->BackgroundColor(), Options::DarkThemeColor);
+  EXPECT_EQ(camera->BackgroundColor(), GameSession::Current().options.DarkThemeColor);
   c->ChangeTheme();
   EXPECT_TRUE(light->ActiveSelf());
   EXPECT_FALSE(dark->ActiveSelf());
-  EXPECT_EQ(camera->BackgroundColor(), Options::LightThemeColor);
+  EXPECT_EQ(camera->BackgroundColor(), GameSession::Current().options.LightThemeColor);
   EXPECT_EQ(PreferenceStore::GetInt("Theme", -1), 0);
   c->ChangeTheme();
   EXPECT_TRUE(dark->ActiveSelf());
@@ -459,7 +463,7 @@ TEST_F(BuildSceneTest, SearchHintPointsAtTheFirstPieceOfTheGroupOnTheFloorAndHid
   controller->SearchHint();
   ASSERT_TRUE(hintMarker->gameObject().ActiveSelf());
   ASSERT_NO_FATAL_FAILURE(Tap(*Copy(1)));
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1);
   EXPECT_FALSE(hintMarker->gameObject().ActiveSelf());
   EXPECT_FALSE(hint->target);
 }
@@ -473,7 +477,7 @@ TEST_F(BuildSceneTest, SearchHintDoesNothingWithoutACopyAtTheIndex) {
   controller->SearchHint();
   ASSERT_EQ(hint->target.Get(), Copy(1));
   // The required brick has no working copy: the marker shown before stays where it is.
-  BrickSetArray::BrickArrLocal[0] = {};
+  GameSession::Current().build.BrickArrLocal[0] = {};
   controller->SearchHint();
   EXPECT_TRUE(hintMarker->gameObject().ActiveSelf());
   EXPECT_EQ(hint->target.Get(), Copy(1));
@@ -517,7 +521,7 @@ TEST_F(BuildSceneTest, ResetStartsTheSetOverWithTheTimerFromZero) {
   ASSERT_NO_FATAL_FAILURE(PlaceCurrent());
   RunFrames(60);
   c->ResetSet();
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
   EXPECT_EQ(set->currentTime, 0);
   EXPECT_EQ(TextOf(pieceText), "0/12");
   RunFrames(1);
@@ -570,7 +574,7 @@ TEST_F(BuildSceneTest, ACopyWhoseMeshSitsOnAChildLandsOnTheFloorAndLeavesItWhole
   const glm::vec2 p = ScreenOf(mesh->transform().Position());
   Pointer(p, true);
   Pointer(p, false);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 2);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 2);
   EXPECT_FALSE(copy->ActiveSelf());
   EXPECT_EQ(ActiveCopies(), Ints{2});
   EXPECT_EQ(BrickConstructorManager::CountRemainingBricks(), 1);
@@ -618,7 +622,7 @@ TEST_P(BestTimeTest, IsRecordedWhenTheLastBrickGoesIn) {
   SettleBatch();
   EXPECT_EQ(set->bestTime, bestBefore) << "nothing changes before the set is finished";
   PlaceCurrent();
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 2);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 2);
   EXPECT_EQ(set->bestTime, bestAfter);
   EXPECT_NE(ReadText(ProgressFile(24)).find("\"bestTime\":" + std::to_string(bestAfter)),
             std::string::npos)
@@ -635,15 +639,16 @@ TEST_F(BuildSceneTest, FastTapsDuringARefillNeverOverfillTheFloor) {
   SettleBatch();
   std::size_t most = 0;
   for (int placed = 0; placed < 25; ++placed) {
-    for (int wait = 0; wait < 40 && !(Copy(BrickSetArray::currentPieceIndex) &&
-                                      Copy(BrickSetArray::currentPieceIndex)->ActiveInHierarchy());
+    for (int wait = 0;
+         wait < 40 && !(Copy(GameSession::Current().build.currentPieceIndex) &&
+                        Copy(GameSession::Current().build.currentPieceIndex)->ActiveInHierarchy());
          ++wait)
       RunFrames(1);
     PlaceCurrent();
     most = std::max(
         most, ActiveCopies().size() + static_cast<std::size_t>(controller->ReservedCopyCount()));
   }
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 25);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 25);
   EXPECT_LE(most, 15u) << "a batch and the refill threshold at most";
 }
 
@@ -674,12 +679,12 @@ TEST_F(BuildSceneTest, TheControllerShowsTheBannerAndOnDestroyHidesItAndStopsLis
   GameObject::Destroy(&c->gameObject());
   RunFrames(1);
   EXPECT_FALSE(ads->BannerVisible());
-  EXPECT_FALSE(BrickSetArray::OnBrickArrayReady.HasSubscribers());
+  EXPECT_FALSE(GameSession::Current().build.OnBrickArrayReady.HasSubscribers());
 }
 
 TEST_F(BuildSceneTest, InMainMenuModeTheControllerMakesNoModelCopy) {
   auto set = MakeModel(22, 3);
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   auto object = GameObject::Create("BrickConstructor");
   object->SetActive(false);
   auto c = object->AddComponent<BrickConstructorManager>();
@@ -699,7 +704,7 @@ TEST_F(BuildSceneTest, NoSpawnPointSpawnsNothing) {
   SettleBatch();
   EXPECT_TRUE(Log::Contains("❗ SpawnPoint или детали не заданы!"));
   EXPECT_TRUE(ActiveCopies().empty());
-  EXPECT_EQ(BrickSetArray::currentSpawnIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentSpawnIndex, 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/image.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/options.h"
 
 namespace kavo {
@@ -241,14 +242,14 @@ class ColorPatternsSceneTest : public ColorPatternsTest {
     EventSavingSystem::LoadAll();
     EventSavingSystem::SetSetUnlocked(1, true);
     BrickProgressManager::Save(set, 0, 0);
-    BrickConstructorManager::SelectedSet = set;
+    GameSession::Current().build.SelectedSet = set;
     world().LoadSceneNow(1);
     RunFrames(60);  // the first batch of pieces lands
   }
   // The pieces on the floor.
   static std::vector<GameObject*> Pieces() {
     std::vector<GameObject*> pieces;
-    for (const auto& copy : BrickSetArray::BrickArrLocal)
+    for (const auto& copy : GameSession::Current().build.BrickArrLocal)
       if (GameObject* piece = copy.Get(); piece && piece->ActiveInHierarchy())
         pieces.push_back(piece);
     return pieces;

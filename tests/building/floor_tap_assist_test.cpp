@@ -1,4 +1,5 @@
 #include "building/floor_tap_assist.h"
+#include "profile/game_session.h"
 
 #include "build_scene_fixture.h"
 
@@ -30,14 +31,16 @@ TEST_F(BuildSceneTest, ATapOnTheFloorTakesTheNeededPieceWithinAFingersReach) {
   const glm::vec2 far = at + glm::vec2(0.0f, -300.0f);
   Pointer(far, true);
   Pointer(far, false);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0) << "out of reach: nothing is taken";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0) << "out of reach: nothing is taken";
   Pointer(beside, true);
   Pointer(beside + glm::vec2(200.0f, 0.0f), false);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0) << "a drag across the floor is no tap";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0)
+      << "a drag across the floor is no tap";
 
   Pointer(beside, true);
   Pointer(beside, false);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1) << "the needed piece went into place";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1)
+      << "the needed piece went into place";
   EXPECT_FALSE(needed->ActiveSelf());
   EXPECT_EQ(SoundsStarted(Piece::kWrongTapSound), 0) << "a tap on the floor never scolds";
 }

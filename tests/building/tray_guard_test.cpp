@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class TrayGuardTest : public testing::EngineTest {
  protected:
   void TearDown() override {
-    BrickSetArray::BrickArrLocal.clear();
+    GameSession::Current().build.BrickArrLocal.clear();
     EngineTest::TearDown();
   }
   Handle<GameObject> Piece(glm::vec3 at) {
@@ -20,7 +21,7 @@ class TrayGuardTest : public testing::EngineTest {
     piece->transform().SetPosition(at);
     piece->AddComponent<BoxCollider>();
     piece->AddComponent<Rigidbody>();
-    BrickSetArray::BrickArrLocal.push_back(piece);
+    GameSession::Current().build.BrickArrLocal.push_back(piece);
     return piece;
   }
 };
@@ -35,7 +36,7 @@ TEST_F(TrayGuardTest, APieceThatFellOffTheFloorComesBackAboveTheSpawnPoint) {
   hidden->SetActive(false);  // placed already: not the guard's business
   auto resting = Piece({-1.0f, 0.1f, 0.0f});
   resting->GetComponent<Rigidbody>()->SetUseGravity(false);
-  BrickSetArray::BrickArrLocal.push_back({});  // an empty slot is skipped
+  GameSession::Current().build.BrickArrLocal.push_back({});  // an empty slot is skipped
 
   RunFrames(3);  // a physics step or two
   const glm::vec3 back = lost->transform().Position();

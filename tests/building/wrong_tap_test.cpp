@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 
 #include "build_scene_fixture.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -18,7 +19,7 @@ TEST_F(BuildSceneTest, AWrongTapShakesThePiecePlaysNoOnceAndPlacesNothing) {
   ASSERT_NE(wrong, nullptr);
 
   ASSERT_NO_FATAL_FAILURE(Tap(*wrong));
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
   EXPECT_TRUE(wrong->ActiveSelf()) << "the wrong piece stays on the floor";
   EXPECT_EQ(SoundsStarted(Piece::kWrongTapSound), 1);
   EXPECT_EQ(SoundsStarted(4), 0) << "no placement sound";
@@ -37,7 +38,7 @@ TEST_F(BuildSceneTest, AWrongTapShakesThePiecePlaysNoOnceAndPlacesNothing) {
   EXPECT_FALSE(piece->IsShaking()) << "the shake is short";
   ASSERT_NO_FATAL_FAILURE(Tap(*wrong));
   EXPECT_EQ(SoundsStarted(Piece::kWrongTapSound), 2);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
 
   // A drag of the wrong piece is no tap: no sound.
   RunFrames(30);
@@ -45,7 +46,7 @@ TEST_F(BuildSceneTest, AWrongTapShakesThePiecePlaysNoOnceAndPlacesNothing) {
   EXPECT_EQ(SoundsStarted(Piece::kWrongTapSound), 2);
 
   ASSERT_NO_FATAL_FAILURE(PlaceCurrent());
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 1) << "the right piece still places";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 1) << "the right piece still places";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -66,7 +67,7 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
       return nullptr;
     EventSavingSystem::SetSetUnlocked(id, true);
     BrickProgressManager::Save(set, placed, placed);
-    BrickConstructorManager::SelectedSet = set;
+    GameSession::Current().build.SelectedSet = set;
     world().LoadSceneNow(1);
     RunFrames(2);
     return set;
@@ -91,7 +92,8 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
 
   // Puts the last brick in, as a tap on its piece does.
   void PlaceLast(const std::shared_ptr<KavoSet>& set) {
-    BrickSetArray::currentPieceIndex = static_cast<int>(BrickSetArray::BrickArr.size()) - 1;
+    GameSession::Current().build.currentPieceIndex =
+        static_cast<int>(GameSession::Current().build.BrickArr.size()) - 1;
     set->currentTime = 125;
     BrickConstructorManager::HighlightNextPiece();
     RunFrames(1);
@@ -101,27 +103,28 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
 TEST_F(BuildSceneOverlayTest, RestartAsksFirstNoKeepsTheProgressYesStartsOver) {
   auto set = Open(1, 7);
   ASSERT_TRUE(set);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 7);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 7);
 
   ASSERT_TRUE(Press("ResetButton"));
   ASSERT_TRUE(Shown("RestartQuestion"));
   EXPECT_EQ(TextOf("RestartQuestion Question"),
             "Start this set again? Your progress will be lost.");
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 7) << "nothing happens before the answer";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 7)
+      << "nothing happens before the answer";
   ASSERT_TRUE(Press("RestartQuestion No"));
   EXPECT_FALSE(Shown("RestartQuestion"));
   RunFrames(2);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 7);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 7);
 
   ASSERT_TRUE(Press("ResetButton"));
   ASSERT_TRUE(Press("RestartQuestion Yes"));
   EXPECT_FALSE(Shown("RestartQuestion"));
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 0);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 0);
   EXPECT_NE(ReadText(ProgressFile(1)).find("\"currentPieceIndex\":0"), std::string::npos);
 }
 
 TEST_F(BuildSceneOverlayTest, TheQuestionSpeaksThePlayersLanguage) {
-  Options::Language = 1;
+  GameSession::Current().options.Language = 1;
   ASSERT_TRUE(Open(1, 3));
   ASSERT_TRUE(Press("ResetButton"));
   EXPECT_EQ(TextOf("RestartQuestion Yes Text"), "Да");
@@ -132,9 +135,10 @@ TEST_F(BuildSceneOverlayTest, TheOverlayShowsNameRewardAndTimesAndHidesTheColour
   auto set = Open(1, 0);
   ASSERT_TRUE(set);
   ASSERT_TRUE(Shown("NextPieceColor"));
-  ASSERT_TRUE(BrickConstructorManager::originalMaterial);
-  EXPECT_EQ(TextOf("NextPieceColorName"),
-            MenuTexts::Load("colors").English(BrickConstructorManager::originalMaterial->Name()))
+  ASSERT_TRUE(GameSession::Current().build.originalMaterial);
+  EXPECT_EQ(
+      TextOf("NextPieceColorName"),
+      MenuTexts::Load("colors").English(GameSession::Current().build.originalMaterial->Name()))
       << "the next brick's colour is named under its square";
   ASSERT_TRUE(Shown("TimerText"));
   PlaceLast(set);
@@ -191,8 +195,8 @@ TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndTheShopWhenThereIs
   EXPECT_EQ(TextOf("NextSetButton Text"), "Shop") << "no other set is unlocked, no pack held";
   EXPECT_TRUE(Shown("OverlayMenuButton"));
   ASSERT_TRUE(Press("NextSetButton"));
-  EXPECT_EQ(MainMenuManager::TabOnNextLoad, "Shop") << "the menu opens at the shop";
-  MainMenuManager::TabOnNextLoad.clear();
+  EXPECT_EQ(GameSession::Current().shell.TabOnNextLoad, "Shop") << "the menu opens at the shop";
+  GameSession::Current().shell.TabOnNextLoad.clear();
   RunFrames(1);
 
   // With the next set unlocked, the overlay offers it.
@@ -201,7 +205,7 @@ TEST_F(BuildSceneOverlayTest, NextSetOpensTheBuildOfThatSetAndTheShopWhenThereIs
   PlaceLast(set);
   ASSERT_TRUE(Press("NextSetButton"));
   RunFrames(3);
-  EXPECT_EQ(BrickSetArray::selectedSet, sets[1]);
+  EXPECT_EQ(GameSession::Current().build.selectedSet, sets[1]);
   EXPECT_FALSE(Shown("CompletionOverlay"));
 }
 
@@ -217,11 +221,13 @@ TEST_F(BuildSceneOverlayTest, ThemeButtonReachesEveryCameraOfTheSceneWithNothing
     const std::size_t warnings = Log::Count(LogLevel::Warning);
     ASSERT_TRUE(Press("ThemeButton"));
     RunFrames(1);
-    const glm::vec4 want = Options::DarkTheme ? Options::DarkThemeColor : Options::LightThemeColor;
+    const glm::vec4 want = GameSession::Current().options.DarkTheme
+                               ? GameSession::Current().options.DarkThemeColor
+                               : GameSession::Current().options.LightThemeColor;
     for (const auto& camera : cameras)
       EXPECT_EQ(camera->BackgroundColor(), want) << camera->gameObject().Name();
-    EXPECT_EQ(Shown("DarkTheme"), Options::DarkTheme);
-    EXPECT_EQ(Shown("LightTheme"), !Options::DarkTheme);
+    EXPECT_EQ(Shown("DarkTheme"), GameSession::Current().options.DarkTheme);
+    EXPECT_EQ(Shown("LightTheme"), !GameSession::Current().options.DarkTheme);
     EXPECT_EQ(Log::Count(LogLevel::Error), errors);
     EXPECT_EQ(Log::Count(LogLevel::Warning), warnings);
   }
@@ -231,16 +237,17 @@ TEST_F(BuildSceneOverlayTest, KeysPressTheScenesButtonsAndEscapeClosesWhatIsOpen
   auto set = Open(1, 4);
   ASSERT_TRUE(set);
   auto key = [this](Key k) { PressKey(k); };
-  const bool dark = Options::DarkTheme;
+  const bool dark = GameSession::Current().options.DarkTheme;
   key(Key::T);
-  EXPECT_NE(Options::DarkTheme, dark) << "T switches the theme";
+  EXPECT_NE(GameSession::Current().options.DarkTheme, dark) << "T switches the theme";
   key(Key::R);
   ASSERT_TRUE(Shown("RestartQuestion")) << "R asks before it restarts";
   key(Key::T);
-  EXPECT_NE(Options::DarkTheme, dark) << "no other key while the question is open";
+  EXPECT_NE(GameSession::Current().options.DarkTheme, dark)
+      << "no other key while the question is open";
   key(Key::Escape);
   EXPECT_FALSE(Shown("RestartQuestion"));
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 4) << "Esc answers no";
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 4) << "Esc answers no";
 
   PlaceLast(set);
   ASSERT_TRUE(Shown("CompletionOverlay"));
@@ -270,7 +277,9 @@ TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
     PressKey(Key::F);
     EXPECT_EQ(
         SearchHintUI::Instance()->target.Get(),
-        BrickSetArray::BrickArrLocal[static_cast<std::size_t>(BrickSetArray::currentPieceIndex)]
+        GameSession::Current()
+            .build
+            .BrickArrLocal[static_cast<std::size_t>(GameSession::Current().build.currentPieceIndex)]
             .Get())
         << "F marks the next piece";
 
@@ -321,15 +330,16 @@ TEST_F(BuildSceneOverlayTest, AQuestionOrAnAdOverTheGameHoldsTheTimerAndAutoBuil
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i == 0 ? "the Restart question" : "the ad card");
     covers[i]();
-    const int bricks = BrickSetArray::currentPieceIndex;
+    const int bricks = GameSession::Current().build.currentPieceIndex;
     const int seconds = set->currentTime;
     RunFrames(120);  // two seconds under it
-    EXPECT_EQ(BrickSetArray::currentPieceIndex, bricks) << "no brick placed under it";
+    EXPECT_EQ(GameSession::Current().build.currentPieceIndex, bricks) << "no brick placed under it";
     EXPECT_EQ(set->currentTime, seconds) << "the clock held still";
     EXPECT_TRUE(manager->isAutoBuildActive) << "the run waits, it does not end";
     uncovers[i]();
     RunFrames(75);
-    EXPECT_GT(BrickSetArray::currentPieceIndex, bricks) << "auto-build goes on after it";
+    EXPECT_GT(GameSession::Current().build.currentPieceIndex, bricks)
+        << "auto-build goes on after it";
     EXPECT_GT(set->currentTime, seconds) << "the clock goes on after it";
   }
   manager->StartAutoBuild();  // stops the run

@@ -13,12 +13,9 @@ namespace kavo::testing {
 // The build scene's shared state as at the start of a run, content cache included: for tests
 // that build the scene from assets/.
 inline void ResetBuildSceneStatics() {
-  BrickConstructorManager::ResetStaticState();
   Piece::pieceCamera = {};
   SearchHintUI::ResetStaticState();
-  AudioSystem::ResetStaticState();
   ParticleManager::ResetStaticState();
-  Options::ResetStaticState();
   ContentLoader::ResetCache();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/object_rotator_local.h"
@@ -30,28 +31,16 @@ class DemoContentTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
     SceneManager::LoadScene(0);
     RunFrames(1);
     EventSavingSystem::LoadAll();
   }
-  void TearDown() override {
-    ResetGameStatics();
-    GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
   void OpenSet(int id) {
-    BrickConstructorManager::SelectedSet = ContentLoader::SetById(id);
-    ASSERT_TRUE(BrickConstructorManager::SelectedSet);
+    GameSession::Current().build.SelectedSet = ContentLoader::SetById(id);
+    ASSERT_TRUE(GameSession::Current().build.SelectedSet);
     SceneManager::LoadScene(1);
     RunFrames(2);
   }
@@ -81,11 +70,11 @@ TEST_F(DemoContentTest, TheDemoSetsAreDataWithRepeatedShapesAndColours) {
   EXPECT_EQ(BrickCatalog::GetById(1), sets[1]) << "the menu published the catalog";
 
   OpenSet(1);
-  ASSERT_EQ(BrickSetArray::BrickArr.size(), 60u);
+  ASSERT_EQ(GameSession::Current().build.BrickArr.size(), 60u);
   std::size_t largest = 0;
-  for (const auto& group : BrickSetArray::BrickAliasGroups)
+  for (const auto& group : GameSession::Current().build.BrickAliasGroups)
     largest = std::max(largest, group.size());
-  EXPECT_LT(BrickSetArray::BrickAliasGroups.size(), 10u);
+  EXPECT_LT(GameSession::Current().build.BrickAliasGroups.size(), 10u);
   EXPECT_GE(largest, 24u) << "24 blue and 24 white 2x2 bricks";
 }
 
@@ -103,16 +92,16 @@ TEST_F(DemoContentTest, TheSceneHasItsWallsCameraTurntableAndServices) {
   EXPECT_TRUE(rotation->FindChild("Turntable"));
   EXPECT_TRUE(GameObject::Find("SpawnPoint"));
 
-  ASSERT_TRUE(AudioSystem::_Mass);
+  ASSERT_TRUE(GameSession::Current().shell._Mass);
   for (int i = 1; i < Sounds::kCount; ++i) {
-    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Soundmass.size());
-    ASSERT_TRUE(AudioSystem::_Mass->Soundmass[i]) << "sound " << i;
-    EXPECT_GT(AudioSystem::_Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
+    ASSERT_LT(static_cast<std::size_t>(i), GameSession::Current().shell._Mass->Soundmass.size());
+    ASSERT_TRUE(GameSession::Current().shell._Mass->Soundmass[i]) << "sound " << i;
+    EXPECT_GT(GameSession::Current().shell._Mass->Soundmass[i]->Length(), 0.0f) << "sound " << i;
   }
   for (int i = 0; i < MusicTracks::kCount; ++i) {
-    ASSERT_LT(static_cast<std::size_t>(i), AudioSystem::_Mass->Audiomass.size());
-    ASSERT_TRUE(AudioSystem::_Mass->Audiomass[i]) << "music " << i;
-    EXPECT_GT(AudioSystem::_Mass->Audiomass[i]->Length(), 1.0f) << "music " << i;
+    ASSERT_LT(static_cast<std::size_t>(i), GameSession::Current().shell._Mass->Audiomass.size());
+    ASSERT_TRUE(GameSession::Current().shell._Mass->Audiomass[i]) << "music " << i;
+    EXPECT_GT(GameSession::Current().shell._Mass->Audiomass[i]->Length(), 1.0f) << "music " << i;
   }
   ASSERT_TRUE(ParticleManager::Instance());
   for (const char* key : {"stars2", "cool1", "cool2"})
@@ -128,7 +117,7 @@ TEST_F(DemoContentTest, TheSixtyBrickSetIsBuiltToCompletionThroughTaps) {
   ScriptedPlayer player;
   ASSERT_TRUE(BuildThroughTaps(player, 60 * 120));
   RunFrames(2);
-  EXPECT_EQ(BrickSetArray::currentPieceIndex, 60);
+  EXPECT_EQ(GameSession::Current().build.currentPieceIndex, 60);
   EXPECT_EQ(player.StartIndex(), 0);
   EXPECT_EQ(SessionProfile().Coins, coinsBefore + 60);
 

@@ -20,6 +20,7 @@
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
@@ -39,7 +40,6 @@ class MenuSceneTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     Application::SetSystemLanguageForTests(SystemLanguage::English);
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
@@ -49,19 +49,17 @@ class MenuSceneTest : public testing::GameDataTest {
   void TearDown() override {
     backend_->SetInputScript({});
     Application::SetSystemLanguageForTests(std::nullopt);
-    ResetGameStatics();
     GameDataTest::TearDown();
   }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
+  // A new run of the game: a new engine (and so a new world and a new game) on the same data.
+  void NewRun() {
+    engine_.reset();
+    auto backend = std::make_unique<HeadlessBackend>(1.0 / 60.0);
+    backend_ = backend.get();
+    engine_ = std::make_unique<Engine>(std::move(backend));
+    SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
+    SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    engine_->Start(0);
   }
   static MainMenuManager& Menu() {
     auto object = GameObject::Find("MainMenuManager");
@@ -91,7 +89,9 @@ class MenuSceneTest : public testing::GameDataTest {
   // Taps pieces until `bricks` are in place (or the set is complete).
   void PlaceBricks(ScriptedPlayer& player, int bricks) {
     backend_->SetInputScript([&player](std::uint64_t) { player.Step(); });
-    for (int i = 0; i < 60 * 60 && !player.Done() && BrickSetArray::currentPieceIndex < bricks; ++i)
+    for (int i = 0;
+         i < 60 * 60 && !player.Done() && GameSession::Current().build.currentPieceIndex < bricks;
+         ++i)
       RunFrames(1);
     backend_->SetInputScript({});
   }
@@ -106,7 +106,8 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheCollectionWithEveryTab) {
   for (const char* tab : {"PacksTabButton", "ShopTabButton", "RewardsTabButton"})
     EXPECT_TRUE(GameObject::Find(tab)) << tab;
   EXPECT_TRUE(GameObject::Find("LogoOverlay")) << "the logo plays at the first start";
-  EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::DarkThemeColor) << "first start is dark";
+  EXPECT_EQ(Camera::Main()->BackgroundColor(), GameSession::Current().options.DarkThemeColor)
+      << "first start is dark";
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "")) << "the menu's content loads cleanly";
 }
 
@@ -117,7 +118,7 @@ TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheMode
   RunFrames(2);
   ScriptedPlayer player;
   PlaceBricks(player, 3);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 3);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 3);
   ASSERT_TRUE(Press("MenuButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 0);
   EXPECT_EQ(TextOf("SetPieces"), "25%") << "3 of 12 bricks";
@@ -127,12 +128,12 @@ TEST_F(MenuSceneTest, FromTheBrowserIntoABuildAndBackShowsTheProgressThenTheMode
   RunFrames(2);
   ScriptedPlayer finisher;
   PlaceBricks(finisher, 12);
-  ASSERT_EQ(BrickSetArray::currentPieceIndex, 12);
+  ASSERT_EQ(GameSession::Current().build.currentPieceIndex, 12);
   RunFrames(2);
   ASSERT_TRUE(Press("OverlayMenuButton"));
   ASSERT_EQ(SceneManager::ActiveScene(), 0);
   EXPECT_EQ(TextOf("SetPieces"), "100%");
-  EXPECT_FALSE(MainMenuManager::ShowBox) << "the finished model, not the box";
+  EXPECT_FALSE(GameSession::Current().shell.ShowBox) << "the finished model, not the box";
   EXPECT_TRUE(GameObject::Find("ResetButton"));
   EXPECT_FALSE(GameObject::Find("BuildButton"));
 }
@@ -153,8 +154,8 @@ TEST_F(MenuSceneTest, TheOptionsTabSwitchesLanguageAndThemeForEveryLabel) {
 
   ASSERT_TRUE(Press("OptionsTabButton"));
   ASSERT_TRUE(Press("ThemeButton"));
-  EXPECT_FALSE(Options::DarkTheme);
-  EXPECT_EQ(Camera::Main()->BackgroundColor(), Options::LightThemeColor);
+  EXPECT_FALSE(GameSession::Current().options.DarkTheme);
+  EXPECT_EQ(Camera::Main()->BackgroundColor(), GameSession::Current().options.LightThemeColor);
   EXPECT_EQ(GameObject::Find("OptionsBackground")->GetComponent<Image>()->color,
             ThemePalette::Get().light.panel);
 }
@@ -193,7 +194,7 @@ TEST_F(MenuSceneTest, EveryWindowShapeScalesByItsShorterSideAndKeepsTheModelInTh
   // The tallest model, finished, on the stage.
   Menu().catalog->SelectedSetId = 1;
   Menu().ShowCurrentCollectionSetOrBox();
-  ASSERT_FALSE(MainMenuManager::ShowBox);
+  ASSERT_FALSE(GameSession::Current().shell.ShowBox);
   // A nearly square window lays out sideways with at least 1440 units across.
   struct Window {
     int width, height;
@@ -261,11 +262,11 @@ TEST_F(MenuSceneTest, AThemeChosenInTheBuildSceneHoldsAtTheNextStart) {
   EXPECT_EQ(PreferenceStore::GetInt(Options::ThemeKey, -1), 0);
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background);
 
-  // A new run: everything the last one held in memory is gone, the store stays.
-  ResetGameStatics();
+  // A new run: a new engine, whose world holds a new game; the store stays.
+  NewRun();
   SceneManager::LoadScene(0);
   RunFrames(2);
-  EXPECT_FALSE(Options::DarkTheme);
+  EXPECT_FALSE(GameSession::Current().options.DarkTheme);
   EXPECT_EQ(Camera::Main()->BackgroundColor(), ThemePalette::Get().light.background);
   ASSERT_TRUE(Press("BuildButton"));
   EXPECT_EQ(buildBackground(), ThemePalette::Get().light.background) << "the build scene too";
@@ -409,12 +410,12 @@ TEST_F(MenuSceneTest, TheNextStepShowsBrowseButtonsBadgesAndTheTabTheBuildAskedF
   EXPECT_EQ(badge("PacksTabButton"), "hidden");
 
   // A finished set's next step opens the menu at that tab.
-  MainMenuManager::TabOnNextLoad = "Shop";
+  GameSession::Current().shell.TabOnNextLoad = "Shop";
   SceneManager::LoadScene(0);
   RunFrames(3);
   EXPECT_TRUE(GameObject::Find("ShopTab"));
   EXPECT_FALSE(GameObject::Find("CollectionTab"));
-  EXPECT_TRUE(MainMenuManager::TabOnNextLoad.empty()) << "once";
+  EXPECT_TRUE(GameSession::Current().shell.TabOnNextLoad.empty()) << "once";
 }
 
 }  // namespace

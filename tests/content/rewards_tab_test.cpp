@@ -32,7 +32,6 @@ class RewardsTabTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     Clock::SetForTests(DateTime::Make(2026, 5, 1, 10, 0, 0, DateTimeKind::Utc), 0);
     Application::SetSystemLanguageForTests(SystemLanguage::English);
     notifications_ = std::make_shared<RecordingNotificationService>();
@@ -43,19 +42,7 @@ class RewardsTabTest : public testing::GameDataTest {
   void TearDown() override {
     Application::SetSystemLanguageForTests(std::nullopt);
     Clock::UseSystemClock();
-    ResetGameStatics();
     GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
-    WeeklyRewardManager::ResetStaticState();
-    NotificationManager::ResetStaticState();
   }
   void OpenMenu() {
     SceneManager::LoadScene(0);

@@ -8,6 +8,7 @@
 #include "content/content_loader.h"
 #include "content/menu/menu_scene_builder.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
@@ -23,30 +24,15 @@ class SceneChangeMemoryTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
-    LogoAppearance::HasBeenShown = true;
+    GameSession::Current().shell.HasBeenShown = true;
     SceneManager::LoadScene(0);
     RunFrames(2);
   }
-  void TearDown() override {
-    ResetGameStatics();
-    GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
   void Trip() {
-    BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
+    GameSession::Current().build.SelectedSet = BrickCatalog::GetById(0);
     SceneManager::LoadScene(1);
     RunFrames(3);
     SceneManager::LoadScene(0);
@@ -62,14 +48,14 @@ TEST_F(SceneChangeMemoryTest, ATripToABuildAndBackKeepsNothing) {
     Trip();
   const std::size_t objects = world().ObjectCount();
   const std::size_t templates = world().TemplateCount();
-  const std::size_t subscribers = LanguageManager::OnLanguageChanged.SubscriberCount() +
+  const std::size_t subscribers = GameSession::Current().shell.OnLanguageChanged.SubscriberCount() +
                                   GameSession::Current().OnCoinsUpdate.SubscriberCount() +
                                   GameSession::Current().OnPacksUpdate.SubscriberCount();
   for (int i = 0; i < 10; ++i)
     Trip();
   EXPECT_EQ(world().ObjectCount(), objects);
   EXPECT_EQ(world().TemplateCount(), templates);
-  EXPECT_EQ(LanguageManager::OnLanguageChanged.SubscriberCount() +
+  EXPECT_EQ(GameSession::Current().shell.OnLanguageChanged.SubscriberCount() +
                 GameSession::Current().OnCoinsUpdate.SubscriberCount() +
                 GameSession::Current().OnPacksUpdate.SubscriberCount(),
             subscribers);

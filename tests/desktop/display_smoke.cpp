@@ -34,6 +34,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
+#include "profile/game_session.h"
 
 using namespace kavo;
 
@@ -105,7 +106,7 @@ std::string SceneCacheFault(Engine& engine, const std::string& shotBase) {
     if (t.Get() && t->IsActiveAndEnabled())
       label = t.Get();
   std::shared_ptr<Material> brickMaterial;
-  for (auto& brick : BrickSetArray::BrickArr)
+  for (auto& brick : GameSession::Current().build.BrickArr)
     if (brick && brick->ActiveInHierarchy())
       if (auto r = brick->GetComponent<Renderer>())
         brickMaterial = r->SharedMaterial();
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
   SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
   if (!engine.Start(0))
     return Fail("the window did not open");
-  BrickConstructorManager::SelectedSet = BrickCatalog::GetById(0);
-  if (!BrickConstructorManager::SelectedSet)
+  GameSession::Current().build.SelectedSet = BrickCatalog::GetById(0);
+  if (!GameSession::Current().build.SelectedSet)
     return Fail("the catalog has no set 0");
   SceneManager::LoadScene(1);
 
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
     return Fail("the build scene has no camera");
   bool any = false;
   glm::vec2 lo(1e9f), hi(-1e9f);
-  for (auto& brick : BrickSetArray::BrickArr) {
+  for (auto& brick : GameSession::Current().build.BrickArr) {
     if (!brick || !brick->ActiveInHierarchy())
       continue;
     auto renderer = brick->GetComponent<Renderer>();
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
       any = true;
     }
   }
-  const int placed = BrickSetArray::currentPieceIndex;
+  const int placed = GameSession::Current().build.currentPieceIndex;
   const int taps = players->player.Taps();
   const glm::vec4 background = camera->BackgroundColor();
   const std::string cacheFault = SceneCacheFault(engine, shot);

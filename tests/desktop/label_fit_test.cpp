@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "profile/event_saving_system.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/audio_system.h"
 #include "shell/language_manager.h"
@@ -73,7 +74,6 @@ class LabelFitTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetGameStatics();
     regular_.Load(InterfaceFonts::Regular());
     bold_.Load(InterfaceFonts::Bold());
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
@@ -81,19 +81,7 @@ class LabelFitTest : public testing::GameDataTest {
   }
   void TearDown() override {
     Window::Uninstall();
-    ResetGameStatics();
     GameDataTest::TearDown();
-  }
-  static void ResetGameStatics() {
-    ContentLoader::ResetCache();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    LogoAppearance::ResetStaticState();
-    MainMenuManager::ResetStaticState();
   }
 
   const FontAtlas& Font(bool bold) const { return bold && bold_.Loaded() ? bold_ : regular_; }
@@ -218,7 +206,7 @@ TEST_F(LabelFitTest, EveryBuildSceneLabelFitsInEveryLanguageAndWindow) {
       ASSERT_TRUE(set);
       EventSavingSystem::SetSetUnlocked(1, true);
       BrickProgressManager::Save(set, 7, 7);
-      BrickConstructorManager::SelectedSet = set;
+      GameSession::Current().build.SelectedSet = set;
       world().LoadSceneNow(1);
       RunFrames(3);
       ExpectEveryLabelFits("heads-up display", Where(size, language));
@@ -235,7 +223,8 @@ TEST_F(LabelFitTest, EveryBuildSceneLabelFitsInEveryLanguageAndWindow) {
         ExpectEveryLabelFits("restart question", Where(size, language));
       Open({"RestartQuestion No"});
       // The last brick goes in: the completion card, once its counters have rolled.
-      BrickSetArray::currentPieceIndex = static_cast<int>(BrickSetArray::BrickArr.size()) - 1;
+      GameSession::Current().build.currentPieceIndex =
+          static_cast<int>(GameSession::Current().build.BrickArr.size()) - 1;
       set->currentTime = 125;
       BrickConstructorManager::HighlightNextPiece();
       RunFrames(90);

@@ -1,4 +1,5 @@
 #include "engagement/daily_quest_manager.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ TEST_F(DailyQuestsTest, NewDayPutsUniqueQuestsFirstThenDrawsDistinctQuestsFromZe
   EXPECT_EQ(PreferenceStore::GetInt("first_set"), 3);
   EXPECT_EQ(PreferenceStore::GetInt("set0"), 9);  // not drawn: untouched
   EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2026-05-01");
-  ASSERT_EQ(DailyQuestManager::activeSlots.size(), 5u);
+  ASSERT_EQ(GameSession::Current().activeSlots.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(DailyQuestManager::activeSlots[i]->id, active[i]);
+    EXPECT_EQ(GameSession::Current().activeSlots[i]->id, active[i]);
 }
 
 TEST_F(DailyQuestsTest, TheDayHoldsEveryUniqueQuestOrFewerThanFiveWhenCandidatesRunOut) {
@@ -88,7 +89,7 @@ TEST_F(DailyQuestsTest, SameDayRestoresTheListAndCountersAndAnEarlierClockKeepsT
     EXPECT_EQ(Active(), first);
     for (const auto& id : first)
       EXPECT_EQ(PreferenceStore::GetInt(id), counters[id]) << id;
-    EXPECT_EQ(DailyQuestManager::activeSlots.size(), first.size());
+    EXPECT_EQ(GameSession::Current().activeSlots.size(), first.size());
     if (step == 0) {
       EXPECT_TRUE(Log::Contains("Daily quests already generated today."));
     }
@@ -262,7 +263,7 @@ TEST_F(DailyQuestsTest, UniqueExtraButtonOpensItsObjectAndIgnoresAMissingOne) {
 }
 
 TEST_F(DailyQuestsTest, TitlesFollowTheLanguageAndShuffleOfOneDrawsNothing) {
-  Options::Language = 4;
+  GameSession::Current().options.Language = 4;
   OpenMenu();
   EXPECT_EQ(Row("first_set")->titleText->text, "first_set#4");
 

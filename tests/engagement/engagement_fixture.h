@@ -21,8 +21,6 @@ class EngagementTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     RequestPermissions::HasBeenRequested = false;
@@ -31,8 +29,6 @@ class EngagementTest : public GameDataTest {
   }
   void TearDown() override {
     Clock::UseSystemClock();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
     NotificationManager::ResetStaticState();
     WeeklyRewardManager::ResetStaticState();
     GameDataTest::TearDown();

@@ -4,6 +4,7 @@
 #include "engagement_fixture.h"
 #include "platform/preference_store.h"
 #include "platform/services/recording_notification_service.h"
+#include "profile/game_session.h"
 
 namespace kavo::testing {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(NotificationsTest, TheLanguagePicksTheLastCommonEntryOfShortLists) {
     SCOPED_TRACE(c.want + " " + std::to_string(c.language));
     PreferenceStore::DeleteKey("LastWeeklySchedule");
     service_->scheduleCalls.clear();
-    Options::Language = c.language;
+    GameSession::Current().options.Language = c.language;
     std::vector<std::string> titles, texts;
     for (int i = 0; i < c.titles; ++i)
       titles.push_back("t" + std::to_string(i));

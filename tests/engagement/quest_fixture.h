@@ -60,7 +60,7 @@ class QuestTest : public EngagementTest {
   }
 
   static QuestSlot* Row(const std::string& id) {
-    for (auto& h : DailyQuestManager::activeSlots)
+    for (auto& h : GameSession::Current().activeSlots)
       if (h && h->id == id)
         return h.Get();
     return nullptr;

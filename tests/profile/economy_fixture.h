@@ -9,6 +9,7 @@
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/particles/particle_system.h"
 #include "profile/canvas_coin_manager.h"
+#include "profile/game_session.h"
 #include "profile/packs_manager.h"
 #include "profile/reward.h"
 #include "profile/reward_manager.h"
@@ -27,22 +28,9 @@ class EconomyTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetEconomy();
     EventSavingSystem::ClearProfile();
   }
-  void TearDown() override {
-    ResetEconomy();
-    GameDataTest::TearDown();
-  }
-  static void ResetEconomy() {
-    RewardManager::ResetStaticState();
-    PacksManager::ResetStaticState();
-    CanvasCoinManager::ResetStaticState();
-    AdManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    ParticleManager::ResetStaticState();
-    Options::ResetStaticState();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
 
   static std::shared_ptr<Reward> MakeReward(RewardType type, int amount,
                                             std::shared_ptr<KavoSet> set = nullptr) {
@@ -89,9 +77,11 @@ class EconomyTest : public GameDataTest {
       mass->Soundmass.push_back(AudioClip::Create("s" + std::to_string(i), "sounds/s.wav", 0.2f));
     object->AddComponent<AudioSystem>()->Mass = mass;
     object->SetActive(true);
-    Options::SoundVolume = 50.0f;
+    GameSession::Current().options.SoundVolume = 50.0f;
   }
-  static bool SoundPlayed(int index) { return AudioSystem::lastPlayedTimes.count(index) > 0; }
+  static bool SoundPlayed(int index) {
+    return GameSession::Current().shell.lastPlayedTimes.count(index) > 0;
+  }
 };
 
 }  // namespace kavo::testing

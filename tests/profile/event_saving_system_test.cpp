@@ -1,4 +1,5 @@
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 #include <signal.h>
@@ -230,11 +231,11 @@ TEST_F(ProfileTest, NewGameKeepsQuestsAndPromoWhileFullResetClearsThem) {
   SessionProfile().Coins = 99;
   SessionProfile().UnlockedSetList[5] = true;
   PreferenceStore::SetInt(BrickCatalog::SelectedSetKey, 4);
-  BrickCatalog::SelectedId = 4;
+  GameSession::Current().build.SelectedId = 4;
 
   Profile::NewGame();
   ExpectNewGameValues();
-  EXPECT_EQ(BrickCatalog::SelectedId, 0);
+  EXPECT_EQ(GameSession::Current().build.SelectedId, 0);
   EXPECT_EQ(PreferenceStore::GetInt(BrickCatalog::SelectedSetKey, -1), 0);
   EXPECT_EQ(SessionProfile().ActiveDailyQuestIds.size(), 2u);
   EXPECT_EQ(SessionProfile().LastQuestGenerationDate, "2024-05-01");

@@ -15,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 
 namespace kavo::testing {
 
@@ -27,12 +28,10 @@ class GameDataTest : public EngineTest {
     ResetSaves();
     Application::SetPersistentDataPath(folder_.Path());
     PreferenceStore::Open(folder_.Path());
-    ResetStatics();
   }
   void TearDown() override {
     Files::SetWriteFaultForTests({});
     Files::ClearFaultsForTests();
-    ResetStatics();
     PreferenceStore::Close();
     ResetSaves();
     EngineTest::TearDown();
@@ -42,17 +41,6 @@ class GameDataTest : public EngineTest {
     Files::ClearFaultsForTests();
     FileFlusher::ResetForTests();
     PendingSaves::ResetForTests();
-  }
-  static void ResetStatics() {
-    BrickCatalog::ResetStaticState();
-    BrickSetArray::selectedSet.reset();
-    BrickSetArray::currentPieceIndex = 0;
-    BrickSetArray::currentSpawnIndex = 0;
-    BrickSetArray::BrickArr.clear();
-    BrickSetArray::BrickArrLocal.clear();
-    BrickSetArray::BrickAliasGroups.clear();
-    BrickSetArray::OnBrickArrayReady.Clear();
-    DailyQuestManager::ResetStaticState();
   }
 
   static std::shared_ptr<KavoSet> MakeSet(int id, const std::string& name) {

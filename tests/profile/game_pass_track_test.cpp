@@ -1,6 +1,7 @@
 // The game pass's free track: each level's reward paid once as the level is reached, whatever
 // the gain crosses, in the same save as the level, with a toast that names it.
 #include "profile/game_pass_track.h"
+#include "profile/game_session.h"
 
 #include "content/content_loader.h"
 #include "economy_fixture.h"
@@ -61,7 +62,7 @@ TEST_F(GamePassTrackTest, ALevelPaysItsRewardOnceAndAGainPaysEveryLevelItCrosses
   EXPECT_EQ(SessionProfile().Coins, 55);
   EXPECT_EQ(SessionProfile().Packs, 2);
 
-  Options::Language = 5;
+  GameSession::Current().options.Language = 5;
   EXPECT_EQ(track_->ToastText(track_->steps[2], 5), "Stufe 6: +1 Box");
   EXPECT_EQ(track_->ToastText(track_->steps[0], 3), "Level 2: +50 Coins") << "English stands in";
 }

@@ -1,4 +1,5 @@
 #include "profile/ranking_fields.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 #include "economy_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(RankingTest, SliderFillsFromZeroAndTheLineFollowsTheLanguage) {
   EXPECT_FLOAT_EQ(display->LevelSlider->MaxValue(), 100.0f);
   RunFrames(70);
   EXPECT_FLOAT_EQ(display->LevelSlider->Value(), 60.0f);
-  Options::Language = 5;
+  GameSession::Current().options.Language = 5;
   LanguageChangedEvent().Raise();
   EXPECT_EQ(display->LevelText->text, "Stufe 3");
   RunFrames(30);

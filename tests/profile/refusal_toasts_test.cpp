@@ -5,6 +5,7 @@
 #include "content/content_loader.h"
 #include "economy_fixture.h"
 #include "platform/services/simulated_ad_service.h"
+#include "profile/game_session.h"
 #include "profile/promo_code_manager.h"
 #include "profile/session_profile.h"
 #include "profile/shop_manager.h"
@@ -81,16 +82,16 @@ TEST_F(RefusalToastTest, EachRefusalShowsItsMessageInEveryLanguage) {
     EXPECT_EQ(toast->ShownKey(), c.toast);
     EXPECT_TRUE(toast->panel->ActiveSelf());
     for (int language = 0; language < 6; ++language) {
-      Options::Language = language;
+      GameSession::Current().options.Language = language;
       const std::string text = toast->ShownText();
       EXPECT_FALSE(text.empty());
       EXPECT_NE(text, c.toast) << "the toast shows a sentence, not its key";
       if (language > 0) {
-        Options::Language = 0;
+        GameSession::Current().options.Language = 0;
         EXPECT_NE(text, toast->ShownText()) << "language " << language << " has its own text";
       }
     }
-    Options::Language = 0;
+    GameSession::Current().options.Language = 0;
   }
   EXPECT_EQ(SessionProfile().Coins, 149) << "the refusals changed nothing";
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "profile/game_session.h"
 #include "shell/ad_card.h"
 #include "shell/ad_manager.h"
 #include "shell/options.h"
@@ -45,12 +46,12 @@ class AdCardTest : public testing::EngineTest {
     ads->Initialize("test-key",
                     AdService::kInterstitial | AdService::kBanner | AdService::kRewardedVideo);
     ContentLoader::LoadAdCardTexts();
-    language_ = Options::Language;
+    language_ = GameSession::Current().options.Language;
     card = AdCard::Create();
     RunFrames(2);
   }
   void TearDown() override {
-    Options::Language = language_;
+    GameSession::Current().options.Language = language_;
     AdManager::cardTexts.clear();
     EngineTest::TearDown();
   }
@@ -83,7 +84,7 @@ class AdCardTest : public testing::EngineTest {
 };
 
 TEST_F(AdCardTest, TheCardAndTheBannerSpeakThePlayersLanguage) {
-  Options::Language = 5;  // German
+  GameSession::Current().options.Language = 5;  // German
   ads->SetCardTexts(AdManager::CardTextsFor("piece_reward"));
   ASSERT_TRUE(ads->Show(AdService::kShowBannerBottom, "piece_reward"));
   ASSERT_TRUE(ads->Show(AdService::kShowRewardedVideo, "piece_reward"));

@@ -11,6 +11,7 @@
 #include "platform/services/simulated_ad_service.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/economy_fixture.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 #include "shell/ad_button.h"
 #include "shell/ad_manager.h"
@@ -110,7 +111,7 @@ TEST_F(AdManagerTest, TheCardSaysWhatTheAdIsForInThePlayersLanguage) {
   std::set<std::string> offers;
   for (int language = 0; language < 6; ++language) {
     SCOPED_TRACE(language);
-    Options::Language = language;
+    GameSession::Current().options.Language = language;
     AdManager::ShowRewardedOrInterstitial({MakeReward(RewardType::Pieces, 10)}, "piece_reward");
     ASSERT_TRUE(ads->CurrentCard());
     const AdService::CardTexts& texts = ads->GetCardTexts();
@@ -127,7 +128,7 @@ TEST_F(AdManagerTest, TheCardSaysWhatTheAdIsForInThePlayersLanguage) {
   EXPECT_EQ(offers.size(), 6u) << "each language has its own words";
 
   // A placement without an offer line shows none, rather than its name.
-  Options::Language = 0;
+  GameSession::Current().options.Language = 0;
   AdManager::ShowRewardedOrInterstitial({}, "level_end");
   EXPECT_EQ(ads->GetCardTexts().offer, "");
   ads->CloseCard();

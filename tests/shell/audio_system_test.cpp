@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 #include "platform/audio/recording_audio_mixer.h"
 #include "platform/ui/image.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/local_audio_controller.h"
 #include "shell/options.h"
@@ -18,17 +19,11 @@ class AudioSystemTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AudioSystem::ResetStaticState();
-    Options::ResetStaticState();
     mixer = std::make_shared<RecordingAudioMixer>();
     world().AddSystem(mixer);
     system = MakeAudioObject();
   }
-  void TearDown() override {
-    AudioSystem::ResetStaticState();
-    Options::ResetStaticState();
-    EngineTest::TearDown();
-  }
+  void TearDown() override { EngineTest::TearDown(); }
   // The audio object as a scene configures it: clips set before it comes alive.
   static Handle<AudioSystem> MakeAudioObject() {
     auto object = GameObject::Create("AudioSystem");
@@ -55,15 +50,15 @@ class AudioSystemTest : public testing::EngineTest {
 };
 
 TEST_F(AudioSystemTest, CreationMakesThreeSourcesWithTheirPriorities) {
-  ASSERT_EQ(AudioSystem::audiosources.size(), 3u);
-  EXPECT_EQ(AudioSystem::audiosources[0]->Priority(), 0);
-  EXPECT_EQ(AudioSystem::audiosources[1]->Priority(), 128);
-  EXPECT_EQ(AudioSystem::instance.Get(), system.Get());
+  ASSERT_EQ(GameSession::Current().shell.audiosources.size(), 3u);
+  EXPECT_EQ(GameSession::Current().shell.audiosources[0]->Priority(), 0);
+  EXPECT_EQ(GameSession::Current().shell.audiosources[1]->Priority(), 128);
+  EXPECT_EQ(GameSession::Current().shell.instance.Get(), system.Get());
   EXPECT_TRUE(system->gameObject().KeptAcrossLoads());
 }
 
 TEST_F(AudioSystemTest, TheSameSoundWaitsThreeTenthsOfASecondOthersDoNot) {
-  Options::SoundVolume = 50.0f;
+  GameSession::Current().options.SoundVolume = 50.0f;
   AudioSystem::_CallSound(4);
   AudioSystem::_CallSound(1);  // another index at the same moment plays too
   RunFrames(12);               // 0.2 s
@@ -78,37 +73,37 @@ TEST_F(AudioSystemTest, TheSameSoundWaitsThreeTenthsOfASecondOthersDoNot) {
 }
 
 TEST_F(AudioSystemTest, RefusedSoundsChangeNothing) {
-  AudioSystem::enabled1 = false;
+  GameSession::Current().shell.enabled1 = false;
   AudioSystem::_CallSound(2);
   EXPECT_FALSE(AudioSystem::_CallMusic(0, 1.0f, 0.0f, 1.0f));
-  AudioSystem::enabled1 = true;
+  GameSession::Current().shell.enabled1 = true;
   AudioSystem::_CallSound(9);  // no clip there
   AudioSystem::_CallSound(-1);
   EXPECT_TRUE(StartedClips().empty());
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "no sound clip at index 9"));
   EXPECT_FALSE(AudioSystem::_CallMusic(3, 1.0f, 0.0f, 1.0f));
-  EXPECT_EQ(AudioSystem::indexMusicNow, -1);
+  EXPECT_EQ(GameSession::Current().shell.indexMusicNow, -1);
 }
 
 TEST_F(AudioSystemTest, MusicDoesNotRestartTheTrackThatPlays) {
-  Options::MusicVolume = 80.0f;
+  GameSession::Current().options.MusicVolume = 80.0f;
   LocalAudioController front;
   front.StartWith = 2.0f;
   front.speed = 1.5f;
   front.CallMusic(0);
-  auto* music = AudioSystem::audiosources[0].Get();
+  auto* music = GameSession::Current().shell.audiosources[0].Get();
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_TRUE(music->Loop());
   EXPECT_FLOAT_EQ(music->Pitch(), 1.5f);
   EXPECT_FLOAT_EQ(music->Volume(), 0.8f);
   EXPECT_NEAR(music->Time(), 2.0f, 1e-4f);
-  EXPECT_EQ(AudioSystem::indexMusicNow, 0);
-  EXPECT_EQ(AudioSystem::ThisMusic, 0);
+  EXPECT_EQ(GameSession::Current().shell.indexMusicNow, 0);
+  EXPECT_EQ(GameSession::Current().shell.ThisMusic, 0);
 
   EXPECT_FALSE(AudioSystem::_CallMusic(0, 1.0f, 0.0f, 1.0f));
   EXPECT_EQ(mixer->CallsOf(Kind::Start).size(), 1u);
   AudioSystem::_StopMusic();
-  EXPECT_EQ(AudioSystem::indexMusicNow, -1);
+  EXPECT_EQ(GameSession::Current().shell.indexMusicNow, -1);
   EXPECT_FALSE(music->IsPlaying());
   AudioSystem::_ResumeMusic();
   EXPECT_TRUE(music->IsPlaying());
@@ -117,20 +112,20 @@ TEST_F(AudioSystemTest, MusicDoesNotRestartTheTrackThatPlays) {
 }
 
 TEST_F(AudioSystemTest, VolumesFollowTheOptionsAndZeroSilences) {
-  Options::MusicVolume = 50.0f;
-  Options::SoundVolume = 25.0f;
+  GameSession::Current().options.MusicVolume = 50.0f;
+  GameSession::Current().options.SoundVolume = 25.0f;
   AudioSystem::UpdateVolumeFromOptions();
   EXPECT_TRUE(Log::Contains(LogLevel::Info, "[AudioSystem] music volume 0.5, sound volume 0.25"));
-  EXPECT_FLOAT_EQ(AudioSystem::audiosources[2]->Volume(), 0.25f);
+  EXPECT_FLOAT_EQ(GameSession::Current().shell.audiosources[2]->Volume(), 0.25f);
 
-  Options::SoundVolume = 0.0f;
-  Options::MusicVolume = 0.0f;
+  GameSession::Current().options.SoundVolume = 0.0f;
+  GameSession::Current().options.MusicVolume = 0.0f;
   AudioSystem::_CallSound(4);
   AudioSystem::_CallMusic(0, 1.0f, 0.0f, 1.0f);
   auto starts = mixer->CallsOf(Kind::Start);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_FLOAT_EQ(starts[0].volume, 0.0f) << "the sound";
-  EXPECT_FLOAT_EQ(AudioSystem::audiosources[0]->Volume(), 0.0f) << "the music";
+  EXPECT_FLOAT_EQ(GameSession::Current().shell.audiosources[0]->Volume(), 0.0f) << "the music";
   EXPECT_FLOAT_EQ(mixer->CallsOf(Kind::SetVolume).back().volume, 0.0f);
 
   auto button = GameObject::Create("SoundButton");
@@ -140,13 +135,13 @@ TEST_F(AudioSystemTest, VolumesFollowTheOptionsAndZeroSilences) {
   RunFrames(1);
   EXPECT_FLOAT_EQ(image->color.a, 0.5f);
   EXPECT_FLOAT_EQ(image->color.r, 0.2f);
-  Options::SoundVolume = 10.0f;
+  GameSession::Current().options.SoundVolume = 10.0f;
   button->GetComponent<SoundButton>()->CheckSound();
   EXPECT_FLOAT_EQ(image->color.a, 1.0f);
 }
 
 TEST_F(AudioSystemTest, SmoothVolumeChangeStepsAndStopsShortOfTheTarget) {
-  auto* sound = AudioSystem::audiosources[1].Get();
+  auto* sound = GameSession::Current().shell.audiosources[1].Get();
   sound->SetVolume(0.5f);
   system->ChangeVolume(0.55f, 1, true);
   EXPECT_TRUE(Log::Contains("im i in"));
@@ -165,9 +160,9 @@ TEST_F(AudioSystemTest, ASecondAudioObjectFromANewSceneRemovesItself) {
   SceneManager::LoadScene(1);
   RunFrames(2);
   ASSERT_TRUE(system);
-  EXPECT_EQ(AudioSystem::instance.Get(), system.Get());
+  EXPECT_EQ(GameSession::Current().shell.instance.Get(), system.Get());
   EXPECT_EQ(world().FindComponents<AudioSystem>().size(), 1u);
-  EXPECT_TRUE(AudioSystem::audiosources[0]->IsPlaying());
+  EXPECT_TRUE(GameSession::Current().shell.audiosources[0]->IsPlaying());
   EXPECT_TRUE(mixer->CallsOf(Kind::Stop).empty()) << "the music plays on";
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/audio_mass.h"
 #include "shell/audio_system.h"
 #include "shell/main_menu_manager.h"
@@ -28,10 +29,6 @@ class MainMenuManagerTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    MainMenuManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
     mixer = std::make_shared<RecordingAudioMixer>();
     world().AddSystem(mixer);
     auto audio = GameObject::Create("AudioSystem");
@@ -43,13 +40,7 @@ class MainMenuManagerTest : public testing::GameDataTest {
     audio->AddComponent<AudioSystem>()->Mass = mass;
     audio->SetActive(true);
   }
-  void TearDown() override {
-    MainMenuManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-    BrickConstructorManager::ResetStaticState();
-    Options::ResetStaticState();
-    GameDataTest::TearDown();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
 
   // Sets 0..count-1 of 8 pieces each; `unlocked` ids are open in the saved profile.
   void MakeCatalog(int count, const std::vector<int>& unlocked, int selected = 0) {
@@ -193,7 +184,7 @@ TEST_F(MainMenuManagerTest, ALockedSetShowsAsASilhouetteWithTheWayToGetIt) {
   EXPECT_EQ(Displayed(), "Set1") << "the switch does not uncover a locked model";
   EXPECT_EQ(renderer->SharedMaterial(), menu->SilhouetteMaterial);
   menu->GoBuildThisSet();
-  EXPECT_EQ(BrickConstructorManager::SelectedSet, nullptr);
+  EXPECT_EQ(GameSession::Current().build.SelectedSet, nullptr);
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "set 1 is locked"));
 
   menu->NextCollectionSet();
@@ -269,7 +260,7 @@ TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
   EXPECT_EQ(Time(), "62:05");
   EXPECT_TRUE(menu->BuildButton->ActiveSelf());
   EXPECT_FALSE(menu->ResetButton->ActiveSelf());
-  EXPECT_TRUE(MainMenuManager::ShowBox);
+  EXPECT_TRUE(GameSession::Current().shell.ShowBox);
   EXPECT_EQ(Sounds(2), 1);
   EXPECT_EQ(Sounds(1), 0);
 
@@ -280,7 +271,7 @@ TEST_F(MainMenuManagerTest, AnUnfinishedSetShowsItsBoxAndAFinishedOneItsModel) {
   EXPECT_EQ(Time(), "01:15");
   EXPECT_FALSE(menu->BuildButton->ActiveSelf());
   EXPECT_TRUE(menu->ResetButton->ActiveSelf());
-  EXPECT_FALSE(MainMenuManager::ShowBox);
+  EXPECT_FALSE(GameSession::Current().shell.ShowBox);
   EXPECT_EQ(Sounds(1), 1);
 }
 
@@ -330,7 +321,7 @@ TEST_F(MainMenuManagerTest, BuildHandsTheShownSetToTheBuildScene) {
   OpenMenu();
   menu->NextCollectionSet();
   menu->GoBuildThisSet();
-  EXPECT_EQ(BrickConstructorManager::SelectedSet, sets[1]);
+  EXPECT_EQ(GameSession::Current().build.SelectedSet, sets[1]);
 }
 
 TEST_F(MainMenuManagerTest, AStoredPositionOutsideTheCatalogShowsTheFirstUnlockedSet) {
@@ -369,9 +360,9 @@ TEST_F(MainMenuManagerTest, TheThemeDrawsTheCameraAndPublishesItsColours) {
   menu->DarkThemeObject = GameObject::Create("Dark");
   menu->LightThemeColor = {1, 1, 0, 1};
   menu->DarkThemeColor = {0, 0, 0.2f, 1};
-  Options::DarkTheme = false;
+  GameSession::Current().options.DarkTheme = false;
   menu->RenderTheme();
-  EXPECT_EQ(Options::LightThemeColor, glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(GameSession::Current().options.LightThemeColor, glm::vec4(1, 1, 0, 1));
   EXPECT_EQ(camera->BackgroundColor(), glm::vec4(1, 1, 0, 1));
   EXPECT_TRUE(menu->LightThemeObject->ActiveSelf());
   EXPECT_FALSE(menu->DarkThemeObject->ActiveSelf());

@@ -7,6 +7,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/lang_text.h"
 #include "shell/language_manager.h"
@@ -17,16 +18,9 @@ namespace {
 
 class OptionsTest : public testing::GameDataTest {
  protected:
-  void SetUp() override {
-    GameDataTest::SetUp();
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
-    AudioSystem::ResetStaticState();
-  }
+  void SetUp() override { GameDataTest::SetUp(); }
   void TearDown() override {
     Application::SetSystemLanguageForTests(std::nullopt);
-    Options::ResetStaticState();
-    LanguageManager::ResetStaticState();
     GameDataTest::TearDown();
   }
   // The options panel with its language slider (0..5, whole numbers) and volume sliders.
@@ -68,13 +62,13 @@ TEST_P(FirstLaunchTest, TakesTheSystemLanguageAndStoresTheDefaults) {
   const auto [system, index, code] = GetParam();
   Application::SetSystemLanguageForTests(system);
   MakePanel();
-  EXPECT_EQ(Options::Language, index);
+  EXPECT_EQ(GameSession::Current().options.Language, index);
   EXPECT_EQ(PreferenceStore::GetInt("Language", -1), index);
   EXPECT_EQ(PreferenceStore::GetInt("Theme", -1), 1);
   EXPECT_EQ(PreferenceStore::GetInt("MusicVolume", -1), 50);
   EXPECT_EQ(PreferenceStore::GetInt("SoundVolume", -1), 50);
   EXPECT_EQ(PreferenceStore::GetInt("TheFirstLaunch", -1), 1);
-  EXPECT_TRUE(Options::DarkTheme);
+  EXPECT_TRUE(GameSession::Current().options.DarkTheme);
   EXPECT_TRUE(Log::Contains("[LanguageManager] First run: ")) << code;
   EXPECT_TRUE(Log::Contains(std::string(" -> ") + std::to_string(index) + " (" + code + ")"));
 }
@@ -93,10 +87,10 @@ TEST_F(OptionsTest, ALaterLaunchRestoresTheStoredSettingsAndKeepsTheLanguage) {
   PreferenceStore::SetInt("Language", 3);
   Application::SetSystemLanguageForTests(SystemLanguage::French);
   MakePanel();
-  EXPECT_FLOAT_EQ(Options::MusicVolume, 37.0f);
-  EXPECT_FLOAT_EQ(Options::SoundVolume, 0.0f);
-  EXPECT_FALSE(Options::DarkTheme);
-  EXPECT_EQ(Options::Language, 3);
+  EXPECT_FLOAT_EQ(GameSession::Current().options.MusicVolume, 37.0f);
+  EXPECT_FLOAT_EQ(GameSession::Current().options.SoundVolume, 0.0f);
+  EXPECT_FALSE(GameSession::Current().options.DarkTheme);
+  EXPECT_EQ(GameSession::Current().options.Language, 3);
   EXPECT_FLOAT_EQ(language->Value(), 3.0f);
   EXPECT_FALSE(Log::Contains("First run"));
   RunFrames(2);
@@ -120,7 +114,6 @@ TEST_F(OptionsTest, StoredSettingsOutOfRangeAreClampedAndNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
     PreferenceStore::DeleteAll();
-    Options::ResetStaticState();
     Log::Clear();
     PreferenceStore::SetInt("TheFirstLaunch", 1);
     PreferenceStore::SetInt(c.key, c.stored);
@@ -128,12 +121,12 @@ TEST_F(OptionsTest, StoredSettingsOutOfRangeAreClampedAndNamed) {
     EXPECT_EQ(PreferenceStore::GetInt(c.key, -99), c.repaired);
     const std::string named = std::string("\"") + c.key + "\" = " + std::to_string(c.stored);
     EXPECT_EQ(Log::Contains(named), c.stored != c.repaired);
-    EXPECT_GE(Options::MusicVolume, 0.0f);
-    EXPECT_LE(Options::MusicVolume, 100.0f);
-    EXPECT_GE(Options::SoundVolume, 0.0f);
-    EXPECT_LE(Options::SoundVolume, 100.0f);
-    EXPECT_GE(Options::Language, 0);
-    EXPECT_LE(Options::Language, 5);
+    EXPECT_GE(GameSession::Current().options.MusicVolume, 0.0f);
+    EXPECT_LE(GameSession::Current().options.MusicVolume, 100.0f);
+    EXPECT_GE(GameSession::Current().options.SoundVolume, 0.0f);
+    EXPECT_LE(GameSession::Current().options.SoundVolume, 100.0f);
+    EXPECT_GE(GameSession::Current().options.Language, 0);
+    EXPECT_LE(GameSession::Current().options.Language, 5);
     EXPECT_FALSE(Log::Contains("First run"));  // a repaired later launch stays a later launch
     GameObject::Destroy(GameObject::Find("Options").Get());
     GameObject::Destroy(GameObject::Find("Music").Get());
@@ -142,7 +135,7 @@ TEST_F(OptionsTest, StoredSettingsOutOfRangeAreClampedAndNamed) {
   // Theme 7 read as the dark theme it was clamped to.
   PreferenceStore::SetInt("Theme", 7);
   MakePanel();
-  EXPECT_TRUE(Options::DarkTheme);
+  EXPECT_TRUE(GameSession::Current().options.DarkTheme);
 }
 
 TEST_F(OptionsTest, TheLanguageSliderRoundsHalvesToEvenAndLabelsFollowAtOnce) {
@@ -152,20 +145,20 @@ TEST_F(OptionsTest, TheLanguageSliderRoundsHalvesToEvenAndLabelsFollowAtOnce) {
        {std::tuple{2.5f, 2, "Construir"}, std::tuple{3.5f, 4, "Construire"},
         std::tuple{1.2f, 1, "Собрать"}}) {
     options->OnLanguageSliderChanged(value);
-    EXPECT_EQ(Options::Language, index) << value;
+    EXPECT_EQ(GameSession::Current().options.Language, index) << value;
     EXPECT_EQ(PreferenceStore::GetInt("Language", -1), index);
     EXPECT_EQ(TextOf(label), text) << value;
   }
   language->SetValue(5);  // a drag on the slider itself
   EXPECT_EQ(TextOf(label), "Bauen");
   LanguageManager::SetLanguage(42);
-  EXPECT_EQ(Options::Language, 5) << "clamped";
+  EXPECT_EQ(GameSession::Current().options.Language, 5) << "clamped";
   LanguageManager::SetLanguage(-3);
-  EXPECT_EQ(Options::Language, 0);
+  EXPECT_EQ(GameSession::Current().options.Language, 0);
 }
 
 TEST_F(OptionsTest, LabelsClampToTheirVariantsAndCatchUpWhenShownAgain) {
-  Options::Language = 5;
+  GameSession::Current().options.Language = 5;
   auto four = MakeLabel({"a", "b", "c", "d"});
   EXPECT_EQ(TextOf(four), "d");
   auto hidden = MakeLabel({"en", "ru", "es", "pt", "fr", "de"});
@@ -181,7 +174,7 @@ TEST_F(OptionsTest, LabelsClampToTheirVariantsAndCatchUpWhenShownAgain) {
   EXPECT_EQ(TextOf(empty), "kept") << "no variants: the label keeps its text";
   GameObject::Destroy(&hidden->gameObject());
   RunFrames(1);
-  EXPECT_EQ(LanguageManager::OnLanguageChanged.SubscriberCount(), 2u);
+  EXPECT_EQ(GameSession::Current().shell.OnLanguageChanged.SubscriberCount(), 2u);
 }
 
 TEST_F(OptionsTest, ThemeAndVolumesAreStoredAsTheGameReadsThemBack) {
@@ -195,12 +188,13 @@ TEST_F(OptionsTest, ThemeAndVolumesAreStoredAsTheGameReadsThemBack) {
   slider.SetValue(37.6f);
   Options::ChangeMusic(slider);
   Options::ChangeSound(slider);
-  EXPECT_FLOAT_EQ(Options::MusicVolume, 37.6f);
+  EXPECT_FLOAT_EQ(GameSession::Current().options.MusicVolume, 37.6f);
   EXPECT_EQ(PreferenceStore::GetInt("MusicVolume", -1), 37);
   EXPECT_EQ(PreferenceStore::GetInt("SoundVolume", -1), 37);
   PreferenceStore::SetInt("TheFirstLaunch", 1);
   MakePanel();
-  EXPECT_FLOAT_EQ(Options::MusicVolume, 37.0f) << "a restart restores the whole number";
+  EXPECT_FLOAT_EQ(GameSession::Current().options.MusicVolume, 37.0f)
+      << "a restart restores the whole number";
 }
 
 TEST_F(OptionsTest, TheFlagFollowsTheIndexAndIgnoresOnesBeyondItsSlots) {

@@ -1,4 +1,5 @@
 #include "shell/save_notice.h"
+#include "profile/game_session.h"
 
 #include <cerrno>
 
@@ -14,10 +15,7 @@ namespace {
 
 class SaveNoticeTest : public testing::GameDataTest {
  protected:
-  void TearDown() override {
-    Options::ResetStaticState();
-    GameDataTest::TearDown();
-  }
+  void TearDown() override { GameDataTest::TearDown(); }
 };
 
 TEST_F(SaveNoticeTest, ShowsWhileASaveFailsInThePlayersLanguageAndGoesOnceItSucceeds) {
@@ -27,13 +25,13 @@ TEST_F(SaveNoticeTest, ShowsWhileASaveFailsInThePlayersLanguageAndGoesOnceItSucc
   RunFrames(1);
   EXPECT_FALSE(notice->panel->ActiveSelf());
 
-  Options::Language = 1;
+  GameSession::Current().options.Language = 1;
   Files::FailNthForTests(FileStep::Write, 1, ENOSPC);
   EXPECT_TRUE(EventSavingSystem::UpdateCoins(3));
   RunFrames(1);
   EXPECT_TRUE(notice->panel->ActiveSelf());
   EXPECT_EQ(notice->label->text, "Не удалось сохранить прогресс");
-  Options::Language = 4;  // no text of its own: English
+  GameSession::Current().options.Language = 4;  // no text of its own: English
   RunFrames(1);
   EXPECT_EQ(notice->label->text, "Progress could not be saved");
   EXPECT_FALSE(notice->label->raycastTarget) << "the notice never takes a tap";

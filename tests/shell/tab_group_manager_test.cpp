@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "profile/game_data_fixture.h"
+#include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/logo_appearance.h"
 #include "shell/scroll_position_resetter.h"
@@ -136,14 +137,8 @@ TEST_F(TabGroupManagerTest, ListsScrollToTopAFrameAfterShowingAndTheToolPanelTog
 
 class LogoAppearanceTest : public testing::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    LogoAppearance::ResetStaticState();
-  }
-  void TearDown() override {
-    LogoAppearance::ResetStaticState();
-    EngineTest::TearDown();
-  }
+  void SetUp() override { EngineTest::SetUp(); }
+  void TearDown() override { EngineTest::TearDown(); }
   Handle<LogoAppearance> MakeOverlay() {
     auto object = GameObject::Create("Logo");
     auto logo = object->AddComponent<LogoAppearance>();
@@ -158,7 +153,7 @@ TEST_F(LogoAppearanceTest, ShowsOncePerRunAndRemovesItself) {
   auto logo = MakeOverlay();
   auto image = logo->Logo1;
   RunFrames(1);
-  EXPECT_TRUE(LogoAppearance::HasBeenShown);
+  EXPECT_TRUE(GameSession::Current().shell.HasBeenShown);
   EXPECT_EQ(logo->BacgkgroundImage->color, glm::vec4(0, 0, 0, 1));
   RunFrames(30);
   EXPECT_GT(image->color.a, 0.5f) << "faded in and holding";

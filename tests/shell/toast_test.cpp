@@ -1,4 +1,5 @@
 #include "shell/toast.h"
+#include "profile/game_session.h"
 
 #include "engine_fixture.h"
 #include "platform/game_object.h"
@@ -12,10 +13,7 @@ namespace {
 
 class ToastTest : public testing::EngineTest {
  protected:
-  void TearDown() override {
-    Options::ResetStaticState();
-    EngineTest::TearDown();
-  }
+  void TearDown() override { EngineTest::TearDown(); }
   Handle<Toast> Make() {
     return Toast::Create({{"coins_short", {"Not enough coins", "Недостаточно монет"}}});
   }
@@ -25,14 +23,14 @@ TEST_F(ToastTest, ShowsAMessageInThePlayersLanguageForAFewSecondsThenGoes) {
   auto toast = Make();
   RunFrames(1);
   EXPECT_FALSE(toast->panel->ActiveSelf());
-  Options::Language = 1;
+  GameSession::Current().options.Language = 1;
   ASSERT_TRUE(Toast::Show("coins_short"));
   EXPECT_TRUE(toast->panel->ActiveSelf());
   EXPECT_EQ(toast->ShownKey(), "coins_short");
   EXPECT_EQ(toast->label->text, "Недостаточно монет");
   EXPECT_FALSE(toast->label->raycastTarget);
   EXPECT_FALSE(toast->background->raycastTarget) << "a toast never takes a tap";
-  Options::Language = 3;  // no text of its own: English
+  GameSession::Current().options.Language = 3;  // no text of its own: English
   RunFrames(1);
   EXPECT_EQ(toast->label->text, "Not enough coins");
 

@@ -427,7 +427,7 @@ void Day::BuildNext() {
   auto turns = std::make_shared<int>(0);
   const int id = wanted->id;
   driver_.AddNext("choose set", [this, turns, id](StepState& s) {
-    if (BrickCatalog::SelectedId == id)
+    if (GameSession::Current().build.SelectedId == id)
       return Result::Next;
     if (++*turns > 2 * EventSavingSystem::kSetCount) {
       DayDriver::Report("the collection never showed set " + std::to_string(id));
@@ -443,7 +443,7 @@ void Day::BuildNext() {
     return Result::Hold;
   });
   NextDo("build", [this, wanted] {
-    if (BrickCatalog::SelectedId != wanted->id) {
+    if (GameSession::Current().build.SelectedId != wanted->id) {
       WrapUp();
       return;
     }

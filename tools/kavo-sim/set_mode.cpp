@@ -152,7 +152,7 @@ int RunOneSet(int argc, char** argv) {
 
   ScriptedPlayer player;
   backend->SetInputScript([&player](std::uint64_t) { player.Step(); });
-  BrickConstructorManager::SelectedSet = set;
+  GameSession::Current().build.SelectedSet = set;
   SceneManager::LoadScene(1);
 
   const std::uint64_t startFrame = Time::FrameCount();
@@ -166,9 +166,10 @@ int RunOneSet(int argc, char** argv) {
   }
   const std::uint64_t frames = Time::FrameCount() - startFrame;
   const double seconds = Time::TimeSinceStartExact() - startTime;
-  const int bricks = static_cast<int>(BrickSetArray::BrickArr.size());
-  const int placed =
-      player.StartIndex() < 0 ? 0 : BrickSetArray::currentPieceIndex - player.StartIndex();
+  const int bricks = static_cast<int>(GameSession::Current().build.BrickArr.size());
+  const int placed = player.StartIndex() < 0
+                         ? 0
+                         : GameSession::Current().build.currentPieceIndex - player.StartIndex();
   std::printf(
       "set=%lld bricks=%d placed=%d frames=%llu seconds=%.2f coins_before=%d "
       "coins_after=%d\n",

@@ -1,4 +1,5 @@
 #include "content/menu/options_tab_builder.h"
+#include "profile/game_session.h"
 
 #include <array>
 
@@ -116,7 +117,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   const std::vector<std::string> patternsOn = texts.Get("color_patterns_on");
   const std::vector<std::string> patternsOff = texts.Get("color_patterns_off");
   auto patterns = WidgetKit::TextButton(
-      ctx, panel, "ColorPatternsButton", Options::ColorPatterns ? patternsOn : patternsOff,
+      ctx, panel, "ColorPatternsButton",
+      GameSession::Current().options.ColorPatterns ? patternsOn : patternsOff,
       WidgetKit::Rect(layout, "colorPatterns", At({0.5f, 1}, {0, -1460}, {840, 130})), 48, nullptr,
       true);
   Handle<LangText> patternsCaption;
@@ -124,7 +126,8 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
     patternsCaption = caption->GetComponent<LangText>();
   auto showPatterns = [patternsCaption, patternsOn, patternsOff] {
     if (LangText* lang = patternsCaption.Get()) {
-      lang->VariantsOfWords = Options::ColorPatterns ? patternsOn : patternsOff;
+      lang->VariantsOfWords =
+          GameSession::Current().options.ColorPatterns ? patternsOn : patternsOff;
       lang->Refresh();
     }
   };

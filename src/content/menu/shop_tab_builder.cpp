@@ -1,4 +1,5 @@
 #include "content/menu/shop_tab_builder.h"
+#include "profile/game_session.h"
 
 #include <array>
 #include <filesystem>
@@ -201,7 +202,7 @@ void ShopTabBuilder::Build(const MenuContext& ctx) {
                                          {0.2f, 0.7f, 0.45f, 1}, "scenes/menu/tab_bar.json"));
 
   EconomyTables::Shop bundles;
-  EconomyTables::LoadShop(bundles, Options::Language);
+  EconomyTables::LoadShop(bundles, GameSession::Current().options.Language);
   auto managerObject = GameObject::Create("ShopManager", panel);
   managerObject->SetTag(ShopManager::kTag);
   managerObject->SetActive(false);

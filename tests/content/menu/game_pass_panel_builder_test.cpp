@@ -1,4 +1,5 @@
 #include "content/menu/game_pass_panel_builder.h"
+#include "profile/game_session.h"
 #include "profile/session_profile.h"
 
 #include "content/widget_kit.h"
@@ -25,8 +26,8 @@ TEST_F(GamePassPanelTest, PanelShowsTheLevelInTheLanguageAndFillsTheSlider) {
   auto slider = GameObject::Find("GamePassSlider")->GetComponent<Slider>();
   EXPECT_EQ(level->text, "Level 2");
   EXPECT_FLOAT_EQ(slider->Value(), 40.0f);
-  Options::Language = 1;
-  LanguageManager::OnLanguageChanged.Raise();
+  GameSession::Current().options.Language = 1;
+  GameSession::Current().shell.OnLanguageChanged.Raise();
   EXPECT_EQ(level->text, "Уровень 2");
   EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
