@@ -33,6 +33,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
+#include "profile/game_session.h"
 #include "shell/main_menu_manager.h"
 #include "shell/orientation_layout.h"
 
@@ -86,8 +87,8 @@ class ContentStage {
       std::abort();
     engine_->RunFrame();
     engine_->RunFrame();
-    BrickConstructorManager::SelectedSet = ContentLoader::SetById(0);
-    if (!BrickConstructorManager::SelectedSet)
+    GameSession::Current().build.SelectedSet = ContentLoader::SetById(0);
+    if (!GameSession::Current().build.SelectedSet)
       std::abort();  // the first set's model is in the copy
   }
   ContentStage(const ContentStage&) = delete;
