@@ -150,6 +150,20 @@ Handle<Text> WidgetKit::Label(const WidgetScope& ctx, GameObject* parent, const 
   return label;
 }
 
+Handle<StyledText> WidgetKit::CellLabel(GameObject* parent, const std::string& name,
+                                        const RectPlacement& rect, float fontSize) {
+  auto rt = Element(name, parent, rect);
+  auto label = rt->gameObject().AddComponent<StyledText>();
+  label->fontSize = fontSize;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  label->wordWrapping = false;
+  label->color = glm::vec4(1.0f);
+  label->outlineWidth = 0.18f;
+  label->outlineColor = {0.08f, 0.08f, 0.14f, 1.0f};
+  return label;
+}
+
 Handle<Text> WidgetKit::ValueLabel(GameObject* parent, const std::string& name,
                                    const RectPlacement& rect, float fontSize, glm::vec4 color,
                                    TextAnchor alignment) {

@@ -64,6 +64,9 @@ class WidgetKit {
                      const std::string& key, const std::string& where = "menu layout");
   // A rectangle of `size` centred on `position` from one anchor point of the parent.
   static RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+  // A centred label that keeps its text readable on any cell colour: white with a dark rim.
+  static Handle<StyledText> CellLabel(GameObject* parent, const std::string& name,
+                                      const RectPlacement& rect, float fontSize);
   // A rectangle stretched over the whole parent.
   static RectPlacement Fill();
   // A plain rectangle under `parent`.

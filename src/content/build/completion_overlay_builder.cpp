@@ -16,9 +16,9 @@ CompletionOverlayBuilder::Overlay CompletionOverlayBuilder::Build(GameObject& ca
                                                                   const json& scene,
                                                                   const MenuTexts& texts) {
   Overlay out;
-  const json spec = BuildSceneFile::Section(scene, "completion");
-  auto place = [&spec](const char* key, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    return BuildSceneFile::Rect(spec, key, WidgetKit::At(anchor, position, size));
+  const json section = BuildSceneFile::Section(scene, "completion");
+  auto place = [&section](const char* key, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    return BuildSceneFile::Rect(section, key, WidgetKit::At(anchor, position, size));
   };
   auto overlay = WidgetKit::Element("CompletionOverlay", &canvasObject, WidgetKit::Fill());
   overlay->gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.12f};
@@ -90,7 +90,7 @@ Handle<CompletionMoment> CompletionOverlayBuilder::AddMoment(
     const Overlay& overlay, const json& scene, const Handle<BuildCameraZoom>& zoom,
     const Handle<BuildSceneFraming>& framing, const Handle<ObjectRotatorLocal>& rotator,
     const Handle<GameObject>& model) {
-  const json spec = BuildSceneFile::Section(scene, "completion");
+  const json section = BuildSceneFile::Section(scene, "completion");
   auto moment = GameObject::Create("CompletionMoment")->AddComponent<CompletionMoment>();
   if (overlay.overlay)
     moment->overlay = Handle<GameObject>(&overlay.overlay->gameObject());
@@ -98,12 +98,13 @@ Handle<CompletionMoment> CompletionOverlayBuilder::AddMoment(
   moment->framing = framing;
   moment->rotator = rotator;
   moment->model = model;
-  moment->settleSeconds = BuildSceneFile::Number(spec, "settleSeconds", moment->settleSeconds);
-  moment->turnSeconds = BuildSceneFile::Number(spec, "turnSeconds", moment->turnSeconds);
+  moment->settleSeconds = BuildSceneFile::Number(section, "settleSeconds", moment->settleSeconds);
+  moment->turnSeconds = BuildSceneFile::Number(section, "turnSeconds", moment->turnSeconds);
   moment->slowDownSeconds =
-      BuildSceneFile::Number(spec, "slowDownSeconds", moment->slowDownSeconds);
-  moment->modelShare = BuildSceneFile::Number(spec, "modelShare", moment->modelShare);
-  moment->confettiHeight = BuildSceneFile::Number(spec, "confettiHeight", moment->confettiHeight);
+      BuildSceneFile::Number(section, "slowDownSeconds", moment->slowDownSeconds);
+  moment->modelShare = BuildSceneFile::Number(section, "modelShare", moment->modelShare);
+  moment->confettiHeight =
+      BuildSceneFile::Number(section, "confettiHeight", moment->confettiHeight);
   return moment;
 }
 

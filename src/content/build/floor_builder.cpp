@@ -37,16 +37,16 @@ void FloorBuilder::AddBoxLook(GameObject& object, const glm::vec3& size,
 FloorBuilder::Floor FloorBuilder::Build(const json& scene) {
   Floor floor;
   // The floor and its two looks, one per theme.
-  const json spec = BuildSceneFile::Section(scene, "floor");
-  floor.size = BuildSceneFile::Vec3(spec, "size", {9, 0.2f, 12});
-  floor.center = BuildSceneFile::Vec3(spec, "center", {0, -0.1f, 1.5f});
+  const json section = BuildSceneFile::Section(scene, "floor");
+  floor.size = BuildSceneFile::Vec3(section, "size", {9, 0.2f, 12});
+  floor.center = BuildSceneFile::Vec3(section, "center", {0, -0.1f, 1.5f});
   StaticBox("Floor", floor.center, floor.size)->AddComponent<FloorTapAssist>();
   const glm::vec4 lightColor = ThemePalette::Get().light.background;
   const glm::vec4 darkColor = ThemePalette::Get().dark.background;
   floor.lightLook = GameObject::Create("LightTheme");
   floor.lightLook->transform().SetPosition(floor.center);
   AddBoxLook(*floor.lightLook, floor.size, "Floor Light",
-             BuildSceneFile::Vec4(spec, "color", lightColor));
+             BuildSceneFile::Vec4(section, "color", lightColor));
   floor.darkLook = GameObject::Create("DarkTheme");
   floor.darkLook->transform().SetPosition(floor.center);
   AddBoxLook(*floor.darkLook, floor.size, "Floor Dark", darkColor * 1.6f);

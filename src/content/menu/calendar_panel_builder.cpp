@@ -3,7 +3,6 @@
 #include <array>
 #include <map>
 #include <string>
-#include "platform/ui/ui_appear.h"
 
 #include "content/content_loader.h"
 #include "content/menu/reward_panel_header.h"
@@ -11,30 +10,12 @@
 #include "engagement/time_left_daily.h"
 #include "engagement/weekly_reward_manager.h"
 #include "engagement/weekly_reward_slot.h"
+#include "platform/ui/ui_appear.h"
 
 namespace kavo {
 namespace {
 
 const std::string kFile = "scenes/menu/calendar_panel.json";
-
-RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  return {anchor, anchor, {0.5f, 0.5f}, position, size};
-}
-
-// A label that keeps its text readable on any cell colour: white with a dark rim.
-Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectPlacement& rect,
-                             float fontSize) {
-  auto rt = WidgetKit::Element(name, parent, rect);
-  auto label = rt->gameObject().AddComponent<StyledText>();
-  label->fontSize = fontSize;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  label->wordWrapping = false;
-  label->color = glm::vec4(1.0f);
-  label->outlineWidth = 0.18f;
-  label->outlineColor = {0.08f, 0.08f, 0.14f, 1.0f};
-  return label;
-}
 
 }  // namespace
 
@@ -77,8 +58,8 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     const int col = row == 0 ? i : i - 4;
     const float x = (static_cast<float>(col) - (inRow - 1) / 2.0f) * (cell.x + gap);
     const float y = firstRow - static_cast<float>(row) * (cell.y + gap);
-    auto cellRect =
-        WidgetKit::Element("Day" + std::to_string(i + 1), days, At({0.5f, 1}, {x, y}, cell));
+    auto cellRect = WidgetKit::Element("Day" + std::to_string(i + 1), days,
+                                       WidgetKit::At({0.5f, 1}, {x, y}, cell));
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     // A claimed day pops.
@@ -93,12 +74,15 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
     slot->normalColor = normal;
     slot->todayColor = ContentLoader::Vec4(layout, "todayColor", slot->todayColor, kFile);
     slot->claimedColor = ContentLoader::Vec4(layout, "claimedColor", slot->claimedColor, kFile);
-    slot->dayText = CellLabel(&cellObject, "DayText", At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
+    slot->dayText = WidgetKit::CellLabel(&cellObject, "DayText",
+                                         WidgetKit::At({0.5f, 1}, {0, -38}, {cell.x, 60}), 40);
     slot->iconImage = WidgetKit::Picture(
-        &cellObject, "Icon", At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
-    slot->countText = CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 92}, {cell.x, 56}), 44);
-    slot->descriptionText =
-        CellLabel(&cellObject, "DescriptionText", At({0.5f, 0}, {0, 38}, {cell.x, 48}), 32);
+        &cellObject, "Icon", WidgetKit::At({0.5f, 0.5f}, {0, 10}, {cell.x * 0.5f, cell.x * 0.5f}),
+        nullptr);
+    slot->countText = WidgetKit::CellLabel(&cellObject, "CountText",
+                                           WidgetKit::At({0.5f, 0}, {0, 92}, {cell.x, 56}), 44);
+    slot->descriptionText = WidgetKit::CellLabel(
+        &cellObject, "DescriptionText", WidgetKit::At({0.5f, 0}, {0, 38}, {cell.x, 48}), 32);
     // The claim button lies over the whole cell, invisible: a cell that cannot be claimed keeps
     // its colours, only the button is switched off.
     auto press =
@@ -118,11 +102,11 @@ void CalendarPanelBuilder::Build(const MenuContext& ctx, const Handle<RewardList
   // Below the cells (beside them, under the countdown, on a window on its side): why no day can
   // be claimed after the clock was set back past a claim.
   const float belowCells = firstRow - (cell.y + gap) - cell.y / 2.0f - 100.0f;
-  manager->comeBackText =
-      CellLabel(panel, "ComeBackText",
-                WidgetKit::Rect(layout, "comeBack",
-                                At({0.5f, 1}, {0, belowCells}, {cell.x * 4 + gap * 3, 120})),
-                layout.value("comeBackFontSize", 44.0f));
+  manager->comeBackText = WidgetKit::CellLabel(
+      panel, "ComeBackText",
+      WidgetKit::Rect(layout, "comeBack",
+                      WidgetKit::At({0.5f, 1}, {0, belowCells}, {cell.x * 4 + gap * 3, 120})),
+      layout.value("comeBackFontSize", 44.0f));
   manager->comeBackText->wordWrapping = true;
   WidgetKit::Orient(ctx, *manager->comeBackText, layout, "comeBack");
   manager->comeBackText->gameObject().SetActive(false);

@@ -21,24 +21,13 @@ namespace {
 
 const std::string kFile = "scenes/menu/game_pass.json";
 
-RectPlacement At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  return {anchor, anchor, {0.5f, 0.5f}, position, size};
-}
-
+// A cell label that shrinks to fit, down to 80 % of its size.
 Handle<StyledText> CellLabel(GameObject* parent, const std::string& name, const RectPlacement& rect,
                              float fontSize) {
-  auto rt = WidgetKit::Element(name, parent, rect);
-  auto label = rt->gameObject().AddComponent<StyledText>();
-  label->fontSize = fontSize;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  label->wordWrapping = false;
+  auto label = WidgetKit::CellLabel(parent, name, rect, fontSize);
   label->autoSize = true;
   label->fontSizeMin = fontSize * 0.8f;
   label->fontSizeMax = fontSize;
-  label->color = glm::vec4(1.0f);
-  label->outlineWidth = 0.18f;
-  label->outlineColor = {0.08f, 0.08f, 0.14f, 1.0f};
   return label;
 }
 
@@ -80,9 +69,9 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
       kindText[kind][k] = names[k];
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    auto cellRect =
-        WidgetKit::Element("Level" + std::to_string(steps[i].level), &content->gameObject(),
-                           At({0, 0.5f}, {static_cast<float>(i) * pitch + cell.x / 2.0f, 0}, cell));
+    auto cellRect = WidgetKit::Element(
+        "Level" + std::to_string(steps[i].level), &content->gameObject(),
+        WidgetKit::At({0, 0.5f}, {static_cast<float>(i) * pitch + cell.x / 2.0f, 0}, cell));
     GameObject& cellObject = cellRect->gameObject();
     auto slot = cellObject.AddComponent<WeeklyRewardSlot>();
     slot->background = cellObject.AddComponent<Image>();
@@ -92,14 +81,15 @@ void BuildTrack(const MenuContext& ctx, GameObject* panel, const nlohmann::json&
     slot->normalColor = normal;
     slot->todayColor = next;
     slot->claimedColor = reached;
-    slot->dayText =
-        CellLabel(&cellObject, "LevelText", At({0.5f, 1}, {0, -36}, {cell.x - 16, 56}), 38);
+    slot->dayText = CellLabel(&cellObject, "LevelText",
+                              WidgetKit::At({0.5f, 1}, {0, -36}, {cell.x - 16, 56}), 38);
     slot->iconImage = WidgetKit::Picture(
-        &cellObject, "Icon", At({0.5f, 0.5f}, {0, 8}, {cell.x * 0.5f, cell.x * 0.5f}), nullptr);
-    slot->countText =
-        CellLabel(&cellObject, "CountText", At({0.5f, 0}, {0, 88}, {cell.x - 16, 52}), 40);
-    slot->descriptionText =
-        CellLabel(&cellObject, "DescriptionText", At({0.5f, 0}, {0, 36}, {cell.x - 16, 44}), 30);
+        &cellObject, "Icon", WidgetKit::At({0.5f, 0.5f}, {0, 8}, {cell.x * 0.5f, cell.x * 0.5f}),
+        nullptr);
+    slot->countText = CellLabel(&cellObject, "CountText",
+                                WidgetKit::At({0.5f, 0}, {0, 88}, {cell.x - 16, 52}), 40);
+    slot->descriptionText = CellLabel(&cellObject, "DescriptionText",
+                                      WidgetKit::At({0.5f, 0}, {0, 36}, {cell.x - 16, 44}), 30);
     for (std::size_t k = 0; k < slot->FieldText.size() && k < levelWord.size(); ++k)
       slot->FieldText[k] = levelWord[k];
     slot->KindText = kindText;
