@@ -989,6 +989,137 @@ def hot_air_balloon():
     return m
 
 
+@model
+def carousel():
+    m = Model("Carousel", 36, 36, seed=59)
+    # A fairground carousel: a round wooden deck on a step, two rings of horses on striped
+    # poles, a mirrored centre column, and a tent roof in red and white gores under a gold crown.
+    m.layer("plate", lambda x, z: "S" if m.r(x, z) <= 17.6 else None)
+    m.layer("plate", lambda x, z: ("Y" if m.r(x, z) > 16.0 else
+                                   ("N" if (int(m.r(x, z)) % 3) else "V"))
+            if m.r(x, z) <= 16.9 else None)
+    m.layer("brick", lambda x, z: ("A" if m.r(x, z) > 15.2 else "T") if m.r(x, z) <= 16.2 else None)
+    rings = [(12.0, 14, 0.0), (7.4, 9, 0.35)]
+    poles, angles = [], []
+    for radius, count, turn in rings:
+        for i in range(count):
+            a = turn + i * 2 * math.pi / count
+            angles.append(a)
+            poles.append((m.cx + radius * math.cos(a), m.cz + radius * math.sin(a)))
+    pole = lambda x, z: any(abs(x - px) < 0.55 and abs(z - pz) < 0.55 for px, pz in poles)
+
+    def horse(x, z, h):
+        # Each horse stands across its pole, along the ring, at one of two heights.
+        for i, (px, pz) in enumerate(poles):
+            lift = 1 if i % 2 else 0
+            a = angles[i] + math.pi / 2
+            dx, dz = x - px, z - pz
+            along = dx * math.cos(a) + dz * math.sin(a)
+            across = -dx * math.sin(a) + dz * math.cos(a)
+            if abs(across) > 0.8:
+                continue
+            hh = h - lift
+            colour = "WFKNS"[i % 5]
+            if hh in (1, 2, 3) and 0.9 <= abs(along) <= 1.7:
+                return colour  # the legs
+            if hh in (4, 5) and abs(along) <= 2.0:
+                return "R" if hh == 5 and abs(along) < 0.6 else colour  # body and saddle
+            if hh in (6, 7) and 1.2 <= along <= 2.5:
+                return colour  # neck and head
+            if hh == 6 and -2.7 <= along <= -1.9:
+                return "Y"  # the tail
+        return None
+    column = lambda x, z: m.r(x, z) <= 3.6
+    for h in range(13):
+        def ride(x, z, h=h):
+            if column(x, z):
+                if m.r(x, z) > 2.5:
+                    return "C" if (h + int(math.atan2(z - m.cz, x - m.cx) * 3)) % 3 == 0 else "Y"
+                return "S" if h % 3 else None
+            if pole(x, z):
+                return "Y" if h % 2 else "W"
+            return horse(x, z, h)
+        m.layer("brick", ride, floating=h >= 2)
+    # The canopy: a rim with lights, then the tent roof stepping in to the crown.
+    m.layer("brick", lambda x, z: ("Y" if m.r(x, z) > 15.8 and (x + z) % 2 else "R")
+            if m.r(x, z) <= 16.4 else None, floating=True)
+    m.layer("brick", lambda x, z: ("W" if (x + z) % 2 else "R") if 14.8 < m.r(x, z) <= 16.4
+            else None, floating=True)
+    for h in range(11):
+        radius = 16.4 - h * 1.45
+        def roof(x, z, h=h, r=radius):
+            d = m.r(x, z)
+            if d > r or (d < r - 2.2 and h < 10):
+                return None
+            gore = int((math.atan2(z - m.cz, x - m.cx) + math.pi) / (2 * math.pi) * 16)
+            return "R" if gore % 2 else "W"
+        m.layer("brick", roof, floating=True)
+    for r, c in ((1.2, "Y"), (0.6, "Y")):
+        m.layer("brick", lambda x, z, r=r, c=c: c if m.r(x, z) <= r else None)
+    m.layer("brick", lambda x, z: "R" if m.r(x, z) <= 0.6 else None)
+    return m
+
+
+@model
+def fire_engine():
+    m = Model("Fire Engine", 48, 18, seed=61)
+    # A fire engine with its ladder folded on the roof: the cab at the right, lockers along
+    # the body, eight black wheels, a silver bumper, blue lights and a hose reel at the back.
+    m.layer("plate", lambda x, z: ("D" if (x + z) % 7 == 0 else "S"))
+    wheel_x = (6, 7, 8, 14, 15, 16, 30, 31, 32, 39, 40, 41)
+    body = lambda x, z: 2 <= x <= 45 and 3 <= z <= 14
+    cab = 36
+    for h in range(3):
+        def chassis(x, z, h=h):
+            if x in wheel_x and z in (2, 3, 14, 15):
+                return "S" if h == 1 and x in (7, 15, 31, 40) and z in (2, 15) else "K"
+            if body(x, z) and h == 2:
+                return "D"
+            if body(x, z) and 4 <= z <= 13 and h == 1:
+                return "D"
+            return None
+        m.layer("brick", chassis, floating=h == 2)
+    for h in range(9):
+        def upper(x, z, h=h):
+            if not body(x, z):
+                return None
+            if x >= cab:
+                if x == 45 and h == 0:
+                    return "S"  # the bumper
+                if x == 45 and h == 1 and z in (4, 5, 12, 13):
+                    return "Y"  # headlights
+                if h in (4, 5, 6) and x >= 38 and (x >= 43 or z in (3, 14)):
+                    return "C"  # windscreen and side windows
+                if 37 <= x <= 44 and 4 <= z <= 13 and 1 <= h <= 7:
+                    return None
+                return "R"
+            if 4 <= z <= 13 and 4 <= x <= cab - 2 and h < 8:
+                return None
+            if h in (2, 5) and x % 4 == 1 and z in (3, 14):
+                return "S"  # locker handles
+            if h == 0:
+                return "W"  # the white stripe
+            if x in (11, 12, 24, 25) and z in (3, 14):
+                return "D"  # locker seams
+            return "R"
+        m.layer("brick", upper, floating=h >= 1)
+    # The roof with the cab's blue lights, then the ladder and the hose reel on top.
+    m.layer("brick", lambda x, z: ("B" if z in (5, 6, 11, 12) and x in (40, 41) else "R")
+            if body(x, z) else None, floating=True)
+    for h in range(3):
+        def ladder(x, z, h=h):
+            if h < 2 and 5 <= x <= 40 and z in (6, 11):
+                return "S"  # the rails
+            if h == 0 and 5 <= x <= 40 and 7 <= z <= 10 and x % 3 == 0:
+                return "W"  # the rungs
+            if h == 2 and 5 <= x <= 40 and z in (6, 11) and x % 2 == 0:
+                return "S"
+            if x <= 8 and 7 <= z <= 10 and h < 2:
+                return "Y" if (x + z + h) % 2 else "N"  # the hose reel
+            return None
+        m.layer("brick", ladder, floating=True)
+    return m
+
 def main():
     names = sys.argv[1:] or list(MODELS)
     os.makedirs(OUT, exist_ok=True)
