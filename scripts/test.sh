@@ -20,9 +20,9 @@ ctest --preset ci -j "$(nproc)"
 # The Debian package, made from the optimised game and tools built above, unpacked and started
 # as installed; the web bundle of a stand-in.
 scripts/check-package.sh
-# The economy's balance: the 10-minute player's 60 days at a person's pace on the optimised
-# kavo-sim built above (build/release), against tests/balance/ten_minutes.txt (about a minute
-# on two cores).
+# The economy's balance: the 3-, 10- and 30-minute players at a person's pace on the optimised
+# kavo-sim built above (build/release), each held to its goals (about two and a half minutes on
+# two cores).
 tests/balance/check.sh build/release/kavo-sim
 # The web build (warnings as errors; SDL2 and Bullet for the web cached outside the clone) and
 # its browser tests in headless Chromium; KAVO_WEB_TESTS=0 leaves this out.
