@@ -14,7 +14,7 @@ EM_JS(int, kavo_page_fullscreen_active, (),
 // either one marks it, once.
 EM_JS(int, kavo_page_fullscreen_request, (int on), {
   const page = document.documentElement;
-  const refused = () = > {
+  const refused = function() {
     Module.kavoFullscreenRefused = true;
   };
   if (!Module.kavoFullscreenWatched) {
@@ -39,7 +39,7 @@ EM_JS(int, kavo_page_fullscreen_request, (int on), {
         return 0;
       answer = leave.call(document);
       if (answer && answer.catch)
-        answer.catch(() = > {});  // already left by the browser
+        answer.catch(function(){});  // already left by the browser
     }
     return 1;
   } catch (e) {
