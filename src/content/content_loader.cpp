@@ -23,6 +23,7 @@
 #include "platform/render/texture.h"
 #include "platform/window.h"
 #include "platform/world.h"
+#include "profile/game_session.h"
 #include "shell/ad_card.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -538,7 +539,7 @@ void ContentLoader::LoadAdCardTexts() {
     AdManager::Texts six;
     ReadTexts(texts, key.c_str(), six, file);
     if (!six[0].empty())
-      AdManager::cardTexts[key] = six;
+      GameSession::Current().shell.ads.cardTexts[key] = six;
   }
 }
 
