@@ -9,11 +9,16 @@ KAVO_TEST_DEPS=1 scripts/install-deps.sh
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
 cmake --preset ci >/dev/null
 cmake --build --preset ci
+# The optimised game and tools (build/release), made before the tests: the package check and the
+# balance check below run them, and the catalog test builds its large sets with this kavo-sim
+# (the sanitizers take over a minute for each of them).
+scripts/build-release.sh
+export KAVO_LARGE_SET_TOOLS_DIR="$(pwd)/build/release"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset ci -j "$(nproc)"
-# The Debian package, made from the optimised game and tools (scripts/build-release.sh, a step
-# other checks can reuse), unpacked and started as installed; the web bundle of a stand-in.
+# The Debian package, made from the optimised game and tools built above, unpacked and started
+# as installed; the web bundle of a stand-in.
 scripts/check-package.sh
 # The economy's balance: the 10-minute player's 60 days at a person's pace on the optimised
 # kavo-sim built above (build/release), against tests/balance/ten_minutes.txt (about a minute

@@ -17,7 +17,6 @@
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
-#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "platform/input/input.h"
 #include "platform/particles/particle_system.h"
@@ -39,14 +38,9 @@ class BuildSceneFramingTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    testing::ResetBuildSceneStatics();
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
     ContentLoader::Sets();
     EventSavingSystem::LoadAll();
-  }
-  void TearDown() override {
-    testing::ResetBuildSceneStatics();
-    GameDataTest::TearDown();
   }
   // Opens set `id` with `placed` bricks in place (clamped to the set's count).
   bool Open(int id, int placed) {

@@ -1,6 +1,8 @@
 // Every set of the catalog is built to completion by kavo-sim, headless, one test per set (so
-// that they run side by side). The large sets (eight of 1,000 to 1,950 bricks) take the longest:
-// over a minute each with the sanitizers.
+// that they run side by side). The large sets (nine of 900 to 1,950 bricks) take the longest:
+// over a minute each with the sanitizers. Where KAVO_LARGE_SET_TOOLS_DIR names a folder with an
+// optimised kavo-sim of the same code (CI builds one before the tests), the large sets are built
+// by that one, in a few seconds; the smaller sets keep the sanitizers' eyes on the same paths.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,18 +33,25 @@ int CatalogSize() {
              : 0;
 }
 
+constexpr std::size_t kLargeSetBricks = 900;
+
 class KavoSimCatalogTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(KavoSimCatalogTest, BuildsTheSetToCompletion) {
   const char* tools = std::getenv("KAVO_TOOLS_DIR");
   if (tools == nullptr)
     GTEST_SKIP() << "KAVO_TOOLS_DIR is not set; run the tests through ctest";
-  const std::string tool = std::string(tools) + "/kavo-sim";
-  if (!std::filesystem::exists(tool))
-    GTEST_SKIP() << tool << " is not built";
   const int id = GetParam();
   const nlohmann::json entry = ReadAsset("sets/catalog.json")["sets"][static_cast<std::size_t>(id)];
   const std::size_t bricks = ReadAsset(entry["model"].get<std::string>())["bricks"].size();
+  std::string tool = std::string(tools) + "/kavo-sim";
+  const char* largeTools = std::getenv("KAVO_LARGE_SET_TOOLS_DIR");
+  if (bricks >= kLargeSetBricks && largeTools != nullptr && *largeTools != '\0') {
+    tool = std::string(largeTools) + "/kavo-sim";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << "KAVO_LARGE_SET_TOOLS_DIR has no " << tool;
+  }
+  if (!std::filesystem::exists(tool))
+    GTEST_SKIP() << tool << " is not built";
 
   TempDir dir;
   std::filesystem::create_directories(dir / "data");
