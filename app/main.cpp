@@ -95,11 +95,7 @@ int main(int argc, char** argv) {
   if (options.seed)
     Random::Seed(*options.seed);
 #ifdef __EMSCRIPTEN__
-  // The developer's debug panel is not part of a browser build.
-  DebugWindowBuilder::SetEnabled(false);
   WebPage::Install();
-#else
-  DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
 #endif
 
   auto backend = MakeBackend(options);
@@ -114,6 +110,12 @@ int main(int argc, char** argv) {
     frames = 60;
   auto ownedEngine = std::make_unique<Engine>(std::move(backend));
   Engine& engine = *ownedEngine;
+#ifdef __EMSCRIPTEN__
+  // The developer's debug panel is not part of a browser build.
+  DebugWindowBuilder::SetEnabled(false);
+#else
+  DebugWindowBuilder::SetEnabled(DebugPanelWanted(options, std::getenv("KAVO_DEBUG")));
+#endif
   // A window played until it is closed rests while nothing changes; a run of a set number of
   // frames (smoke tests, screenshots) runs them back to back.
   engine.SetSleepWhenIdle(!options.headless && frames == 0 && !options.autoplay && !options.script);

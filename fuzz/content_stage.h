@@ -78,9 +78,9 @@ class ContentStage {
     Application::SetPersistentDataPath(data_.Path());
     PreferenceStore::Open(data_.Path());
     Random::Seed(1);
-    DebugWindowBuilder::SetEnabled(true);
     auto backend = std::make_unique<HeadlessBackend>(1.0 / 60.0);
     engine_ = std::make_unique<Engine>(std::move(backend));
+    DebugWindowBuilder::SetEnabled(true);
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] {});
     if (!engine_->Start(0))

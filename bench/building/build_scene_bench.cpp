@@ -195,7 +195,6 @@ void BM_BuildSceneFrame15Pieces(benchmark::State& state) {
   for (auto _ : state)
     engine.RunFrame();
   state.counters["pieces"] = onFloor;
-  Piece::pieceCamera = {};
 }
 BENCHMARK(BM_BuildSceneFrame15Pieces)->Unit(benchmark::kMicrosecond);
 
@@ -268,7 +267,6 @@ void BM_PlacedBrickMainThread(benchmark::State& state) {
   }
   FileFlusher::Wait();
   ReportAgainstFloor(state, total, floor, 300.0);  // target: 0.3 ms
-  Piece::pieceCamera = {};
 }
 BENCHMARK(BM_PlacedBrickMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

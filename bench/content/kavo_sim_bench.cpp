@@ -9,7 +9,6 @@
 
 #include "building/brick_constructor_manager.h"
 #include "building/brick_set_array.h"
-#include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_scene_builder.h"
@@ -22,7 +21,6 @@
 #include "profile/event_saving_system.h"
 #include "profile/game_session.h"
 #include "shell/audio_system.h"
-#include "shell/particle_manager.h"
 
 namespace {
 
@@ -43,8 +41,6 @@ void BM_KavoSimRun60BrickSet(benchmark::State& state) {
     Application::SetPersistentDataPath(path);
     PreferenceStore::Open(path);
     ContentLoader::ResetCache();
-    ParticleManager::ResetStaticState();
-    SearchHintUI::ResetStaticState();
     state.ResumeTiming();
     {
       auto owner = std::make_unique<HeadlessBackend>(1.0 / 60.0);

@@ -26,7 +26,6 @@
 #include "shell/logo_appearance.h"
 #include "shell/main_menu_manager.h"
 #include "shell/options.h"
-#include "shell/particle_manager.h"
 #include "shell/tab_group_manager.h"
 
 namespace {
@@ -92,7 +91,6 @@ class BigCatalogAssets {
 
 void ResetRun() {
   ContentLoader::ResetCache();
-  ParticleManager::ResetStaticState();
 }
 
 void RegisterScenes() {

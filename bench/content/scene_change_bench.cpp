@@ -11,7 +11,6 @@
 #include "bench_data_folder.h"
 #include "building/brick_catalog.h"
 #include "building/brick_constructor_manager.h"
-#include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_scene_builder.h"
@@ -21,7 +20,6 @@
 #include "profile/game_session.h"
 #include "shell/audio_system.h"
 #include "shell/logo_appearance.h"
-#include "shell/particle_manager.h"
 
 namespace {
 
@@ -38,8 +36,6 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     return;
   }
   ContentLoader::ResetCache();
-  ParticleManager::ResetStaticState();
-  SearchHintUI::ResetStaticState();
   double after100 = 0, after1000 = 0;
   for (auto _ : state) {
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));

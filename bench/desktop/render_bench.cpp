@@ -220,7 +220,8 @@ bool OpenCastle(Window& w, int placed) {
   SceneManager::LoadScene(1);
   for (int i = 0; i < 60; ++i)
     w.engine->RunFrame();
-  return BrickConstructorManager::_instance && BrickConstructorManager::_instance->RotationPoint;
+  return GameSession::Current().build._instance &&
+         GameSession::Current().build._instance->RotationPoint;
 }
 
 // The Castle finished, turning on its turntable as a finished set does.
@@ -230,7 +231,7 @@ void BM_CastleFinishedTurning(benchmark::State& state) {
     state.SkipWithError("no window or no Castle");
     return;
   }
-  GameObject* turntable = BrickConstructorManager::_instance->RotationPoint.Get();
+  GameObject* turntable = GameSession::Current().build._instance->RotationPoint.Get();
   const CpuClock cpu;
   for (auto _ : state) {
     turntable->transform().Rotate({0, 1, 0}, Space::World);

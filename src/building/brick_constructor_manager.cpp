@@ -105,7 +105,7 @@ std::string TwoDigits(std::int32_t value) {
 
 void BrickConstructorManager::OnCreate() {
   GameSession::Current().build.originalMaterial.reset();
-  _instance = Handle<BrickConstructorManager>(this);
+  GameSession::Current().build._instance = Handle<BrickConstructorManager>(this);
   if (!MainMenuMode)
     SpawnRotateSet();
   Handle<BrickConstructorManager> self(this);
@@ -401,7 +401,7 @@ void BrickConstructorManager::HighlightPiece(GameObject* piece) {
     return;
   Handle<Renderer> renderer = piece->GetComponent<Renderer>();
   piece->AddComponent<Outline>();
-  BrickConstructorManager* controller = _instance.Get();
+  BrickConstructorManager* controller = GameSession::Current().build._instance.Get();
   if (renderer) {
     if (Image* image = controller ? controller->ColorPiece.Get() : nullptr) {
       // A material without a main colour leaves the colour image as it was.
@@ -438,7 +438,7 @@ void BrickConstructorManager::HighlightNextPiece() {
   }
   GameSession::Current().build.currentPieceIndex = i + 1;
 
-  BrickConstructorManager* controller = _instance.Get();
+  BrickConstructorManager* controller = GameSession::Current().build._instance.Get();
   if (controller &&
       CountRemainingBricks() + controller->reservedCopies_ <= controller->refillThreshold &&
       static_cast<std::size_t>(std::max(0, GameSession::Current().build.currentSpawnIndex)) <
@@ -518,7 +518,7 @@ void BrickConstructorManager::ChangeTheme() {
 void BrickConstructorManager::RenderTextFields() {
   // Before the first model has its piece arrays the counters keep what they show.
   try {
-    BrickConstructorManager& controller = *_instance;
+    BrickConstructorManager& controller = *GameSession::Current().build._instance;
     if (GameSession::Current().build.BrickArr.empty())
       return;
     controller.PieceTextField->RenderTexts(
@@ -541,7 +541,7 @@ void BrickConstructorManager::RenderTimer() {
   try {
     if (!GameSession::Current().build.SelectedSet)
       return;
-    _instance->TimerTextField->RenderTexts(
+    GameSession::Current().build._instance->TimerTextField->RenderTexts(
         FormatTime(GameSession::Current().build.SelectedSet->currentTime));
   } catch (const MissingObjectError&) {
   }

@@ -72,11 +72,8 @@ class BrickConstructorManager : public ComponentT<BrickConstructorManager> {
   // has one); the others stay empty and are passed over.
   Handle<Camera> camera1, camera2, camera3;
 
-  // The set to build and the last highlight's material are the session's (`build.SelectedSet`,
-  // `build.originalMaterial`).
-  // The live controller; the static operations reach its highlight material and colour image
-  // through it.
-  static inline Handle<BrickConstructorManager> _instance;
+  // The set to build, the last highlight's material and the live controller are the session's
+  // (`build.SelectedSet`, `build.originalMaterial`, `build._instance`).
 
   // Density used for the tap test on screens that do not report theirs.
   static constexpr float kFallbackDpi = 160.0f;

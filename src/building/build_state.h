@@ -11,7 +11,10 @@
 
 namespace kavo {
 
+class BrickConstructorManager;
+class Camera;
 class Material;
+class SearchHintUI;
 
 // The build's shared state in one game: the set chosen to build, the model being built (its
 // bricks in building order, their working copies, the two indexes) and the collection's
@@ -30,6 +33,15 @@ struct BuildState {
   std::shared_ptr<KavoSet> SelectedSet;
   // The material the last highlighted brick had before (read by the next colour's name).
   std::shared_ptr<Material> originalMaterial;
+  // The live controller; the static operations reach its highlight material and colour image
+  // through it.
+  Handle<BrickConstructorManager> _instance;
+
+  // --- the pieces on the floor (Piece, SearchHintUI) ---
+  // The camera pieces are seen and dragged through (tagged "PieceCamera"), shared by all.
+  Handle<Camera> pieceCamera;
+  // The live search hint (`SearchHintUI::Instance()`).
+  Handle<SearchHintUI> searchHint;
 
   // --- the model being built (BrickSetArray) ---
   // The set of the model clone made last: the one whose progress is saved and loaded.

@@ -31,6 +31,7 @@ constexpr int kPlaceSound = 4;
 
 void Piece::OnFirstFrame() {
   rb = gameObject().GetComponent<Rigidbody>();
+  Handle<Camera>& pieceCamera = GameSession::Current().build.pieceCamera;
   if (!pieceCamera)
     if (Handle<GameObject> holder = GameObject::FindWithTag("PieceCamera"))
       pieceCamera = holder->GetComponent<Camera>();
@@ -61,7 +62,7 @@ void Piece::OnFrame() {
       body->SetUseGravity(true);
     return;
   }
-  Camera* camera = pieceCamera.Get();
+  Camera* camera = GameSession::Current().build.pieceCamera.Get();
   if (!camera)
     return;
   const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
@@ -115,7 +116,7 @@ void Piece::ActivatePiece() {
 }
 
 Piece* Piece::NearestMatchOnScreen(glm::vec2 screen, float reachPixels) {
-  Camera* camera = pieceCamera.Get();
+  Camera* camera = GameSession::Current().build.pieceCamera.Get();
   if (!camera || !(reachPixels > 0.0f))
     return nullptr;
   Piece* best = nullptr;
@@ -167,7 +168,7 @@ void Piece::RefuseTap() {
 Routine Piece::Shake() {
   // Left and right across the screen, as the player sees it, a little less each swing.
   glm::vec3 side(1.0f, 0.0f, 0.0f);
-  if (Camera* camera = pieceCamera.Get()) {
+  if (Camera* camera = GameSession::Current().build.pieceCamera.Get()) {
     const glm::vec3 right = camera->transform().Right();
     if (glm::length(glm::vec2(right.x, right.z)) > 0.01f)
       side = glm::normalize(glm::vec3(right.x, 0.0f, right.z));

@@ -24,8 +24,8 @@ class Piece : public ComponentT<Piece> {
  public:
   // Index of this piece among the working copies (and of its brick in the model).
   std::int32_t PieceId = 0;
-  // The camera pieces are seen and dragged through (tagged "PieceCamera"), shared by all.
-  static inline Handle<Camera> pieceCamera;
+  // The camera pieces are seen and dragged through (tagged "PieceCamera"), shared by all, is
+  // the session's `build.pieceCamera`.
   Handle<Rigidbody> rb;
   bool isDragging = false;
   glm::vec3 targetPosition{0.0f};

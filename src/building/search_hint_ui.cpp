@@ -33,12 +33,18 @@ void PlaceAt(RectTransform& marker, const glm::vec3& world) {
 
 }  // namespace
 
+SearchHintUI* SearchHintUI::Instance() {
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->build.searchHint.Get() : nullptr;
+}
+
 void SearchHintUI::OnCreate() {
-  if (SearchHintUI* live = instance_.Get(); live && live != this) {
+  Handle<SearchHintUI>& live = GameSession::Current().build.searchHint;
+  if (live && live.Get() != this) {
     GameObject::Destroy(&gameObject());
     return;
   }
-  instance_ = Handle<SearchHintUI>(this);
+  live = Handle<SearchHintUI>(this);
   if (RectTransform* marker = hintUI.Get()) {
     FindCanvasAndParent();
     marker->gameObject().SetActive(false);

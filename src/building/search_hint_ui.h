@@ -28,8 +28,8 @@ class SearchHintUI : public ComponentT<SearchHintUI> {
   Handle<Canvas> canvas;
   Handle<RectTransform> parentRT;
 
-  // The live hint, or null.
-  static SearchHintUI* Instance() { return instance_.Get(); }
+  // The live hint of the running game (the session's `build.searchHint`), or null.
+  static SearchHintUI* Instance();
 
   void OnCreate() override;
   void OnLateFrame() override { UpdateHintPosition(); }
@@ -40,11 +40,8 @@ class SearchHintUI : public ComponentT<SearchHintUI> {
   void UpdateHintPosition();
   void SetUIPositionFromScreen(const glm::vec3& screenPos, const glm::vec3& screenOffsetPx);
 
-  static void ResetStaticState() { instance_ = {}; }
-
  private:
   void FindCanvasAndParent();
-  static inline Handle<SearchHintUI> instance_;
 };
 
 }  // namespace kavo

@@ -21,7 +21,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
+#include "platform/window.h"
 #include "platform/world.h"
+#include "profile/game_session.h"
 #include "shell/ad_card.h"
 #include "shell/ad_manager.h"
 #include "shell/audio_system.h"
@@ -509,6 +511,9 @@ void ContentLoader::CreateToast() {
       messages[key] = six;
     }
   Toast::Create(std::move(messages));
+  // Asked for the full screen and refused (a browser may say no): the player is told, and
+  // plays on in the window.
+  Window::SetRefusalNotice([] { Toast::Show("fullscreen_refused"); });
 }
 
 void ContentLoader::CreateGamePassTrack() {
@@ -534,7 +539,7 @@ void ContentLoader::LoadAdCardTexts() {
     AdManager::Texts six;
     ReadTexts(texts, key.c_str(), six, file);
     if (!six[0].empty())
-      AdManager::cardTexts[key] = six;
+      GameSession::Current().shell.ads.cardTexts[key] = six;
   }
 }
 

@@ -42,8 +42,17 @@ std::shared_ptr<StoreBundle> FindBundle(const std::string& id) {
 
 }  // namespace
 
+void DebugWindowBuilder::SetEnabled(bool enabled) {
+  GameSession::Current().shell.debugPanelEnabled = enabled;
+}
+
+bool DebugWindowBuilder::Enabled() {
+  GameSession* session = GameSession::CurrentOrNull();
+  return session && session->shell.debugPanelEnabled;
+}
+
 Handle<DebugWindow> DebugWindowBuilder::Build(const std::string& placeUnder) {
-  if (!enabled_)
+  if (!Enabled())
     return {};
   json table;
   if (!ContentLoader::ReadJson(kFile, table) || !table.is_object())

@@ -110,7 +110,7 @@ bool ScriptedPlayer::OnTheFloor(const GameObject& piece) {
   // A piece resting on another one lies still as well: the pieces are at least the floor's
   // piece size across, and may lie that high.
   float slack = kFloorSlack;
-  if (BrickConstructorManager* controller = BrickConstructorManager::_instance.Get()) {
+  if (BrickConstructorManager* controller = GameSession::Current().build._instance.Get()) {
     if (GameObject* spawn = controller->SpawnPoint.Get())
       floorY = spawn->transform().Position().y;
     slack += std::max(0.0f, controller->floorPieceSize);

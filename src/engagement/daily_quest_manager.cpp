@@ -29,24 +29,26 @@ bool GeneratedForToday(const std::string& lastGeneration, const DateTime& now) {
 }  // namespace
 
 DailyQuestManager* DailyQuestManager::Instance() {
-  if (DailyQuestManager* live = instance_.Get())
+  GameSession& session = GameSession::Current();
+  if (DailyQuestManager* live = session.engagement.dailyQuestManager.Get())
     return live;
-  return static_cast<DailyQuestManager*>(GameSession::Current().carriedQuestManager.get());
+  return static_cast<DailyQuestManager*>(session.carriedQuestManager.get());
 }
 
 void DailyQuestManager::OnCreate() {
-  if (DailyQuestManager* live = instance_.Get(); live && live != this) {
+  Handle<DailyQuestManager>& live = GameSession::Current().engagement.dailyQuestManager;
+  if (live && live.Get() != this) {
     GameObject::Destroy(&gameObject());
     return;
   }
-  instance_ = Handle<DailyQuestManager>(this);
+  live = Handle<DailyQuestManager>(this);
   GameSession::Current().carriedQuestManager.reset();
 }
 
 void DailyQuestManager::OnDestroy() {
   // The build scene and the packs still count after the menu is unloaded: a copy without an
   // object keeps the pools (the templates live on) and works on the preference store.
-  if (instance_.Get() == this)
+  if (GameSession::Current().engagement.dailyQuestManager.Get() == this)
     GameSession::Current().carriedQuestManager = std::make_shared<DailyQuestManager>(*this);
 }
 
@@ -125,7 +127,7 @@ void DailyQuestManager::GenerateQuestSlots() {
   GameSession::Current().activeSlots.clear();
   if (!container) {
     // The manager that carries on after the menu has no rows to show.
-    if (instance_.Get() == this)
+    if (GameSession::Current().engagement.dailyQuestManager.Get() == this)
       Log::Warning("⚠️ Нет контейнера для строк квестов");
     return;
   }

@@ -72,8 +72,6 @@ class DailyQuestManager : public ComponentT<DailyQuestManager> {
   QuestSlot* FindQuestPrefabById(const std::string& id) const;
   void Advance(const std::vector<Handle<QuestSlot>>& pool);
   static QuestSlot* FindActiveSlot(const std::string& id);
-
-  static inline Handle<DailyQuestManager> instance_;
 };
 
 template <class T>

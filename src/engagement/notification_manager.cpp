@@ -6,23 +6,22 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/services/notification_service.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
 
-bool& MissingServiceLogged() {
-  static bool logged = false;
-  return logged;
-}
-
-// The running world's service; its absence is logged once per run.
+// The running world's service; its absence is logged once per game.
 NotificationService* Service() {
   NotificationService* service = NotificationService::Current();
-  if (!service && !MissingServiceLogged()) {
+  if (service)
+    return service;
+  GameSession* session = GameSession::CurrentOrNull();
+  if (!session || !session->engagement.missingServiceLogged)
     Log::Warning("[NotificationManager] нет службы уведомлений, напоминания пропущены");
-    MissingServiceLogged() = true;
-  }
-  return service;
+  if (session)
+    session->engagement.missingServiceLogged = true;
+  return nullptr;
 }
 
 std::chrono::local_seconds LocalSeconds(const DateTime& local) {
@@ -37,11 +36,12 @@ std::chrono::local_seconds LocalSeconds(const DateTime& local) {
 
 void NotificationManager::OnCreate() {
   // One front per run: the copy a reloaded menu brings removes itself.
-  if (NotificationManager* live = instance_.Get(); live && live != this) {
+  Handle<NotificationManager>& live = GameSession::Current().engagement.notificationManager;
+  if (live && live.Get() != this) {
     GameObject::Destroy(&gameObject());
     return;
   }
-  instance_ = Handle<NotificationManager>(this);
+  live = Handle<NotificationManager>(this);
   GameObject::KeepAcrossLoads(gameObject().Root());
 }
 
@@ -60,14 +60,16 @@ void NotificationManager::RequestPermission() {
 }
 
 void NotificationManager::RegisterAndroidChannel() {
-  if (_channelRegistered)
-    return;
   NotificationService* service = Service();
+  // A service belongs to a running world, and so does the session that remembers the channel.
   if (!service)
+    return;
+  bool& registered = GameSession::Current().engagement._channelRegistered;
+  if (registered)
     return;
   service->RegisterChannel(
       {kChannelId, kChannelName, kChannelDescription, NotificationImportance::Default});
-  _channelRegistered = true;
+  registered = true;
 }
 
 void NotificationManager::ScheduleNotification(const std::string& title, const std::string& message,
@@ -104,12 +106,6 @@ void NotificationManager::CancelAll() {
     return;
   service->CancelAllDisplayed();
   service->CancelAllScheduled();
-}
-
-void NotificationManager::ResetStaticState() {
-  _channelRegistered = false;
-  MissingServiceLogged() = false;
-  instance_ = {};
 }
 
 }  // namespace kavo

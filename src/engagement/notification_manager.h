@@ -9,7 +9,8 @@
 
 namespace kavo {
 
-// The front to the device's local notifications: registers the game's channel once per run,
+// The front to the device's local notifications: registers the game's channel once per game
+// (the session's `engagement._channelRegistered`),
 // schedules reminders on it, asks for the permission to post where the system wants it, and
 // cancels everything. Its object lives across scenes; the static operations work without it.
 // Without a notification service (a run that installed none) every operation is skipped.
@@ -18,8 +19,6 @@ class NotificationManager : public ComponentT<NotificationManager> {
   static constexpr const char* kChannelId = "default_channel";
   static constexpr const char* kChannelName = "Default Channel";
   static constexpr const char* kChannelDescription = "App notifications";
-
-  static inline bool _channelRegistered = false;
 
   void OnCreate() override;
 
@@ -36,13 +35,9 @@ class NotificationManager : public ComponentT<NotificationManager> {
   // Whether the run has a notification service (its absence is logged once).
   static bool Available();
 
-  static void ResetStaticState();
-
  private:
   static void RegisterAndroidChannel();
   static std::int32_t AndroidVersion();
-
-  static inline Handle<NotificationManager> instance_;
 };
 
 }  // namespace kavo

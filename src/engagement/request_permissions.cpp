@@ -1,6 +1,7 @@
 #include "engagement/request_permissions.h"
 
 #include "platform/services/notification_service.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
@@ -8,10 +9,11 @@ void RequestPermissions::OnFirstFrame() {
   NotificationService* service = NotificationService::Current();
   if (!service)
     return;
-  if (service->HasPermission(NotificationService::kPostPermission) || HasBeenRequested)
+  bool& requested = GameSession::Current().engagement.HasBeenRequested;
+  if (service->HasPermission(NotificationService::kPostPermission) || requested)
     return;
   service->RequestPermission(NotificationService::kPostPermission);
-  HasBeenRequested = true;
+  requested = true;
 }
 
 }  // namespace kavo

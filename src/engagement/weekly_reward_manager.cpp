@@ -30,7 +30,7 @@ void WeeklyRewardManager::OnDisable() {
 }
 
 void WeeklyRewardManager::OnFirstFrame() {
-  rewardList = _rewardList;
+  GameSession::Current().engagement.rewardList = _rewardList;
   Log::Info(
       "📅 Неделя: " + std::to_string(GameSession::Current().profile().WeeklyRewardIndex + 1) +
       ", День награды: " + std::to_string(GameSession::Current().profile().VisitDayIndex + 1));
@@ -43,7 +43,7 @@ void WeeklyRewardManager::CountVisit() {
 }
 
 const WeeklyReward* WeeklyRewardManager::CurrentWeek() {
-  RewardList* list = rewardList.Get();
+  RewardList* list = GameSession::Current().engagement.rewardList.Get();
   if (!list || list->weeklyRewards.empty()) {
     Log::Error("❌ В таблице наград нет ни одной недели календаря");
     return nullptr;
@@ -150,7 +150,8 @@ void WeeklyRewardManager::ClaimDailyReward() {
   GameSession::Current().Edit([&](Profile& p) {
     EventSavingSystem::MarkClaimedRewardToday();
     if (day == 6) {
-      const auto weeks = static_cast<std::int64_t>(rewardList->weeklyRewards.size());
+      const auto weeks = static_cast<std::int64_t>(
+          GameSession::Current().engagement.rewardList->weeklyRewards.size());
       p.WeeklyRewardIndex = weekIndex + 1 >= weeks ? 0 : weekIndex + 1;
       p.VisitDayIndex = 0;
     } else {

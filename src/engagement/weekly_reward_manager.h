@@ -22,8 +22,8 @@ class WeeklyReward;
 class WeeklyRewardManager : public ComponentT<WeeklyRewardManager> {
  public:
   Handle<RewardList> _rewardList;
-  // Copy of _rewardList made before the first frame; read by the claim.
-  static inline Handle<RewardList> rewardList;
+  // Copied before the first frame to the session's `engagement.rewardList`, which the claim
+  // reads.
   // The day cells in day order; cell i shows day index i.
   std::vector<Handle<WeeklyRewardSlot>> rewardSlots;
   // Says why no day can be claimed while the last claim is dated after today (the clock was set
@@ -50,8 +50,6 @@ class WeeklyRewardManager : public ComponentT<WeeklyRewardManager> {
   void OnRewardSlotClicked(std::int32_t index);
   // Grants today's calendar reward once per day and moves the calendar on.
   static void ClaimDailyReward();
-
-  static void ResetStaticState() { rewardList = {}; }
 
  private:
   // The week the profile points at, or null (logged) when the table has no weeks. A stored

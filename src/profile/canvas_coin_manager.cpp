@@ -3,16 +3,23 @@
 #include "platform/anim/animator.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
+CanvasCoinManager* CanvasCoinManager::Instance() {
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->coinWaves.Get() : nullptr;
+}
+
 void CanvasCoinManager::OnFirstFrame() {
-  instance_ = Handle<CanvasCoinManager>(this);
+  GameSession::Current().coinWaves = Handle<CanvasCoinManager>(this);
 }
 
 void CanvasCoinManager::OnDestroy() {
-  if (instance_.Get() == this)
-    instance_ = {};
+  Handle<CanvasCoinManager>& live = GameSession::Current().coinWaves;
+  if (live.Get() == this)
+    live = {};
 }
 
 void CanvasCoinManager::SpawnCoins(std::int32_t spawnerIndex, std::int32_t prefabIndex,

@@ -21,8 +21,8 @@ class CanvasCoinManager : public ComponentT<CanvasCoinManager> {
   float spawnInterval = 0.1f;
   float animationSpeed = 1.0f;
 
-  // The manager waves play on; null while there is none.
-  static CanvasCoinManager* Instance() { return instance_.Get(); }
+  // The manager waves play on (the session's `coinWaves`); null while there is none.
+  static CanvasCoinManager* Instance();
 
   // A count of 0 or less takes coinsPerWave; a missing interval or speed the manager's own.
   void SpawnCoins(std::int32_t spawnerIndex, std::int32_t prefabIndex, std::int32_t count = -1,
@@ -34,10 +34,7 @@ class CanvasCoinManager : public ComponentT<CanvasCoinManager> {
   void OnFirstFrame() override;
   void OnDestroy() override;
 
-  static void ResetStaticState() { instance_ = {}; }
-
  private:
-  static inline Handle<CanvasCoinManager> instance_;
   std::optional<RoutineId> runningWave_;
 };
 

@@ -16,6 +16,11 @@ GameSession& GameSession::Current() {
   return Of(World::Current());
 }
 
+GameSession* GameSession::CurrentOrNull() {
+  World* world = World::CurrentOrNull();
+  return world ? &Of(*world) : nullptr;
+}
+
 namespace {
 
 unsigned Bit(GameSession::Counter counter) {

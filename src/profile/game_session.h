@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "building/build_state.h"
+#include "engagement/engagement_state.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/object.h"
 #include "platform/world_state.h"
-#include "profile/game_session.h"
 #include "profile/profile.h"
 #include "profile/reward.h"
 #include "shell/settings.h"
@@ -17,7 +17,9 @@
 
 namespace kavo {
 
+class CanvasCoinManager;
 class QuestSlot;
+class RewardList;
 class World;
 
 // One game: the player profile and the run's state, owned by the engine's world (a new world is
@@ -25,7 +27,10 @@ class World;
 // running world, `GameSession::Current()`; nothing of it lives in static fields. The fields and
 // change events the profile's operations (`EventSavingSystem`) were first written against as
 // statics are these: `EventSavingSystem::Coins` is `session.profile().Coins`, and
-// `EventSavingSystem::OnCoinsUpdate` is `session.OnCoinsUpdate`.
+// `EventSavingSystem::OnCoinsUpdate` is `session.OnCoinsUpdate`. The same holds for every other
+// static of the first design, each named below at its field; a live component that publishes
+// itself (`_instance`, `Instance()`) does so in a weak handle here, which empties when its
+// object goes and is gone with the world.
 //
 // Every change of the profile is one `Edit`: the change runs on the profile, then one save
 // writes the result and the change events follow. Edits made inside an edit (a claim that pays
@@ -39,6 +44,9 @@ class GameSession : public WorldState {
   static GameSession& Of(World& world);
   // The session of the running world. Throws when no engine runs.
   static GameSession& Current();
+  // The running world's session, or null when no engine runs (a static operation called by a
+  // tool without a world does nothing).
+  static GameSession* CurrentOrNull();
 
   const Profile& profile() const { return profile_; }
 
@@ -69,19 +77,36 @@ class GameSession : public WorldState {
 
   // The run's build state (`BrickSetArray`'s, `BrickConstructorManager`'s and `BrickCatalog`'s
   // statics in the first design: `BrickSetArray::currentPieceIndex` is `session.build.
-  // currentPieceIndex`) and the player's settings (`Options`'s: `Options::DarkTheme` is
+  // currentPieceIndex`, `BrickConstructorManager::_instance` is `session.build._instance`,
+  // `Piece::pieceCamera` is `session.build.pieceCamera`) and the player's settings (`Options`'s:
+  // `Options::DarkTheme` is
   // `session.options.DarkTheme`). Both change in place: the build's progress is kept by its
   // progress files, the settings by the preference store.
   BuildState build;
   Settings options;
-  // The menu's, the logo's, the languages' and the sound's run state (`MainMenuManager::ShowBox`
-  // is `session.shell.ShowBox`, and so on for `LogoAppearance`, `LanguageManager` and
-  // `AudioSystem`).
+  // The menu's, the logo's, the languages', the sound's, the effects' and the advertising
+  // front's run state (`MainMenuManager::ShowBox` is `session.shell.ShowBox`, and so on for
+  // `LogoAppearance`, `LanguageManager` and `AudioSystem`; `AdManager::AdRewardsNext` is
+  // `session.shell.ads.AdRewardsNext`).
   ShellState shell;
   // The day's quests (`DailyQuestManager::activeSlots` is `session.activeSlots`): the rows the
   // menu shows, and the manager carried on while the menu is unloaded (a `DailyQuestManager`).
   std::vector<Handle<QuestSlot>> activeSlots;
   std::shared_ptr<Component> carriedQuestManager;
+  // The reminders', the quest manager's and the calendar's run state (`NotificationManager::
+  // _channelRegistered` is `session.engagement._channelRegistered`, `WeeklyRewardManager::
+  // rewardList` is `session.engagement.rewardList`, `RequestPermissions::HasBeenRequested` is
+  // `session.engagement.HasBeenRequested`).
+  EngagementState engagement;
+
+  // The rewards tab's table (`RewardManager::rewardList`), copied from its scene field before
+  // its first frame.
+  Handle<RewardList> rewardList;
+  // The live coin waves (`CanvasCoinManager::Instance()`).
+  Handle<CanvasCoinManager> coinWaves;
+  // A platform store that takes real money (`ShopManager::StoreAvailable`). The desktop and the
+  // web have none: a real-currency bundle shows as unavailable there and grants nothing.
+  bool StoreAvailable = false;
 
  private:
   // Tests set up the profile they start from directly, without a save.

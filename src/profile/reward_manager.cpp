@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/world.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/packs_manager.h"
 #include "shell/audio_system.h"
 #include "shell/sound_ids.h"
@@ -87,7 +88,7 @@ void RewardManager::ShowRewardsTabView(GameObject* view) {
 }
 
 void RewardManager::OnFirstFrame() {
-  rewardList = _rewardList;
+  GameSession::Current().rewardList = _rewardList;
 }
 
 }  // namespace kavo

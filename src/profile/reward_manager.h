@@ -17,9 +17,8 @@ class RewardManager : public ComponentT<RewardManager> {
  public:
   static constexpr const char* CalendarDayKey = "CalendarDay";
 
+  // Copied before the first frame to the session's `rewardList`.
   Handle<RewardList> _rewardList;
-  // Copy of _rewardList made before the first frame.
-  static inline Handle<RewardList> rewardList;
   Handle<GameObject> CalendarView;
   Handle<GameObject> GamePassView;
   Handle<GameObject> DailyQuestsView;
@@ -42,8 +41,6 @@ class RewardManager : public ComponentT<RewardManager> {
   static bool IsOwned(const KavoSet& set);
   // Experience rewards feed the game pass, and still write their line.
   static void GiveExperience(std::int32_t amount);
-
-  static void ResetStaticState() { rewardList = {}; }
 };
 
 }  // namespace kavo

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "profile/event_saving_system.h"
+#include "profile/game_session.h"
 #include "profile/reward_manager.h"
 #include "profile/shop_slot.h"
 #include "shell/ad_manager.h"
@@ -17,6 +18,13 @@ namespace kavo {
 
 std::string ShopManager::GetPurchaseKey(const StoreBundle& bundle) {
   return "bundle_" + bundle.bundleId + "_purchased";
+}
+
+bool ShopManager::CanSell(const StoreBundle& bundle) {
+  if (!bundle.isRealCurrency)
+    return true;
+  GameSession* session = GameSession::CurrentOrNull();
+  return session && session->StoreAvailable;
 }
 
 bool ShopManager::IsPurchased(const StoreBundle& bundle) {

@@ -33,12 +33,10 @@ class ShopManager : public ComponentT<ShopManager> {
   static bool IsPurchased(const StoreBundle& bundle);
   void MarkAsPurchased(const StoreBundle& bundle);
   static std::string GetPurchaseKey(const StoreBundle& bundle);
-  // A platform store that takes real money. The desktop and the web have none: a real-currency
-  // bundle shows as unavailable there and grants nothing.
-  static inline bool StoreAvailable = false;
-  static bool CanSell(const StoreBundle& bundle) {
-    return !bundle.isRealCurrency || StoreAvailable;
-  }
+  // Whether the bundle can be sold here: a real-currency bundle needs a platform store that
+  // takes real money (the session's `StoreAvailable`). The desktop and the web have none: such
+  // a bundle shows as unavailable there and grants nothing.
+  static bool CanSell(const StoreBundle& bundle);
 
   void OnFirstFrame() override;
 

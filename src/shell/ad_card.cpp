@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -30,11 +31,6 @@ const glm::vec4 kCountdownColor{1.0f, 1.0f, 1.0f, 0.85f};
 const glm::vec4 kOfferColor{1.0f, 1.0f, 1.0f, 0.7f};
 const glm::vec4 kCloseColor{1.0f, 1.0f, 1.0f, 0.9f};
 const glm::vec4 kCrossColor{0.1f, 0.1f, 0.12f, 1.0f};
-
-Handle<AdCard>& Instance() {
-  static Handle<AdCard> instance;
-  return instance;
-}
 
 // An element placed by its lower-left corner in its parent's pixels (see Place).
 GameObject& Part(const std::string& name, GameObject& parent) {
@@ -88,7 +84,7 @@ Handle<AdCard> AdCard::Create() {
   canvas->sortingOrder = kSortingOrder;
   auto ad = root->AddComponent<AdCard>();
   ad->canvas_ = canvas;
-  Instance() = ad;
+  GameSession::Current().shell.ads.card = ad;
 
   GameObject& banner = Part("Banner", *root);
   Fill(banner, kBannerColor, false);
@@ -126,12 +122,14 @@ Handle<AdCard> AdCard::Create() {
 }
 
 AdCard* AdCard::Current() {
-  return Instance().Get();
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->shell.ads.card.Get() : nullptr;
 }
 
 void AdCard::OnDestroy() {
-  if (Instance().Get() == this)
-    Instance() = Handle<AdCard>();
+  Handle<AdCard>& live = GameSession::Current().shell.ads.card;
+  if (live.Get() == this)
+    live = Handle<AdCard>();
 }
 
 void AdCard::OnLateFrame() {

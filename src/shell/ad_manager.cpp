@@ -14,9 +14,10 @@
 namespace kavo {
 
 void AdManager::Listen(AdService& service) {
-  if (listening_ == &service)
+  AdService*& listening = GameSession::Current().shell.ads.listening_;
+  if (listening == &service)
     return;
-  listening_ = &service;
+  listening = &service;
   service.OnInitialized.Subscribe([] { OnInitializationFinished(); });
   service.OnRewardedVideoFinished.Subscribe([] { OnRewardedVideoFinished(); });
   service.OnInterstitialShown.Subscribe([] { OnInterstitialShown(); });
@@ -35,7 +36,7 @@ void AdManager::OnFirstFrame() {
   service->SetTabletBanners(false);
   if (appKey.empty()) {
     // Without a key the service would refuse to start; the game plays on without ads.
-    static bool warned = false;
+    bool& warned = GameSession::Current().shell.ads.noKeyWarned;
     if (!warned)
       Log::Warning("[AdManager] no application key is configured: no ads are shown");
     warned = true;
@@ -47,7 +48,8 @@ void AdManager::OnFirstFrame() {
 AdService::CardTexts AdManager::CardTextsFor(const std::string& placement) {
   AdService::CardTexts out;
   const int language = GameSession::Current().options.Language;
-  auto pick = [language](const std::string& key, std::string& text) {
+  const std::map<std::string, Texts>& cardTexts = GameSession::Current().shell.ads.cardTexts;
+  auto pick = [language, &cardTexts](const std::string& key, std::string& text) {
     auto it = cardTexts.find(key);
     if (it == cardTexts.end())
       return;
@@ -88,7 +90,7 @@ void AdManager::ShowInterstitial(const std::string& placement) {
 }
 
 void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::string& placement) {
-  AdRewardsNext = rewards;
+  GameSession::Current().shell.ads.AdRewardsNext = rewards;
   AdService* service = AdService::Current();
   if (!service) {
     // No advertising in this run: nothing can be shown, the player is paid at once.
@@ -120,12 +122,12 @@ void AdManager::ShowRewardedOrInterstitial(const Rewards& rewards, const std::st
 }
 
 void AdManager::RewardForRewardedOrInterstitial(Rewards rewards) {
-  if (AdRewardsNext.empty())
+  if (GameSession::Current().shell.ads.AdRewardsNext.empty())
     return;
   AudioSystem::_CallSound(Sounds::kClaim);
   for (const std::shared_ptr<Reward>& reward : rewards)
     RewardManager::GiveReward(reward);
-  AdRewardsNext.clear();
+  GameSession::Current().shell.ads.AdRewardsNext.clear();
 }
 
 void AdManager::OnBannerLoaded() {
@@ -142,13 +144,8 @@ void AdManager::OnInterstitialShown() {
 }
 
 void AdManager::OnRewardedVideoFinished() {
-  RewardForRewardedOrInterstitial(AdRewardsNext);
+  RewardForRewardedOrInterstitial(GameSession::Current().shell.ads.AdRewardsNext);
   Log::Info("📘 REWARDED SHOWN");
-}
-
-void AdManager::ResetStaticState() {
-  AdRewardsNext.clear();
-  listening_ = nullptr;
 }
 
 }  // namespace kavo

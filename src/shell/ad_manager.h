@@ -10,6 +10,7 @@
 #include "platform/component.h"
 #include "platform/services/ad_service.h"
 #include "profile/reward.h"
+#include "shell/ad_state.h"
 
 namespace kavo {
 
@@ -19,7 +20,7 @@ namespace kavo {
 // rewarded-or-interstitial request at once or when the video was watched to the end.
 class AdManager : public ComponentT<AdManager> {
  public:
-  using Rewards = std::vector<std::shared_ptr<Reward>>;
+  using Rewards = AdState::Rewards;
 
   // Switches per ad kind; nothing reads them.
   bool Interstitial = false;
@@ -30,14 +31,14 @@ class AdManager : public ComponentT<AdManager> {
   // The application key at the advertising service; an empty key shows no ads.
   std::string appKeyAndroid;
 
-  // Rewards waiting for the next rewarded video to finish.
-  static inline Rewards AdRewardsNext;
+  // The rewards waiting for the next rewarded video to finish are the session's
+  // `shell.ads.AdRewardsNext`.
 
   // The stand-in card's words in the six languages, by key ("advertisement", "rewarded_video",
   // "reward_in", "closes_in", "reward_earned", "may_close", and "offer." + a placement name for
-  // what an ad of that placement is for); content, read from assets/texts/ads.json.
-  using Texts = std::array<std::string, 6>;
-  static inline std::map<std::string, Texts> cardTexts;
+  // what an ad of that placement is for); content, read from assets/texts/ads.json into the
+  // session's `shell.ads.cardTexts`.
+  using Texts = AdState::Texts;
   // The card's words in the player's language for an ad of `placement`; English where a text is
   // missing, and no offer line for a placement without one: a placement's name never shows.
   static AdService::CardTexts CardTextsFor(const std::string& placement);
@@ -61,12 +62,9 @@ class AdManager : public ComponentT<AdManager> {
   int AdTypes() const { return adTypes; }
   const std::string& AppKey() const { return appKey; }
 
-  static void ResetStaticState();
-
  private:
   // Registers the four handlers once for the service; they stay for the service's life.
   static void Listen(AdService& service);
-  static inline AdService* listening_ = nullptr;
 
   std::int32_t adTypes = 0;
   std::string appKey;

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "platform/ui/enabled_registry.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
 
 EnabledRegistry<ConfirmDialog>& Registry() {
-  static EnabledRegistry<ConfirmDialog> registry;
-  return registry;
+  return GameSession::Current().shell.confirmDialogs;
 }
 
 }  // namespace

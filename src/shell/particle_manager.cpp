@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/particles/particle_system_renderer.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 
@@ -36,12 +37,18 @@ void ParticleManager::Return(ParticleSystem* ps) {
     manager->ReturnInternal(ps);
 }
 
+ParticleManager* ParticleManager::Instance() {
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->shell.particleManager.Get() : nullptr;
+}
+
 void ParticleManager::OnCreate() {
-  if (instance_ && instance_.Get() != this) {
+  Handle<ParticleManager>& live = GameSession::Current().shell.particleManager;
+  if (live && live.Get() != this) {
     GameObject::Destroy(&gameObject());
     return;
   }
-  instance_ = Handle<ParticleManager>(this);
+  live = Handle<ParticleManager>(this);
   GameObject::KeepAcrossLoads(&gameObject());
   InitPools();
 }

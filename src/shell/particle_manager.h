@@ -37,7 +37,8 @@ class ParticleManager : public ComponentT<ParticleManager> {
 
   std::vector<ParticleEntry> entries;
 
-  static ParticleManager* Instance() { return instance_.Get(); }
+  // The live manager of the running game (the session's `shell.particleManager`), or null.
+  static ParticleManager* Instance();
 
   static Handle<ParticleSystem> Play(const std::string& key, const glm::vec3& pos,
                                      float delay = 0.0f, bool autoReturn = true);
@@ -51,9 +52,6 @@ class ParticleManager : public ComponentT<ParticleManager> {
   // Idle instances in the pool of `key`, or -1 when there is no pool (tests, diagnostics).
   int PooledCount(const std::string& key) const;
   bool IsAutoReturning(const ParticleSystem* ps) const;
-
-  // Forgets the live manager, as at the start of a run (tests).
-  static void ResetStaticState() { instance_ = {}; }
 
  private:
   void InitPools();
@@ -70,8 +68,6 @@ class ParticleManager : public ComponentT<ParticleManager> {
   void StopAutoReturn(const ParticleSystem& ps);
   Routine DelayedPlay(Handle<ParticleSystem> ps, float delay, std::string key, bool autoReturn);
   Routine AutoReturnRoutine(std::string key, Handle<ParticleSystem> ps, std::uint64_t token);
-
-  static inline Handle<ParticleManager> instance_;
 
   std::map<std::string, std::deque<Handle<ParticleSystem>>> _pools;
   struct AutoReturnRecord {

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "profile/game_session.h"
 
 namespace kavo {
 namespace {
@@ -26,11 +27,6 @@ const glm::vec4 kBackground{0.98f, 0.98f, 0.97f, kBackgroundAlpha};
 const glm::vec4 kAccent{0.22f, 0.58f, 0.95f, 1.0f};
 const glm::vec4 kTitleColor{0.1f, 0.1f, 0.12f, 1.0f};
 const glm::vec4 kTextColor{0.25f, 0.25f, 0.28f, 1.0f};
-
-Handle<ReminderToasts>& Instance() {
-  static Handle<ReminderToasts> instance;
-  return instance;
-}
 
 Handle<Text> Label(GameObject& parent, const std::string& name, glm::vec2 anchorMin,
                    glm::vec2 anchorMax, float fontSize, TextAnchor alignment, glm::vec4 color) {
@@ -84,7 +80,8 @@ Handle<ReminderToasts> ReminderToasts::Create() {
 }
 
 ReminderToasts* ReminderToasts::Current() {
-  return Instance().Get();
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->shell.reminderToasts.Get() : nullptr;
 }
 
 void ReminderToasts::Show(const std::string& title, const std::string& text) {
@@ -143,7 +140,7 @@ void ReminderToasts::Write() {
 }
 
 void ReminderToasts::OnCreate() {
-  Instance() = Handle<ReminderToasts>(this);
+  GameSession::Current().shell.reminderToasts = Handle<ReminderToasts>(this);
 }
 
 void ReminderToasts::OnFrame() {
@@ -164,8 +161,9 @@ void ReminderToasts::OnFrame() {
 }
 
 void ReminderToasts::OnDestroy() {
-  if (Instance().Get() == this)
-    Instance() = Handle<ReminderToasts>();
+  Handle<ReminderToasts>& live = GameSession::Current().shell.reminderToasts;
+  if (live.Get() == this)
+    live = Handle<ReminderToasts>();
 }
 
 }  // namespace kavo

@@ -8,11 +8,17 @@
 #include "platform/audio/audio_source.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/ui/enabled_registry.h"
+#include "shell/ad_state.h"
 
 namespace kavo {
 
 class AudioMass;
 class AudioSystem;
+class ConfirmDialog;
+class ParticleManager;
+class ReminderToasts;
+class Toast;
 
 // The menu's, the logo's, the languages' and the sound's state in one game.
 struct ShellState {
@@ -43,6 +49,22 @@ struct ShellState {
   Handle<AudioSystem> instance;
   // Game time at which each sound index last started.
   std::map<std::int32_t, float> lastPlayedTimes;
+
+  // --- the effects and the notices (ParticleManager, Toast, ReminderToasts, ConfirmDialog) ---
+  // The live effect pools (`ParticleManager::Instance()`).
+  Handle<ParticleManager> particleManager;
+  // The one toast and the reminders' toasts, made once per game and kept across scenes.
+  Handle<Toast> toast;
+  Handle<ReminderToasts> reminderToasts;
+  // The confirmation questions that are enabled, in the order they opened.
+  EnabledRegistry<ConfirmDialog> confirmDialogs;
+
+  // --- the advertising front (AdManager) ---
+  AdState ads;
+
+  // --- the developer's debug panel (DebugWindowBuilder) ---
+  // Placed only in a game started for debugging.
+  bool debugPanelEnabled = false;
 };
 
 }  // namespace kavo

@@ -20,11 +20,6 @@ namespace {
 constexpr int kSortingOrder = 29000;
 constexpr float kBackgroundAlpha = 0.95f;
 
-Handle<Toast>& Instance() {
-  static Handle<Toast> instance;
-  return instance;
-}
-
 const std::string& Pick(const Toast::Texts& texts, int language) {
   const std::string& chosen = language >= 0 && language < static_cast<int>(texts.size())
                                   ? texts[static_cast<std::size_t>(language)]
@@ -67,7 +62,8 @@ Handle<Toast> Toast::Create(std::map<std::string, Texts> messages) {
 }
 
 Toast* Toast::Current() {
-  return Instance().Get();
+  GameSession* session = GameSession::CurrentOrNull();
+  return session ? session->shell.toast.Get() : nullptr;
 }
 
 bool Toast::Show(const std::string& key) {
@@ -123,7 +119,7 @@ void Toast::Write() {
 }
 
 void Toast::OnCreate() {
-  Instance() = Handle<Toast>(this);
+  GameSession::Current().shell.toast = Handle<Toast>(this);
 }
 
 void Toast::OnFrame() {
@@ -141,8 +137,9 @@ void Toast::OnFrame() {
 }
 
 void Toast::OnDestroy() {
-  if (Instance().Get() == this)
-    Instance() = Handle<Toast>();
+  Handle<Toast>& live = GameSession::Current().shell.toast;
+  if (live.Get() == this)
+    live = Handle<Toast>();
 }
 
 }  // namespace kavo

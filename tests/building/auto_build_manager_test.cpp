@@ -18,10 +18,6 @@ using Profile = EventSavingSystem;
 
 class AutoBuildTest : public testing::BuildSceneTest {
  protected:
-  void TearDown() override {
-    AdManager::ResetStaticState();
-    BuildSceneTest::TearDown();
-  }
   // A set of `bricks` on the floor, all landed, and the manager with its two controls; its
   // first frame has run.
   void Open(int bricks, int pieces, std::vector<std::string> materials = {}) {

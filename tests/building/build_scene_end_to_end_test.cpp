@@ -10,7 +10,6 @@
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
-#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "content/scripted_player.h"
 #include "platform/physics/physics.h"
@@ -33,7 +32,6 @@ class BuildSceneEndToEndTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetScene();
     Input::SetScreen(1080, 1920, 420.0f);
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
     backend_->SetInputScript([this](std::uint64_t) {
@@ -45,10 +43,8 @@ class BuildSceneEndToEndTest : public testing::GameDataTest {
   }
   void TearDown() override {
     backend_->SetInputScript({});
-    ResetScene();
     GameDataTest::TearDown();
   }
-  static void ResetScene() { testing::ResetBuildSceneStatics(); }
   static Camera* PieceCamera() {
     auto holder = GameObject::FindWithTag("PieceCamera");
     return holder ? holder->GetComponent<Camera>().Get() : nullptr;
@@ -148,7 +144,7 @@ TEST_F(BuildSceneEndToEndTest, AFastDragThroughThePileLosesNoPieceAndTheSetCanSt
   pointer_.push_back({to, false});
   RunFrames(22 + 180);
 
-  const auto area = BrickConstructorManager::_instance->playArea;
+  const auto area = GameSession::Current().build._instance->playArea;
   for (std::size_t i = 0; i < GameSession::Current().build.BrickArrLocal.size(); ++i) {
     GameObject* piece = GameSession::Current().build.BrickArrLocal[i].Get();
     if (!piece || !piece->ActiveInHierarchy())

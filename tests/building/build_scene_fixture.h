@@ -54,7 +54,6 @@ class BuildSceneTest : public GameDataTest {
 
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetSceneStatics();
     Random::Seed(1234);
     Input::SetScreen(1080, 1920, 420.0f);
     InstallSceneServices(world());
@@ -89,13 +88,7 @@ class BuildSceneTest : public GameDataTest {
   }
   void TearDown() override {
     backend_->SetInputScript({});
-    ResetSceneStatics();
     GameDataTest::TearDown();
-  }
-  static void ResetSceneStatics() {
-    Piece::pieceCamera = {};
-    SearchHintUI::ResetStaticState();
-    ParticleManager::ResetStaticState();
   }
 
   void Wall(const std::string& name, glm::vec3 position, glm::vec3 size) {

@@ -693,7 +693,7 @@ TEST_F(BuildSceneTest, InMainMenuModeTheControllerMakesNoModelCopy) {
   object->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(rotationPoint->ChildCount(), 0);
-  EXPECT_EQ(BrickConstructorManager::_instance.Get(), c.Get());
+  EXPECT_EQ(GameSession::Current().build._instance.Get(), c.Get());
 }
 
 TEST_F(BuildSceneTest, NoSpawnPointSpawnsNothing) {

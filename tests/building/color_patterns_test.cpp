@@ -16,7 +16,6 @@
 #include "building/next_color_name.h"
 #include "content/brick_mesh_generator.h"
 #include "content/build_scene_builder.h"
-#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
@@ -62,17 +61,7 @@ float Luminance(glm::vec4 c) {
   return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
 
-class ColorPatternsTest : public testing::GameDataTest {
- protected:
-  void SetUp() override {
-    GameDataTest::SetUp();
-    testing::ResetBuildSceneStatics();
-  }
-  void TearDown() override {
-    testing::ResetBuildSceneStatics();
-    GameDataTest::TearDown();
-  }
-};
+class ColorPatternsTest : public testing::GameDataTest {};
 
 TEST_F(ColorPatternsTest, EveryCatalogColourHasItsOwnPatternThatReadsInGrey) {
   const auto& colors = ContentLoader::Colors();

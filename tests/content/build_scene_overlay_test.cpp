@@ -11,7 +11,6 @@
 #include "building/piece.h"
 #include "building/search_hint_ui.h"
 #include "content/build_scene_builder.h"
-#include "content/build_scene_statics.h"
 #include "content/content_loader.h"
 #include "content/menu/menu_texts.h"
 #include "platform/input/input.h"
@@ -42,7 +41,6 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    ResetScene();
     Input::SetScreen(1080, 1920, 420.0f);
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
     ContentLoader::Sets();
@@ -56,10 +54,8 @@ class BuildSceneOverlayTest : public testing::GameDataTest {
   void TearDown() override {
     backend_->SetInputScript({});
     Window::Uninstall();
-    ResetScene();
     GameDataTest::TearDown();
   }
-  static void ResetScene() { testing::ResetBuildSceneStatics(); }
   // Opens set `id` with `placed` bricks already in place.
   std::shared_ptr<KavoSet> Open(int id, int placed) {
     auto set = ContentLoader::SetById(id);
@@ -298,7 +294,6 @@ TEST_F(BuildSceneOverlayTest, FFindsThePieceAndAAutoBuildsOrOffersTheAd) {
       EXPECT_EQ(ads->Shown().back().second, AutoBuildManager::kAdPlacement);
     }
   }
-  AdManager::ResetStaticState();
 }
 
 // Under the Restart question and under a full-screen ad the set's clock and auto-build hold
@@ -343,7 +338,6 @@ TEST_F(BuildSceneOverlayTest, AQuestionOrAnAdOverTheGameHoldsTheTimerAndAutoBuil
     EXPECT_GT(set->currentTime, seconds) << "the clock goes on after it";
   }
   manager->StartAutoBuild();  // stops the run
-  AdManager::ResetStaticState();
 }
 
 TEST_F(BuildSceneOverlayTest, F11SwitchesTheFullScreenAndRemembersIt) {

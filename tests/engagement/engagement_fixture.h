@@ -21,16 +21,11 @@ class EngagementTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    NotificationManager::ResetStaticState();
-    WeeklyRewardManager::ResetStaticState();
-    RequestPermissions::HasBeenRequested = false;
     EventSavingSystem::DeleteAll();
     SetClock(2026, 5, 1, 10, 0, 0);
   }
   void TearDown() override {
     Clock::UseSystemClock();
-    NotificationManager::ResetStaticState();
-    WeeklyRewardManager::ResetStaticState();
     GameDataTest::TearDown();
   }
 

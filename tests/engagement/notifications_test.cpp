@@ -199,7 +199,7 @@ TEST_F(NotificationsTest, PermissionIsAskedWhereTheSystemWantsIt) {
   GameObject::Create("B")->AddComponent<RequestPermissions>();
   RunFrames(1);
   EXPECT_EQ(service_->permissionRequests.size(), 1u);
-  EXPECT_TRUE(RequestPermissions::HasBeenRequested);
+  EXPECT_TRUE(GameSession::Current().engagement.HasBeenRequested);
 }
 
 TEST_F(NotificationsTest, ADailyReminderStartsTodayWhenItsTimeIsStillAhead) {

@@ -112,11 +112,10 @@ TEST_F(ShopTest, AdvertisementAndRealCurrencyBundles) {
   EXPECT_TRUE(Log::Contains("не продаётся на этом устройстве"));
   EXPECT_FALSE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
   // Where a store sells it, it is granted at once, with no coins spent.
-  ShopManager::StoreAvailable = true;
+  GameSession::Current().StoreAvailable = true;
   auto realSlot = Slot(real);
   EXPECT_EQ(realSlot->PriceField->text, "$4.99");
   realSlot->BuyBundle();
-  ShopManager::StoreAvailable = false;
   EXPECT_EQ(SessionProfile().Coins, 510) << "granted at once, no coins spent";
   EXPECT_TRUE(Log::Contains("💳 Покупка за реальные деньги инициирована (заглушка)"));
 

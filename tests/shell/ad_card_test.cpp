@@ -46,14 +46,8 @@ class AdCardTest : public testing::EngineTest {
     ads->Initialize("test-key",
                     AdService::kInterstitial | AdService::kBanner | AdService::kRewardedVideo);
     ContentLoader::LoadAdCardTexts();
-    language_ = GameSession::Current().options.Language;
     card = AdCard::Create();
     RunFrames(2);
-  }
-  void TearDown() override {
-    GameSession::Current().options.Language = language_;
-    AdManager::cardTexts.clear();
-    EngineTest::TearDown();
   }
   const DrawList& Frame() {
     RunFrames(1);
@@ -80,7 +74,6 @@ class AdCardTest : public testing::EngineTest {
   FontMetrics fonts_;
   DrawList list_;
   std::optional<std::pair<glm::vec2, bool>> pointer_;
-  int language_ = 0;
 };
 
 TEST_F(AdCardTest, TheCardAndTheBannerSpeakThePlayersLanguage) {

@@ -132,7 +132,6 @@ TEST_F(AdManagerTest, TheCardSaysWhatTheAdIsForInThePlayersLanguage) {
   AdManager::ShowRewardedOrInterstitial({}, "level_end");
   EXPECT_EQ(ads->GetCardTexts().offer, "");
   ads->CloseCard();
-  AdManager::cardTexts.clear();
 }
 
 TEST_F(AdManagerTest, TwoRequestsBeforeAVideoFinishesPayOnlyTheSecondOnce) {
@@ -148,8 +147,8 @@ TEST_F(AdManagerTest, TwoRequestsBeforeAVideoFinishesPayOnlyTheSecondOnce) {
   EXPECT_EQ(SessionProfile().Coins, 30) << "the first request's rewards were replaced";
 
   // Waiting rewards are replaced, not added to.
-  AdManager::AdRewardsNext = {MakeReward(RewardType::Coins, 1)};
-  AdManager::AdRewardsNext = {MakeReward(RewardType::Coins, 5)};
+  GameSession::Current().shell.ads.AdRewardsNext = {MakeReward(RewardType::Coins, 1)};
+  GameSession::Current().shell.ads.AdRewardsNext = {MakeReward(RewardType::Coins, 5)};
   AdManager::OnRewardedVideoFinished();
   EXPECT_EQ(SessionProfile().Coins, 35);
   Log::Clear();
@@ -172,7 +171,8 @@ TEST_F(AdManagerTest, ARewardedCardClosedEarlyPaysNothing) {
   ads->CloseCard();
   RunFrames(2);
   EXPECT_EQ(SessionProfile().Coins, 0);
-  EXPECT_EQ(AdManager::AdRewardsNext.size(), 1u) << "the rewards stay waiting";
+  EXPECT_EQ(GameSession::Current().shell.ads.AdRewardsNext.size(), 1u)
+      << "the rewards stay waiting";
 }
 
 TEST_F(AdManagerTest, HeaderMovesDownByTheBannerHeight) {

@@ -10,12 +10,7 @@ class ParticleManagerTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ParticleManager::ResetStaticState();
     stars = MakeEffect("Stars");
-  }
-  void TearDown() override {
-    ParticleManager::ResetStaticState();
-    EngineTest::TearDown();
   }
   // A short burst: five particles that live 0.3 s.
   static Handle<ParticleSystem> MakeEffect(const std::string& name) {
