@@ -203,8 +203,10 @@ std::shared_ptr<Mesh> BrickMeshGenerator::Create(int width, int depth, BrickKind
         b.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}, {0, 0, -1});
       },
       {-hx, 0, -hz}, {hx, h, -hz});
-  // The whole underside, tubes included, is closed off by what it stands on.
+  // The whole underside, tubes included, is closed off by what it stands on; it lies inside the
+  // brick above its bottom plane, so nothing above that plane can see it either.
   part([&] { AddUnderside(b, hx, hz, h, width, depth); }, {-hx, 0, -hz}, {hx, 0, hz});
+  parts->parts.back().facing = glm::vec3(0.0f, -1.0f, 0.0f);
   // Studs, one per cell, each hidden inside a brick standing on it.
   for (int x = 0; x < width; ++x)
     for (int z = 0; z < depth; ++z) {

@@ -233,6 +233,40 @@ TEST_F(MeshMergeTest, AMergedModelOfClosedBricksIsClosedAndFacesOutwardWhereOneI
   EXPECT_FALSE(withOpen[0].mesh->Closed());
 }
 
+TEST_F(MeshMergeTest, UndersidesGoLastAndOnlyViewersBelowTheirPlaneDrawThem) {
+  Brick("Ground", {0, 0, 0}, red);
+  Brick("Floating", {4, 2, 0}, red);  // its underside two brick heights up, touching nothing
+  // Turned upside down: its underside faces up, a way of its own, and is always drawn.
+  auto over = Brick("Over", {8, 4, 0}, red);
+  over->transform().SetLocalScale({1, -1, 1});
+  const std::vector<MeshDrawItem> items = RenderList::Build(*cam).meshes;
+  ASSERT_EQ(items.size(), 1u);
+  const Mesh& merged = *items[0].mesh;
+  ASSERT_TRUE(merged.Facing());
+  EXPECT_NEAR(merged.Facing()->facing.y, -1.0f, 1e-5f);
+  const std::int64_t all = 3 * Full(), under = Part(kUnderside);
+  ASSERT_EQ(merged.IndexCount(0) / 3, all);
+  const float h = BrickMeshGenerator::kBrickHeight;
+  struct Case {
+    const char* viewer;
+    glm::vec4 at;  // in the model's space: a point (w = 1) or toward a far light (w = 0)
+    std::int64_t drawn;
+  };
+  const Case cases[] = {
+      {"below everything", {1, -1, -5, 1}, all},
+      {"between the two planes", {1, h, -5, 1}, all - under},
+      {"on the floating one's plane", {1, 2 * h, -5, 1}, all - under},
+      {"above both", {1, 5, -5, 1}, all - 2 * under},
+      {"a light from above", {0.3f, 1, -0.5f, 0}, all - 2 * under},
+      {"a light from below", {0.3f, -1, -0.5f, 0}, all},
+      {"a light from the side", {1, 0, 0, 0}, all},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(merged.IndicesSeenFrom(0, c.at) / 3, c.drawn) << c.viewer;
+  // What is left out is the undersides, whole: the run starts where they do.
+  EXPECT_EQ(merged.Facing()->first / 3, all - 2 * under);
+}
+
 TEST_F(MeshMergeTest, AGroupSwitchedOffLeavesItsRenderersToDrawThemselves) {
   Brick("Lower", {0, 0, 0}, red);
   Brick("Upper", {0, 1, 0}, red);

@@ -1,6 +1,7 @@
 // Closed meshes are drawn without the faces turned away from the eye: whatever turns them (the
 // camera's own flip, a mirrored object, a mirrored brick inside a merged model) they still show
-// their front, and a mesh not said to be closed (a card) shows from behind too. Opens a real
+// their front, and a mesh not said to be closed (a card) shows from behind too; a merged model's
+// underside, left out for eyes above it, shows to an eye below it. Opens a real
 // window (a virtual display in CI) and reads back a screenshot.
 #include <stb_image.h>
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
       {"a mirrored box", {1.2f, 1.5f, 0}},
       {"a card seen from behind", {-1.2f, -1.5f, 0}},
       {"a mirrored brick of a merged model", {1.2f, -1.5f, 0}},
+      {"the underside of a merged model turned toward the eye", {0, 0, 0}},
   };
   SceneManager::Register(0, [&] {
     auto cam = GameObject::Create("Camera");
@@ -129,6 +131,15 @@ int main(int argc, char** argv) {
     inner(place("Mirrored brick", brick, {0.2f, 0, 0}, {-1, 1, 1}, model.Get()).Get(), {0, top, 0},
           {0.3f, 0.02f, 0.3f});
     model->AddComponent<MeshMergeGroup>();
+    // A brick turned over toward the camera: were its underside left out as for an eye above
+    // it, the camera would look through the hollow at the inside of its top.
+    auto over = GameObject::Create("Turned over");
+    over->transform().SetPosition(cases[4].at + glm::vec3(0, 0, -0.3f));
+    over->transform().SetLocalEulerAngles({90, 0, 0});
+    over->transform().SetLocalScale({2, 2, 2});
+    inner(place("Brick", brick, {0, 0, 0}, {1, 1, 1}, over.Get()).Get(), {0, top, 0},
+          {0.3f, 0.02f, 0.3f});
+    over->AddComponent<MeshMergeGroup>();
   });
   if (!engine.Start(0)) {
     std::fprintf(stderr, "face culling smoke: the window could not start\n");

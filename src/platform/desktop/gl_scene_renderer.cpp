@@ -377,8 +377,8 @@ void GlSceneRenderer::DrawScene(World& world, const std::vector<CameraList>& lis
 }
 
 std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
-    const std::vector<const MeshDrawItem*>& items, bool sortByKey,
-    const glm::mat4* viewProjection) {
+    const std::vector<const MeshDrawItem*>& items, bool sortByKey, const glm::mat4* viewProjection,
+    const glm::vec4* viewer) {
   const float viewDeterminant = viewProjection ? glm::determinant(*viewProjection) : 0.0f;
   std::vector<const MeshDrawItem*> sorted = items;
   if (sortByKey) {
@@ -396,13 +396,21 @@ std::vector<GlSceneRenderer::Batch> GlSceneRenderer::MakeBatches(
     const GLenum frontFace = viewDeterminant != 0.0f && item->mesh->Closed()
                                  ? FrontFaceOf(viewDeterminant, item->model)
                                  : 0;
+    std::uint32_t count = entry->indexCount[static_cast<std::size_t>(item->subMesh)];
+    if (viewer && item->mesh->Facing())
+      count = std::min(
+          count, item->mesh->IndicesSeenFrom(item->subMesh, glm::inverse(item->model) * *viewer));
+    if (count == 0)
+      continue;
     if (!batches.empty() && batches.back().mesh == entry &&
         batches.back().subMesh == item->subMesh &&
-        batches.back().material == item->material.get() && batches.back().frontFace == frontFace) {
+        batches.back().material == item->material.get() && batches.back().frontFace == frontFace &&
+        batches.back().count == count) {
       batches.back().models.push_back(item->model);
       continue;
     }
-    batches.push_back({entry, item->subMesh, item->material.get(), frontFace, {item->model}});
+    batches.push_back(
+        {entry, item->subMesh, item->material.get(), frontFace, count, {item->model}});
   }
   return batches;
 }
@@ -474,20 +482,26 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
     meshes_.BindInstanceBuffer(*b.mesh, instanceBuffer_);
     const auto sub = static_cast<std::size_t>(b.subMesh);
     glDrawElementsInstanced(
-        GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indexCount[sub]), GL_UNSIGNED_INT,
+        GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::size_t>(b.mesh->firstIndex[sub]) *
                                       sizeof(std::uint32_t)),
         static_cast<GLsizei>(b.models.size()));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.models.size());
-    pass.Add(static_cast<std::int64_t>(b.mesh->indexCount[sub] / 3) *
-             static_cast<std::int64_t>(b.models.size()));
+    pass.Add(static_cast<std::int64_t>(b.count / 3) * static_cast<std::int64_t>(b.models.size()));
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
 }
 
 void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
+  // Each solid thing casts with its stand-in where it has one (a merged model's coarser mesh).
+  std::vector<MeshDrawItem> standIns;
+  for (const auto& item : list.meshes)
+    if (item.queue <= kTransparentQueue && item.shadowMesh) {
+      standIns.push_back(item);
+      standIns.back().mesh = item.shadowMesh;
+    }
   std::vector<const MeshDrawItem*> casters;
   // What the map shows: the same casters in the same places, seen by the same light, give the
   // same map, which then stays as it is (a scene at rest, a build waiting for the next tap).
@@ -495,23 +509,27 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   for (int i = 0; i < 4; ++i)
     hash.Add(lightViewProjection[i]);
   hash.Add(shadowSize_);
+  std::size_t nextStandIn = 0;
   for (const auto& item : list.meshes)
     if (item.queue <= kTransparentQueue) {
-      casters.push_back(&item);
-      hash.Add(static_cast<const void*>(item.mesh.get()));
-      if (item.mesh)
-        hash.Add(item.mesh->Version());
-      hash.Add(item.subMesh);
+      const MeshDrawItem& caster = item.shadowMesh ? standIns[nextStandIn++] : item;
+      casters.push_back(&caster);
+      hash.Add(static_cast<const void*>(caster.mesh.get()));
+      if (caster.mesh)
+        hash.Add(caster.mesh->Version());
+      hash.Add(caster.subMesh);
       for (int i = 0; i < 4; ++i)
-        hash.Add(item.model[i]);
+        hash.Add(caster.model[i]);
     }
   const std::uint64_t digest = hash.Digest();
   if (shadowKept_ && digest == shadowDigest_)
     return;
   shadowKept_ = true;
   shadowDigest_ = digest;
-  // Seen from the light, a closed caster's nearest faces are those turned toward it.
-  auto batches = MakeBatches(casters, true, &lightViewProjection);
+  // Seen from the light, a closed caster's nearest faces are those turned toward it, and the
+  // parts that face away from it lie behind them.
+  const glm::vec4 towardLight(kLightDirection, 0.0f);
+  auto batches = MakeBatches(casters, true, &lightViewProjection, &towardLight);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -609,7 +627,8 @@ void GlSceneRenderer::DrawCamera(World& world, const Camera& camera, const Rende
   std::vector<const MeshDrawItem*> opaque, transparent;
   for (const auto& item : list.meshes)
     (item.queue > kTransparentQueue ? transparent : opaque).push_back(&item);
-  DrawBatches(MakeBatches(opaque, true, &viewProjection), true, stats_.passes.opaque);
+  const glm::vec4 eye(cameraPos, 1.0f);
+  DrawBatches(MakeBatches(opaque, true, &viewProjection, &eye), true, stats_.passes.opaque);
 
   // Transparent things back to front, one by one.
   std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) {

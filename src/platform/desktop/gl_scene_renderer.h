@@ -58,6 +58,9 @@ class GlSceneRenderer : public DesktopPass {
     // How front faces wind on screen when the back faces are left out (a closed mesh in a solid
     // pass); 0 when every face is drawn.
     GLenum frontFace = 0;
+    // Indexes drawn from the sub-mesh's start: fewer than all where the viewer cannot see the
+    // last ones (Mesh::Facing).
+    std::uint32_t count = 0;
     std::vector<glm::mat4> models;
   };
 
@@ -83,9 +86,11 @@ class GlSceneRenderer : public DesktopPass {
   void DrawParticles(World& world, const Camera& camera, const glm::mat4& viewProjection);
   void EnsureOutlineTargets(int width, int height);
   // Batches of equal mesh, sub-mesh and material (and winding). With `viewProjection`, closed
-  // meshes are drawn without their back faces as seen through it.
+  // meshes are drawn without their back faces as seen through it; with `viewer` (the eye, w = 1,
+  // or toward the light, w = 0), without the triangles at their end that it cannot see.
   std::vector<Batch> MakeBatches(const std::vector<const MeshDrawItem*>& items, bool sortByKey,
-                                 const glm::mat4* viewProjection = nullptr);
+                                 const glm::mat4* viewProjection = nullptr,
+                                 const glm::vec4* viewer = nullptr);
 
   // The lit meshes' program, the one of those with a picture, and the one in use.
   GlProgram lit_, litTextured_;

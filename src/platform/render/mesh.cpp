@@ -27,6 +27,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   RecalculateBounds();
   ++version_;
   closed_ = false;  // a new shape: closed only when its maker says so again
+  facing_.reset();
 }
 
 bool Mesh::SetNormals(std::vector<glm::vec3> normals) {
@@ -57,6 +58,7 @@ void Mesh::SetSubMeshCount(int count) {
   subMeshes_.resize(static_cast<std::size_t>(count));
   ++version_;
   closed_ = false;
+  facing_.reset();
 }
 
 bool Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
@@ -81,7 +83,15 @@ bool Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
   subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
   ++version_;
   closed_ = false;
+  facing_.reset();
   return true;
+}
+
+std::uint32_t Mesh::IndicesSeenFrom(int subMesh, const glm::vec4& viewer) const {
+  const std::uint32_t count = IndexCount(subMesh);
+  if (!facing_ || facing_->subMesh != subMesh)
+    return count;
+  return facing_->IndicesSeenFrom(viewer, count);
 }
 
 const std::vector<std::uint32_t>& Mesh::GetIndices(int subMesh) const {

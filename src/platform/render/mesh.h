@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/bounds.h"
+#include "platform/render/facing_run.h"
 #include "platform/render/mesh_parts.h"
 
 namespace kavo {
@@ -68,6 +69,15 @@ class Mesh {
   bool Closed() const { return closed_; }
   void SetClosed(bool closed) { closed_ = closed; }
 
+  // The triangles at the end of a sub-mesh that only a viewer in front of their planes can see
+  // (a merged model's undersides); null when there are none. New vertices or triangles clear it.
+  const std::shared_ptr<const FacingRun>& Facing() const { return facing_; }
+  void SetFacing(std::shared_ptr<const FacingRun> run) { facing_ = std::move(run); }
+  // How many indexes of a sub-mesh, from its start, to draw for a viewer (a point, w = 1, or a
+  // direction toward a far light, w = 0) in mesh space: all of them unless a facing run says
+  // that some cannot be seen from there.
+  std::uint32_t IndicesSeenFrom(int subMesh, const glm::vec4& viewer) const;
+
   // A box of the given size centred on the origin, 24 vertices with face normals, one sub-mesh;
   // closed. The faces come in the order +x, -x, +y, -y, +z, -z, six indices each; a picture over
   // the texture coordinates reads upright and unmirrored on every face seen from outside (the
@@ -82,6 +92,7 @@ class Mesh {
   std::vector<std::vector<std::uint32_t>> subMeshes_;
   Bounds bounds_;
   std::shared_ptr<const MeshParts> parts_;
+  std::shared_ptr<const FacingRun> facing_;
   std::uint64_t version_ = 0;
   bool closed_ = false;
 };

@@ -452,11 +452,27 @@ void MeshMergeGroup::MeasureDetail(Item& item) const {
 std::shared_ptr<Mesh> MeshMergeGroup::MeshFor(std::size_t index, float pixelsPerUnit) {
   if (index >= items_.size())
     return nullptr;
-  Item& item = items_[index];
+  return MeshAt(index, LevelFor(items_[index], pixelsPerUnit));
+}
+
+std::shared_ptr<Mesh> MeshMergeGroup::ShadowMeshFor(std::size_t index, float pixelsPerUnit) {
+  if (index >= items_.size())
+    return nullptr;
+  // A six-sided stud's outline lies within about a texel of the round one's in the light's map:
+  // the first coarser level casts the same shadow for half the triangles.
+  return MeshAt(index, std::max<std::size_t>(LevelFor(items_[index], pixelsPerUnit), 1));
+}
+
+std::size_t MeshMergeGroup::LevelFor(const Item& item, float pixelsPerUnit) {
   const float across = item.detail * pixelsPerUnit;
   std::size_t level = 0;
   while (level < item.belowPixels.size() && across < item.belowPixels[level])
     ++level;
+  return level;
+}
+
+std::shared_ptr<Mesh> MeshMergeGroup::MeshAt(std::size_t index, std::size_t level) {
+  Item& item = items_[index];
   if (level == 0 || level > item.levels.size())
     return item.mesh;
   if (!item.levels[level - 1]) {
@@ -479,6 +495,14 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
   std::vector<std::uint8_t> inPart;
   // Closed when every part comes from a closed mesh.
   bool closed = true;
+  // Parts seen only from in front of their plane, cut out of the list as they come: they go
+  // last, those of the most common facing in the order of their planes.
+  struct Cut {
+    glm::vec3 facing;
+    float offset;
+    std::vector<std::uint32_t> indices;
+  };
+  std::vector<Cut> cuts;
   for (const Member& m : members_) {
     const Mesh& mesh = *m.mesh;
     const auto& vertices = mesh.Vertices();
@@ -489,6 +513,8 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
                      [&](const auto& mat) { return mat.get() == material; }) == m.materials.end())
       continue;
     closed = closed && mesh.Closed();
+    // A mirrored brick's triangles wind the other way round: turned back, they face outward.
+    const bool mirrored = glm::determinant(turn) < 0.0f;
     const std::size_t firstIndex = indices.size();
     const bool fit = PartsFit(mesh);
     remap.assign(vertices.size(), -1);
@@ -506,6 +532,31 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
         indices.push_back(static_cast<std::uint32_t>(remap[v]));
       }
     };
+    // One visible part at this level: its coarser version when it has one, else itself.
+    auto emit = [&](const MeshPart& part, const std::vector<std::uint32_t>& list) {
+      const MeshPartLevel* coarse = level == 0 || part.levels.empty()
+                                        ? nullptr
+                                        : &part.levels[std::min(level, part.levels.size()) - 1];
+      if (coarse && (coarse->indices.size() % 3 != 0 ||
+                     std::any_of(coarse->indices.begin(), coarse->indices.end(),
+                                 [&](std::uint32_t v) { return v >= coarse->positions.size(); })))
+        coarse = nullptr;  // a level that does not hold together: the part itself
+      if (!coarse) {
+        take(list, part.first, part.count);
+        return;
+      }
+      const auto base = static_cast<std::uint32_t>(positions.size());
+      for (std::size_t v = 0; v < coarse->positions.size(); ++v) {
+        positions.push_back(glm::vec3(m.toGroup * glm::vec4(coarse->positions[v], 1.0f)));
+        normals.push_back(turn *
+                          (v < coarse->normals.size() ? coarse->normals[v] : glm::vec3(0, 1, 0)));
+        uvs.push_back(glm::vec2(0.0f));
+      }
+      for (std::uint32_t v : coarse->indices)
+        indices.push_back(base + v);
+    };
+    // Faces turn as normals do, a mirror included.
+    const glm::mat3 normalTurn = glm::inverse(glm::transpose(turn));
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
       const auto su = static_cast<std::size_t>(s);
       if (su >= m.materials.size() || m.materials[su].get() != material)
@@ -525,28 +576,21 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
                   1);
         if (p >= m.visible.size() || !m.visible[p])
           continue;
-        const MeshPartLevel* coarse =
-            level == 0 || parts[p].levels.empty()
-                ? nullptr
-                : &parts[p].levels[std::min(level, parts[p].levels.size()) - 1];
-        if (coarse && (coarse->indices.size() % 3 != 0 ||
-                       std::any_of(coarse->indices.begin(), coarse->indices.end(),
-                                   [&](std::uint32_t v) { return v >= coarse->positions.size(); })))
-          coarse = nullptr;  // a level that does not hold together: the part itself
-        if (!coarse) {
-          take(list, parts[p].first, parts[p].count);
+        const std::size_t start = indices.size();
+        emit(parts[p], list);
+        const glm::vec3 facing = normalTurn * parts[p].facing;
+        if (indices.size() == start || !(glm::length(facing) > 0.0f))
           continue;
-        }
-        // The part's coarser version, in place of its own triangles.
-        const auto base = static_cast<std::uint32_t>(positions.size());
-        for (std::size_t v = 0; v < coarse->positions.size(); ++v) {
-          positions.push_back(glm::vec3(m.toGroup * glm::vec4(coarse->positions[v], 1.0f)));
-          normals.push_back(turn *
-                            (v < coarse->normals.size() ? coarse->normals[v] : glm::vec3(0, 1, 0)));
-          uvs.push_back(glm::vec2(0.0f));
-        }
-        for (std::uint32_t v : coarse->indices)
-          indices.push_back(base + v);
+        Cut cut;
+        cut.facing = glm::normalize(facing);
+        cut.offset =
+            glm::dot(cut.facing, glm::vec3(m.toGroup * glm::vec4(parts[p].cover.center, 1.0f)));
+        cut.indices.assign(indices.begin() + static_cast<std::ptrdiff_t>(start), indices.end());
+        indices.resize(start);
+        if (mirrored)
+          for (std::size_t k = 0; k + 2 < cut.indices.size(); k += 3)
+            std::swap(cut.indices[k + 1], cut.indices[k + 2]);
+        cuts.push_back(std::move(cut));
       }
       for (std::uint32_t k = 0; k < list.size(); k += 3) {
         std::uint32_t run = k;
@@ -557,10 +601,50 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
         k = run;
       }
     }
-    // A mirrored brick's triangles wind the other way round: turned back, they face outward.
-    if (glm::determinant(turn) < 0.0f)
+    if (mirrored)
       for (std::size_t k = firstIndex; k + 2 < indices.size(); k += 3)
         std::swap(indices[k + 1], indices[k + 2]);
+  }
+
+  // The most common facing (by triangles) gets the run at the end; the cut parts of any other
+  // facing are drawn always, as before.
+  std::vector<std::pair<glm::vec3, std::size_t>> ways;
+  for (const Cut& c : cuts) {
+    auto it = std::find_if(ways.begin(), ways.end(),
+                           [&](const auto& w) { return glm::dot(w.first, c.facing) > 0.9999f; });
+    if (it == ways.end())
+      ways.push_back({c.facing, c.indices.size()});
+    else
+      it->second += c.indices.size();
+  }
+  std::shared_ptr<FacingRun> run;
+  if (!ways.empty()) {
+    const glm::vec3 way =
+        std::max_element(ways.begin(), ways.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    std::vector<const Cut*> inRun;
+    for (const Cut& c : cuts) {
+      if (glm::dot(way, c.facing) > 0.9999f)
+        inRun.push_back(&c);
+      else
+        indices.insert(indices.end(), c.indices.begin(), c.indices.end());
+    }
+    std::stable_sort(inRun.begin(), inRun.end(),
+                     [](const Cut* a, const Cut* b) { return a->offset < b->offset; });
+    run = std::make_shared<FacingRun>();
+    run->facing = way;
+    run->first = static_cast<std::uint32_t>(indices.size());
+    for (const Cut* c : inRun) {
+      indices.insert(indices.end(), c->indices.begin(), c->indices.end());
+      // Parts on one plane share its end.
+      if (!run->offsets.empty() && c->offset <= run->offsets.back()) {
+        run->ends.back() = static_cast<std::uint32_t>(indices.size());
+        continue;
+      }
+      run->offsets.push_back(c->offset);
+      run->ends.push_back(static_cast<std::uint32_t>(indices.size()));
+    }
   }
   if (indices.empty())
     return nullptr;
@@ -571,6 +655,8 @@ std::shared_ptr<Mesh> MeshMergeGroup::MergeMaterial(const Material* material,
     merged->SetUvs(std::move(uvs));
   merged->SetIndices(0, std::move(indices));
   merged->SetClosed(closed);
+  if (run)
+    merged->SetFacing(std::move(run));
   return merged;
 }
 

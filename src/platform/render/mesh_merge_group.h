@@ -52,6 +52,9 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
   // The mesh of item `index` to draw where one of this object's units measures `pixelsPerUnit`
   // on screen: the parts small on screen at a coarser level. Null for an index out of range.
   std::shared_ptr<Mesh> MeshFor(std::size_t index, float pixelsPerUnit);
+  // The mesh of item `index` that casts its shadow there: parts with coarser levels at least
+  // one level coarser. Null for an index out of range.
+  std::shared_ptr<Mesh> ShadowMeshFor(std::size_t index, float pixelsPerUnit);
   int MemberCount() const;
   // How many refreshes changed something, and how many parts' visibility were worked out in
   // all (for tests and benchmarks).
@@ -72,6 +75,8 @@ class MeshMergeGroup : public ComponentT<MeshMergeGroup> {
   void ComputeVisibility(std::vector<Member>& members, const std::vector<bool>& redo);
   std::shared_ptr<Mesh> MergeMaterial(const Material* material, std::size_t level = 0) const;
   void MeasureDetail(Item& item) const;
+  static std::size_t LevelFor(const Item& item, float pixelsPerUnit);
+  std::shared_ptr<Mesh> MeshAt(std::size_t index, std::size_t level);
   void Clear();
 
   std::vector<Member> members_;

@@ -32,6 +32,10 @@ struct MeshPart {
   // than the one before (a merged drawing picks one by the part's projected size).
   float size = 0.0f;
   std::vector<MeshPartLevel> levels;
+  // Non-zero: the part lies on the plane of its cover facing this way, with the mesh's solids
+  // behind it, and can be seen only from in front of that plane (a brick's underside from
+  // below). A merged drawing puts such parts last, so that a view from behind leaves them out.
+  glm::vec3 facing{0.0f};
 };
 
 // How a mesh's triangles fall into parts that neighbours can hide, and the boxes inside which the

@@ -81,6 +81,7 @@ RenderList RenderList::Build(const Camera& camera) {
                                         ? unit / (distance * spread)
                                         : std::numeric_limits<float>::infinity();
         item.mesh = group->MeshFor(k, pixelsPerUnit);
+        item.shadowMesh = group->ShadowMeshFor(k, pixelsPerUnit);
         item.material = merged.material;
         item.model = model;
         item.queue = merged.material->RenderQueue();

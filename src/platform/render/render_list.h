@@ -27,6 +27,8 @@ struct MeshDrawItem {
   int queue = 2000;
   int sortingOrder = 0;
   Bounds worldBounds;  // what it covers in the world
+  // What casts its shadow instead of `mesh` (a merged model's coarser stand-in); null: `mesh`.
+  std::shared_ptr<Mesh> shadowMesh;
 };
 
 // One sprite quad: the unit square 0..1 carried by `model`.
