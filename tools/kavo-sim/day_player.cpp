@@ -194,6 +194,9 @@ class Day {
   void RedeemPromo();
   void BuildNext();
   void Build(const std::shared_ptr<KavoSet>& set);
+  // Back to the menu from the build: the HUD's menu button, or the completion card's once the
+  // set is finished (the card hides the HUD's button). A finished set must show the card.
+  void LeaveBuild(bool finished);
   void WrapUp();
   void Watch();
 
@@ -517,22 +520,40 @@ void Day::Build(const std::shared_ptr<KavoSet>& set) {
     if (player_)
       Tally("bricks", player_->Taps());
     player_.reset();
-    if (done) {
-      // The completion card: back to the menu from it.
+    if (done)
       NextWait(2.0);
-      NextDo("card", [this] {
-        const std::string menu = PathByName("OverlayMenuButton");
-        if (menu.empty())
-          DayDriver::Report("the finished set shows no menu button");
-        else
-          NextTap(menu);
-      });
-    } else {
-      NextTap(kHud + "/MenuButton");
-    }
+    NextDo("leave", [this, done] { LeaveBuild(done); });
     NextUntil(kMenu + "/TabBar", 10);
     NextWait(1.0);
     PlanMenu();
+  });
+}
+
+void Day::LeaveBuild(bool finished) {
+  // The reach for the button comes first: an auto-build run still going when the player stops
+  // may place the last bricks meanwhile, and the completion card then hides the HUD's button.
+  if (plan_.pace)
+    NextPause(plan_.pace->menuTap);
+  NextDo("menu button", [this, finished] {
+    const std::string card = PathByName("OverlayMenuButton");
+    if (!card.empty()) {
+      driver_.AddNext("tap " + card, DayDriver::TapStep(card, true));
+      return;
+    }
+    if (!finished && DayDriver::CanTap(kHud + "/MenuButton")) {
+      driver_.AddNext("tap " + kHud + "/MenuButton",
+                      DayDriver::TapStep(kHud + "/MenuButton", true));
+      return;
+    }
+    // The set has just finished: the card is on its way.
+    NextWait(2.0);
+    NextDo("card", [this] {
+      const std::string menu = PathByName("OverlayMenuButton");
+      if (menu.empty())
+        DayDriver::Report("the finished set shows no menu button");
+      else
+        driver_.AddNext("tap " + menu, DayDriver::TapStep(menu, true));
+    });
   });
 }
 
@@ -549,10 +570,7 @@ void Day::WrapUp() {
       Input::ScriptPointer(Input::PointerPosition(), false);
       return ++s.phase >= 3 ? Result::Next : Result::Hold;
     });
-    driver_.Do("leave", [this] {
-      const std::string menu = PathByName("OverlayMenuButton");
-      NextTap(menu.empty() ? kHud + "/MenuButton" : menu);
-    });
+    driver_.Do("leave", [this] { LeaveBuild(false); });
     driver_.UntilShown(kMenu + "/TabBar", 10);
     driver_.Wait(1.0);
   }
