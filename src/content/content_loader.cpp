@@ -21,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
+#include "platform/window.h"
 #include "platform/world.h"
 #include "profile/game_session.h"
 #include "shell/ad_card.h"
@@ -510,6 +511,9 @@ void ContentLoader::CreateToast() {
       messages[key] = six;
     }
   Toast::Create(std::move(messages));
+  // Asked for the full screen and refused (a browser may say no): the player is told, and
+  // plays on in the window.
+  Window::SetRefusalNotice([] { Toast::Show("fullscreen_refused"); });
 }
 
 void ContentLoader::CreateGamePassTrack() {

@@ -10,11 +10,21 @@ namespace {
 
 std::function<bool(bool)> change;
 bool fullscreenNow = false;
+std::function<void()> refusalNotice;
+
+void TellRefusal() {
+  if (refusalNotice)
+    refusalNotice();
+}
 
 }  // namespace
 
 bool Window::IsFullscreen() {
   return change && fullscreenNow;
+}
+
+bool Window::Available() {
+  return static_cast<bool>(change);
 }
 
 bool Window::SetFullscreen(bool fullscreen) {
@@ -25,6 +35,8 @@ bool Window::SetFullscreen(bool fullscreen) {
   if (!change(fullscreen)) {
     Log::Warning(std::string("[Window] the window could not ") +
                  (fullscreen ? "fill the screen" : "leave the full screen"));
+    if (fullscreen)
+      TellRefusal();
     return false;
   }
   fullscreenNow = fullscreen;
@@ -40,6 +52,19 @@ void Window::Install(std::function<bool(bool)> changer, bool fullscreen) {
 void Window::Follow(bool fullscreen) {
   if (change)
     fullscreenNow = fullscreen;
+}
+
+void Window::SetRefusalNotice(std::function<void()> notice) {
+  refusalNotice = std::move(notice);
+}
+
+void Window::Refused() {
+  if (!change)
+    return;
+  Log::Warning("[Window] the full screen was refused: the game goes on in its window");
+  fullscreenNow = false;
+  PreferenceStore::SetInt(kFullscreenKey, 0);
+  TellRefusal();
 }
 
 void Window::Uninstall() {

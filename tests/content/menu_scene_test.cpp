@@ -19,6 +19,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
+#include "platform/window.h"
 #include "profile/game_data_fixture.h"
 #include "profile/game_session.h"
 #include "profile/session_profile.h"
@@ -31,6 +32,7 @@
 #include "shell/options.h"
 #include "shell/particle_manager.h"
 #include "shell/tab_group_manager.h"
+#include "shell/toast.h"
 
 namespace kavo {
 namespace {
@@ -330,6 +332,65 @@ TEST_F(MenuSceneTest, TheShopsOffersAreNamedInTheLanguageChosenBeforeAndAfterThe
   GameObject::Find("languageSlider")->GetComponent<Slider>()->SetValue(5);
   ASSERT_TRUE(Press("ShopTabButton"));
   EXPECT_EQ(title(), "Starterpaket");
+}
+
+// The options tab's full-screen switch: hidden without a window; with one it switches it and
+// its caption follows the window however it changed (the player, the browser's own Esc, a
+// refusal that comes later or at once, which the toast tells).
+TEST_F(MenuSceneTest, TheFullScreenSwitchShowsWithAWindowAndFollowsIt) {
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  EXPECT_FALSE(GameObject::Find("FullscreenButton")) << "headless: there is no window to fill";
+
+  struct Uninstall {
+    ~Uninstall() { Window::Uninstall(); }
+  } uninstall;
+  bool refuse = false;
+  std::vector<bool> asked;
+  Window::Install(
+      [&](bool fullscreen) {
+        asked.push_back(fullscreen);
+        return !refuse;
+      },
+      false);
+  SceneManager::LoadScene(0);
+  RunFrames(2);
+  ASSERT_TRUE(Press("OptionsTabButton"));
+  const std::string caption = "FullscreenButton Text";
+  EXPECT_EQ(TextOf(caption), "Full screen: off");
+  ASSERT_TRUE(Press("FullscreenButton"));
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_TRUE(Window::IsFullscreen());
+  EXPECT_EQ(TextOf(caption), "Full screen: on");
+  EXPECT_EQ(PreferenceStore::GetInt(Window::kFullscreenKey, -1), 1);
+
+  Window::Follow(false);  // the browser left the full screen by itself
+  RunFrames(1);
+  EXPECT_EQ(TextOf(caption), "Full screen: off");
+  ASSERT_TRUE(Press("FullscreenButton"));
+  EXPECT_EQ(TextOf(caption), "Full screen: on");
+  ASSERT_TRUE(Press("FullscreenButton"));
+  EXPECT_EQ(asked, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(TextOf(caption), "Full screen: off");
+  ASSERT_FALSE(Toast::Current()->Showing()) << "nothing refused yet";
+
+  // Taken, then refused by the browser's later answer.
+  ASSERT_TRUE(Press("FullscreenButton"));
+  Window::Refused();
+  RunFrames(1);
+  EXPECT_FALSE(Window::IsFullscreen());
+  EXPECT_EQ(TextOf(caption), "Full screen: off");
+  EXPECT_EQ(PreferenceStore::GetInt(Window::kFullscreenKey, -1), 0);
+  EXPECT_EQ(Toast::Current()->ShownText(), "Full screen is not available here");
+
+  // Refused at once, in the player's language.
+  Press("OptionsTabButton");
+  LanguageManager::SetLanguage(5);
+  RunFrames(1);
+  refuse = true;
+  ASSERT_TRUE(Press("FullscreenButton"));
+  EXPECT_FALSE(Window::IsFullscreen());
+  EXPECT_EQ(TextOf(caption), "Vollbild: aus");
+  EXPECT_EQ(Toast::Current()->ShownText(), "Vollbild ist hier nicht verfügbar");
 }
 
 TEST_F(MenuSceneTest, TheShopOpensOnItsFirstShelfAlone) {

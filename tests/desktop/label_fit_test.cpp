@@ -78,6 +78,8 @@ class LabelFitTest : public testing::GameDataTest {
     bold_.Load(InterfaceFonts::Bold());
     SceneManager::Register(0, [] { MenuSceneBuilder::Build(); });
     SceneManager::Register(1, [] { BuildSceneBuilder::Build(); });
+    // A window that can fill the screen, so that the switch for it shows and is measured too.
+    Window::Install([](bool) { return true; }, false);
   }
   void TearDown() override {
     Window::Uninstall();

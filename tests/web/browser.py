@@ -35,16 +35,26 @@ class Browser:
             os.makedirs(os.path.join(self.profile, "Default"), exist_ok=True)
             with open(os.path.join(self.profile, "Default", "Preferences"), "w") as f:
                 json.dump(prefs, f)
+        window = (width, height)
         if gl == "llvmpipe":
             drawing = ["--use-gl=angle", "--use-angle=gl", "--ozone-platform=x11", "--ignore-gpu-blocklist"]
         else:
-            drawing = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+            # The page's size is emulated inside the browser's window (below). A touch beyond the
+            # window's own page area passes the page by, not to be held by the game (the browser
+            # says so in its console), and a headless window is as large as asked less its
+            # bars, on a screen of 800x600 unless told, and is laid out anew in and out of the
+            # full screen. So window and screen are square and larger than the page, upright and
+            # on its side.
+            side = max(width, height) + 200
+            window = (side, side)
+            drawing = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                       "--screen-info={%dx%d}" % window]
         args = [find_chromium(), "--remote-debugging-pipe"] + drawing + [
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
                 "--disable-features=Translate,MediaRouter,OptimizationHints",
                 "--autoplay-policy=no-user-gesture-required" if os.environ.get("KAVO_AUTOPLAY") else "--mute-audio",
-                "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
+                "--user-data-dir=" + self.profile, "--window-size=%d,%d" % window,
                 "--force-device-scale-factor=%s" % scale] + list(flags) + ["about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise

@@ -86,9 +86,10 @@ def wait_text(b, path, want, timeout=15):
     raise Failure("%s shows %r, not %r" % (path, got, want))
 
 
-def console_errors(b):
-    errors = [t for level, t in b.console if level == "error"]
-    return errors + ["uncaught: %s" % e for e in b.exceptions]
+def console_errors(b, since=(0, 0)):
+    """The console's errors and the uncaught exceptions, after the first `since` of each."""
+    errors = [t for level, t in b.console[since[0]:] if level == "error"]
+    return errors + ["uncaught: %s" % e for e in b.exceptions[since[1]:]]
 
 
 class Run:
@@ -207,7 +208,7 @@ def main():
             canvas = "document.getElementById('canvas')"
             def f11():
                 # Held for two of the game's frames, as a player's press lasts: the game asks for
-                # the full screen in a frame, the browser grants it when the key is let go.
+                # the full screen in the frame that sees the key, within the key's activation.
                 b.eval(canvas + ".focus()")
                 frames = b.eval("kavo.frames")
                 b.key("F11", "F11", 122, held_until="kavo.frames >= %d" % (frames + 2))
@@ -271,6 +272,51 @@ def main():
             wait_text(b, "MenuCanvas/Tabs/ShopTab/PromoBox/PromoInput", "Claimed")
             wait_text(b, "MenuCanvas/Header/coinsCounter/coinsValue", str(coins + 250))
         run.test("a promo code typed in the page", promo_code)
+
+        def tap_fills_the_screen():
+            # A phone has no F11: the options tab's switch, tapped, fills the screen and says so.
+            button = "MenuCanvas/Tabs/OptionsTab/FullscreenButton"
+            since = (len(b.console), len(b.exceptions))
+            canvas = "document.getElementById('canvas')"
+            fits = ("%s.width === Math.round(innerWidth * devicePixelRatio) && "
+                    "%s.height === Math.round(innerHeight * devicePixelRatio)" % (canvas, canvas))
+            touch(b, "MenuCanvas/TabBar/OptionsTabButton")
+            b.wait_for("!kavo.locate(%s).error" % json.dumps(button), 10, "the full-screen switch")
+            wait_text(b, button, "Full screen: off")
+            touch(b, button)
+            b.wait_for("document.fullscreenElement !== null", 5, "the full screen after a tap")
+            wait_text(b, button, "Full screen: on")
+            # Turned on its side and back in the full screen: the canvas follows the screen.
+            for width, height in ((960, 540), (540, 960)):
+                b.send("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                       deviceScaleFactor=1, mobile=False)
+                b.wait_for("innerWidth === %d && %s" % (width, fits), 10, "the canvas at %dx%d" % (width, height))
+                b.pump(0.3)
+                b.screenshot(os.path.join(args.out, "web-fullscreen-%dx%d.png" % (width, height)))
+            check(b.eval("document.fullscreenElement !== null"), "turning the screen left the full screen")
+            touch(b, button)
+            b.wait_for("document.fullscreenElement === null", 5, "the page again after a second tap")
+            wait_text(b, button, "Full screen: off")
+            # The browser leaves the full screen by itself (Esc, a phone's back gesture).
+            touch(b, button)
+            b.wait_for("document.fullscreenElement !== null", 5, "the full screen after a tap")
+            b.eval("document.exitFullscreen()")
+            b.wait_for("document.fullscreenElement === null", 5, "the browser leaving the full screen")
+            wait_text(b, button, "Full screen: off")
+            # A browser that refuses (its promise rejects, as it does for a request it does not
+            # allow): told once, and the game plays on in the page.
+            b.eval("document.documentElement.requestFullscreen = "
+                   "() => Promise.reject(new TypeError('Permissions check failed'))")
+            try:
+                touch(b, button)
+                wait_text(b, "Toast/Toast Panel/Toast Text", "Full screen is not available here")
+                wait_text(b, button, "Full screen: off")
+            finally:
+                b.eval("delete document.documentElement.requestFullscreen")
+            touch(b, "MenuCanvas/TabBar/CollectionTabButton")
+            b.wait_for("!kavo.locate('%s/BuildButton').error" % COLLECTION, 10, "the collection after the refusal")
+            check(not console_errors(b, since), "the console has errors: %s" % console_errors(b, since))
+        run.test("a tap fills the screen", tap_fills_the_screen)
 
         def follows_the_page():
             # Turned on its side, at twice the pixel density: the canvas fills the page in device

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "content/content_loader.h"
+#include "content/menu/fullscreen_button_builder.h"
 #include "content/widget_kit.h"
 #include "shell/lang_text.h"
 #include "shell/main_menu_manager.h"
@@ -138,6 +139,7 @@ void OptionsTabBuilder::Build(const MenuContext& ctx) {
   WidgetKit::Orient(ctx, *patterns, layout, "colorPatterns");
   WidgetKit::Orient(ctx, *theme, layout, "themeButton");
   WidgetKit::Orient(ctx, *test, layout, "testSound");
+  FullscreenButtonBuilder::Build(ctx, layout, texts);
   settingsObject->SetActive(true);
   // The settings are loaded now: the caption shows the stored choice.
   showPatterns();

@@ -5,8 +5,9 @@
 namespace kavo {
 
 // The options tab (ctx.panel): music and sound volume, the language slider with its flag, the
-// theme switch and a test sound. The settings component itself sits on an object of its own
-// under the canvas, so that the settings load at start-up whichever tab is open.
+// theme switch, a test sound, colour patterns and the full screen. The settings component itself
+// sits on an object of its own under the canvas, so that the settings load at start-up whichever
+// tab is open.
 class OptionsTabBuilder {
  public:
   static void Build(const MenuContext& ctx);

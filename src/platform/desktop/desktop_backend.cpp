@@ -4,6 +4,8 @@
 #include <stb_image_write.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
+
+#include "platform/web/page_fullscreen.h"
 #endif
 
 #include <algorithm>
@@ -156,6 +158,15 @@ bool DesktopBackend::Start() {
   // F11 and the like switch between the full screen and the window's own size.
   windowedWidth_ = options_.width;
   windowedHeight_ = options_.height;
+#ifdef __EMSCRIPTEN__
+  // In a browser the page fills the screen, asked at once from this frame (a request put off
+  // to the player's next input would come a tap late). Where the browser cannot, there is no
+  // window to switch and no control for it.
+  pageFullscreen_ = PageFullscreen::Active();
+  if (PageFullscreen::Possible())
+    Window::Install([](bool fullscreen) { return PageFullscreen::Request(fullscreen); },
+                    pageFullscreen_);
+#else
   SDL_Window* window = window_;
   Window::Install(
       [this, window](bool fullscreen) {
@@ -166,6 +177,7 @@ bool DesktopBackend::Start() {
         return true;
       },
       options_.fullscreen);
+#endif
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -345,7 +357,10 @@ void DesktopBackend::PollInput() {
   }
 #ifdef __EMSCRIPTEN__
   // A browser leaves the full screen by itself too (its own key, a swipe) and may refuse to
-  // enter it: the game's state follows the page's, so that the next F11 does what it says.
+  // enter it: the game's state follows the page's, so that the next F11 or tap does what it
+  // says.
+  if (PageFullscreen::TakeRefusal())
+    Window::Refused();
   EmscriptenFullscreenChangeEvent page{};
   if (emscripten_get_fullscreen_status(&page) == EMSCRIPTEN_RESULT_SUCCESS) {
     const bool full = page.isFullscreen != 0;

@@ -87,7 +87,8 @@
   // Asked again while a write runs, it writes once more after it.
   let again = false;
   function sync() {
-    if (kavo.storageProblem || kavo.phase === "loading") return;
+    // (A page that never started the game, such as a second tab, has nothing to write.)
+    if (kavo.storageProblem || kavo.phase === "loading" || typeof FS === "undefined") return;
     if (kavo.syncing) { again = true; return; }
     kavo.syncing = true;
     FS.syncfs(false, (error) => {
