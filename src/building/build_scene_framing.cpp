@@ -215,13 +215,22 @@ float BuildSceneFraming::Fit(const Placement& placement, const Rect& free, glm::
   return 0.5f * (trayHi - trayLo) * w;
 }
 
+void BuildSceneFraming::SetWideFloor(bool wide) {
+  wideFloor_ = wide;
+  LayFloor(turntableAt_);
+}
+
 void BuildSceneFraming::LayFloor(const glm::vec3& turntableAt) {
+  turntableAt_ = turntableAt;
+  float margin = floorMargin;
+  if (wideFloor_ && std::isfinite(wideFloorMargin))
+    margin += std::max(wideFloorMargin, 0.0f);
   const glm::vec2 lo = glm::min(glm::vec2(tray.Min().x, tray.Min().z),
                                 glm::vec2(turntableAt.x, turntableAt.z) - reach_) -
-                       floorMargin;
+                       margin;
   const glm::vec2 hi = glm::max(glm::vec2(tray.Max().x, tray.Max().z),
                                 glm::vec2(turntableAt.x, turntableAt.z) + reach_) +
-                       floorMargin;
+                       margin;
   const glm::vec2 mid = 0.5f * (lo + hi);
   for (const auto& look : floorLooks) {
     GameObject* floor = look.Get();

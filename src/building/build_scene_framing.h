@@ -51,6 +51,9 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   std::vector<Handle<GameObject>> floorLooks;
   glm::vec3 floorMeshSize{1.0f};
   float floorMargin = 1.2f;
+  // How much farther the floor reaches while the finished model is seen up close (the
+  // completion moment): far enough that no background shows under the closer view.
+  float wideFloorMargin = 14.0f;
   // Floor left between the walls and the model's reach.
   float clearance = 0.6f;
 
@@ -71,6 +74,9 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   // turntable as big as it fits in `region` (screen pixels, origin lower left); the framed
   // position when there is nothing to fit.
   glm::vec3 ModelView(const Rect& region);
+  // Lays the floor out to wideFloorMargin (true) or back to floorMargin, at once.
+  void SetWideFloor(bool wide);
+  bool WideFloor() const { return wideFloor_; }
 
  private:
   // Reach from the turntable's axis and the height span of what stands on it, measured once
@@ -98,6 +104,8 @@ class BuildSceneFraming : public ComponentT<BuildSceneFraming> {
   int placement_ = -1;
   glm::vec3 framedPosition_{0.0f};
   glm::vec3 offset_{0.0f};
+  glm::vec3 turntableAt_{0.0f};
+  bool wideFloor_ = false;
 };
 
 }  // namespace kavo

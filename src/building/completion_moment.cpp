@@ -31,6 +31,8 @@ void CompletionMoment::OnFrame() {
   // Started over: the view goes back to the tray and the model stands still.
   if (!shown && !CompleteSetHud::SetIsComplete()) {
     End();
+    if (BuildSceneFraming* frame = framing.Get())
+      frame->SetWideFloor(false);
     if (BuildCameraZoom* z = zoom.Get())
       z->ResetZoom();
     started_ = false;
@@ -50,6 +52,9 @@ void CompletionMoment::Begin() {
   started_ = true;
   finished_ = false;
   time_ = 0.0f;
+  // The closer view of the model looks past the tray's floor: the floor reaches on under it.
+  if (BuildSceneFraming* frame = framing.Get())
+    frame->SetWideFloor(true);
   Settle(settleSeconds);
   if (const GameObject* point = model.Get())
     ParticleManager::Play(

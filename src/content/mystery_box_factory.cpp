@@ -48,10 +48,17 @@ std::shared_ptr<const AnimatorController> MysteryBoxFactory::Controller(float li
   const glm::vec3 ground(0.0f), up(0.0f, lift, 0.0f);
   const glm::vec3 one(1.0f);
 
-  auto rest = Clip("Rest", 2.0f);
-  rest->loop = true;
-  rest->AddTrack("", AnimatedProperty::LocalPosition,
-                 {Key(0.0f, ground), Key(1.0f, {0.0f, 0.08f, 0.0f}), Key(2.0f, ground)});
+  // A few slow breaths, then it stands still on the ground: the tab rests like every other
+  // (shown again, or after an opening, it breathes anew).
+  auto rest = Clip("Rest", kBreathSeconds * kBreaths);
+  std::vector<Keyframe> breaths;
+  for (int i = 0; i < kBreaths; ++i) {
+    const float at = kBreathSeconds * static_cast<float>(i);
+    breaths.push_back(Key(at, ground));
+    breaths.push_back(Key(at + kBreathSeconds * 0.5f, {0.0f, 0.08f, 0.0f}));
+  }
+  breaths.push_back(Key(kBreathSeconds * kBreaths, ground));
+  rest->AddTrack("", AnimatedProperty::LocalPosition, std::move(breaths));
 
   // Rises with a little stretch, easing out at the top.
   auto rise = Clip("Up", 1.0f);
@@ -90,7 +97,7 @@ std::shared_ptr<const AnimatorController> MysteryBoxFactory::Controller(float li
     controller->AddTrigger(clip->name).AddState(clip->name, clip);
     controller->AddTransition({"", clip->name, {{clip->name}}});
   }
-  // After the rest pose of an opening the box breathes again.
+  // After the rest pose of an opening the box breathes again, a few times.
   controller->AddTransition({"Iddle", "Rest", {}, true, 1.0f});
   return controller;
 }

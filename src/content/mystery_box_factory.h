@@ -24,7 +24,10 @@ class MysteryBoxFactory {
   // faces.
   static std::shared_ptr<Mesh> TwoSlotBox(const glm::vec3& size);
   // States "Rest", "Up", "Spin", "Fall", "Iddle", entered from any state by the trigger of the
-  // same name. `lift` is how high the box rises.
+  // same name. `lift` is how high the box rises. "Rest" is the box breathing kBreaths times
+  // (when it is shown, and after an opening) and then standing still.
+  static constexpr float kBreathSeconds = 2.0f;
+  static constexpr int kBreaths = 3;
   static std::shared_ptr<const AnimatorController> Controller(float lift);
   // A face of the wrapped pack: paper of `paper` colour with light confetti and a darker rim,
   // crossed by a ribbon band each way, so that the bands run on from face to face.

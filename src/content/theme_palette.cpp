@@ -22,6 +22,9 @@ void ReadColors(const nlohmann::json& file, const char* key, ThemeColors& out) {
   out.text = ContentLoader::Vec4(*it, "text", out.text, kFile);
   out.button = ContentLoader::Vec4(*it, "button", out.button, kFile);
   out.buttonText = ContentLoader::Vec4(*it, "buttonText", out.buttonText, kFile);
+  out.badge = ContentLoader::Vec4(*it, "badge", out.badge, kFile);
+  out.badgeText = ContentLoader::Vec4(*it, "badgeText", out.badgeText, kFile);
+  out.badgeRing = ContentLoader::Vec4(*it, "badgeRing", out.badgeRing, kFile);
 }
 
 }  // namespace

@@ -5,14 +5,19 @@
 namespace kavo {
 
 // The colours of the light and the dark theme, read once from assets/scenes/theme.json and
-// shared by both scenes: camera backgrounds, panels, texts, buttons and the accent. What the
-// file lacks keeps the colour given here.
+// shared by both scenes: camera backgrounds, panels, texts, buttons, tab badges and the accent.
+// What the file lacks keeps the colour given here.
 struct ThemeColors {
   glm::vec4 background{0.0f};
   glm::vec4 panel{0.0f};
   glm::vec4 text{0.0f};
   glm::vec4 button{0.0f};
   glm::vec4 buttonText{0.0f};
+  // The count on a tab that has something waiting: its disc, its figure and a ring around it
+  // that sets it apart from the button it sits on.
+  glm::vec4 badge{0.86f, 0.16f, 0.2f, 1.0f};
+  glm::vec4 badgeText{1.0f};
+  glm::vec4 badgeRing{1.0f};
 };
 
 class ThemePalette {

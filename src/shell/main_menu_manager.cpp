@@ -195,6 +195,12 @@ void MainMenuManager::ShowLockedItem(bool shown) {
     item->SetActive(shown);
   if (GameObject* toggle = BoxModelToggle.Get())
     toggle->SetActive(!shown);
+  // A locked set has no progress and no time to tell: its counters give way to the lock and
+  // the way to the set. Its quality stays: it tells how rare the set is in packs.
+  if (CountTextField* pieces = SetPiecesField.Get())
+    pieces->gameObject().SetActive(!shown);
+  if (CountTextField* timer = TimerTextField.Get())
+    timer->gameObject().SetActive(!shown);
 }
 
 void MainMenuManager::ShowLocked() {

@@ -60,6 +60,24 @@ Camera& SceneCamera() {
   return *GameObject::Find("PieceCamera")->GetComponent<Camera>();
 }
 
+// The view looks down on floor along the whole bottom edge of a screen `width` pixels wide.
+void ExpectFloorAlongTheBottomEdge(int width) {
+  const GameObject* floor = GameObject::Find("DarkTheme").Get();
+  auto moment = GameObject::Find("CompletionMoment");
+  ASSERT_TRUE(floor && moment && moment->GetComponent<CompletionMoment>()->framing);
+  const glm::vec3 centre = floor->transform().Position();
+  const glm::vec3 half = 0.5f * floor->transform().LocalScale() *
+                         moment->GetComponent<CompletionMoment>()->framing->floorMeshSize;
+  for (float x : {0.0f, 0.5f, 1.0f}) {
+    const Ray ray = SceneCamera().ScreenPointToRay({x * static_cast<float>(width), 0.0f});
+    ASSERT_LT(ray.direction.y, 0.0f);
+    const float t = (centre.y + half.y - ray.origin.y) / ray.direction.y;
+    const glm::vec3 at = ray.origin + t * ray.direction;
+    EXPECT_LE(std::abs(at.x - centre.x), half.x) << "bottom edge at " << x;
+    EXPECT_LE(std::abs(at.z - centre.z), half.z) << "bottom edge at " << x;
+  }
+}
+
 // The screen rectangle of the renderers under `root` (shown ones only).
 Rect OnScreen(GameObject& root) {
   glm::vec2 lo(1e9f), hi(-1e9f);
@@ -405,6 +423,17 @@ std::set<std::vector<float>> ConfettiColours(World& world) {
 // The last brick in: the view glides to the finished model and settles with it bigger than
 // while building, inside the screen and clear of the card, confetti of several colours flies;
 // the model turns a while, then stands still, and nothing moves any more.
+// The floor under the finished model's closer view, checked along the bottom edge of the screen.
+TEST_F(BuildSceneFramingTest, TheFinishedBigModelStandsOnFloorToTheBottomEdge) {
+  Input::SetScreen(540, 960, 160.0f);
+  ASSERT_TRUE(Open(18, 100000));  // the Castle, one brick short
+  GameSession::Current().build.currentPieceIndex =
+      static_cast<int>(GameSession::Current().build.BrickArr.size()) - 1;
+  BrickConstructorManager::HighlightNextPiece();
+  RunFrames(90);
+  ExpectFloorAlongTheBottomEdge(540);
+}
+
 TEST_F(BuildSceneFramingTest, TheFinishedModelSettlesInViewWithConfettiThenTheSceneRests) {
   for (const auto& [width, height] : {std::pair{540, 960}, {1280, 720}, {1920, 1080}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -432,6 +461,7 @@ TEST_F(BuildSceneFramingTest, TheFinishedModelSettlesInViewWithConfettiThenTheSc
         SceneCamera().WorldToScreenPoint(GameObject::Find("RotationPoint")->transform().Position());
     EXPECT_FALSE(card.Contains({middle.x, middle.y})) << "the card leaves the model's middle";
     EXPECT_TRUE(Inside(card, {0, 0, static_cast<float>(width), static_cast<float>(height)}));
+    ExpectFloorAlongTheBottomEdge(width);
 
     RunFrames(100);  // past the turn and the slowing down
     auto rotator = GameObject::Find("RotationPoint")->GetComponent<ObjectRotatorLocal>();

@@ -3,6 +3,7 @@
 #include "content/mystery_box_factory.h"
 #include "engine_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/frame_activity.h"
 #include "platform/ui/rect_transform.h"
 
 namespace kavo {
@@ -46,6 +47,19 @@ TEST_F(EffectIconsTest, BoxHasItsFrontAndLidInSlotZeroAndAnswersTheFourTriggers)
   RunFrames(60);
   EXPECT_EQ(animator->CurrentStateName(), "Rest");
   EXPECT_EQ(Log::Count(LogLevel::Warning), 0u);
+
+  // It breathes a few times, then stands still on the ground and lets the window rest.
+  RunFrames(30);
+  EXPECT_TRUE(FrameActivity::Noted());
+  RunFrames(static_cast<int>(MysteryBoxFactory::kBreathSeconds * MysteryBoxFactory::kBreaths * 60));
+  EXPECT_FALSE(FrameActivity::Noted());
+  EXPECT_EQ(box->transform().LocalPosition(), glm::vec3(0.0f));
+  // Shown again, it breathes again.
+  box->SetActive(false);
+  box->SetActive(true);
+  RunFrames(30);
+  EXPECT_TRUE(FrameActivity::Noted());
+  EXPECT_GT(box->transform().LocalPosition().y, 0.0f);
 }
 
 }  // namespace

@@ -414,6 +414,9 @@ TEST_F(MenuSceneTest, ALockedSetShowsItsSilhouetteAndLeadsToWhereItIsSold) {
   GameObject* build = GameObject::Find("BuildButton").Get();
   EXPECT_FALSE(build && build->ActiveInHierarchy()) << "a locked set is not built";
   ASSERT_TRUE(GameObject::Find("LockIcon"));
+  for (const char* counter : {"SetPieces", "SetTime"})
+    EXPECT_FALSE(GameObject::Find(counter)) << counter << ": a locked set has no progress to show";
+  EXPECT_TRUE(GameObject::Find("QualityIcon")) << "its quality tells how rare it is";
   EXPECT_EQ(TextOf("HowToGetButton Text"), "In the shop");
   ASSERT_TRUE(Press("HowToGetButton"));
   EXPECT_TRUE(GameObject::Find("ShopTab")) << "the way leads to the shop";
@@ -429,6 +432,8 @@ TEST_F(MenuSceneTest, ALockedSetShowsItsSilhouetteAndLeadsToWhereItIsSold) {
   EXPECT_EQ(TextOf("SetName"), "Red Cottage");
   EXPECT_FALSE(GameObject::Find("LockIcon")) << "an unlocked set shows no lock";
   EXPECT_TRUE(GameObject::Find("BuildButton"));
+  EXPECT_EQ(TextOf("SetPieces"), "0%");
+  EXPECT_TRUE(GameObject::Find("SetTime"));
 }
 
 TEST_F(MenuSceneTest, TheBuildSceneSpeaksThePlayersLanguage) {

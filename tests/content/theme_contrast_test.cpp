@@ -41,6 +41,8 @@ glm::dvec3 Over(glm::dvec4 top, glm::dvec3 below) {
 // Body text must read: at least 4.5 : 1 against what it is drawn on (the usual accessibility
 // level for normal-size text), in both themes and on every coloured cell and row.
 constexpr double kBodyText = 4.5;
+// Shapes that must stand apart from what lies around them (a badge's ring): 3 : 1.
+constexpr double kShapes = 3.0;
 
 TEST(ThemeContrastTest, EveryThemeTextReadsOnWhatItIsDrawnOn) {
   json theme;
@@ -53,6 +55,12 @@ TEST(ThemeContrastTest, EveryThemeTextReadsOnWhatItIsDrawnOn) {
     EXPECT_GE(Contrast(text, background), kBodyText) << "text on the background";
     EXPECT_GE(Contrast(text, Over(Color(t, "panel"), background)), kBodyText) << "text on panels";
     EXPECT_GE(Contrast(Color(t, "buttonText"), Color(t, "button")), kBodyText) << "button captions";
+    // A tab's count sits on the tab's button: its figure reads on its disc, and its ring sets
+    // it apart from the button and from the disc.
+    const glm::dvec3 ring = Color(t, "badgeRing");
+    EXPECT_GE(Contrast(Color(t, "badgeText"), Color(t, "badge")), kBodyText) << "badge count";
+    EXPECT_GE(Contrast(ring, Color(t, "button")), kShapes) << "badge ring on its button";
+    EXPECT_GE(Contrast(ring, Color(t, "badge")), kShapes) << "badge ring around its disc";
   }
 }
 

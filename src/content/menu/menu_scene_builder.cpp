@@ -45,6 +45,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_fade.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 #include "profile/reward_list.h"
@@ -98,6 +99,9 @@ Handle<GameObject> AddTab(MenuContext ctx, TabGroupManager& group, const std::st
   OrientationLayout* orientation = ctx.orientation.Get();
   const std::size_t placed = orientation ? orientation->entries.size() : 0;
   build(ctx);
+  // Opening the tab fades it in, rising into place; its buttons and sliders answer where they
+  // finally stand from the first frame on.
+  panel->gameObject().AddComponent<UiFade>();
   if (orientation && orientation->entries.size() == placed) {
     RectPlacement upright = WidgetKit::Fill();
     RectPlacement sideways{glm::vec2(0.5f),

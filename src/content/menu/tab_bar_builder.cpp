@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shell/tab_badge.h"
+#include "shell/themed_graphic.h"
 
 namespace kavo {
 namespace {
@@ -49,18 +50,34 @@ const std::map<std::string, std::string> kIcons = {
     {"Options", "images/category/tech.png"},
 };
 
-// A red count at the tab's upper right corner, shown while something waits on that tab.
-void AddBadge(GameObject& tab, TabBadge::Kind kind) {
-  auto dot = WidgetKit::Picture(&tab, "Badge", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -22}, {54, 54}},
-                                WidgetKit::Rounded({54, 54}, 27.0f), {0.86f, 0.16f, 0.2f, 1});
-  GameObject& badge = dot->gameObject();
+// A count at the tab's upper right corner, shown while something waits on that tab: a disc in
+// a ring of another colour, so that it stands out on a button of any colour in either theme.
+void AddBadge(const MenuContext& ctx, GameObject& tab, TabBadge::Kind kind) {
+  const ThemeColors& light = ctx.Theme().light;
+  const ThemeColors& dark = ctx.Theme().dark;
+  auto themed = [](GameObject& object, glm::vec4 lightColor, glm::vec4 darkColor) {
+    auto t = object.AddComponent<ThemedGraphic>();
+    t->lightColor = lightColor;
+    t->darkColor = darkColor;
+    t->Apply();
+  };
+  auto ring =
+      WidgetKit::Picture(&tab, "Badge", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -22}, {62, 62}},
+                         WidgetKit::Rounded({62, 62}, 31.0f), light.badgeRing);
+  GameObject& badge = ring->gameObject();
+  themed(badge, light.badgeRing, dark.badgeRing);
+  auto dot = WidgetKit::Picture(&badge, "Disc",
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 52}},
+                                WidgetKit::Rounded({52, 52}, 26.0f), light.badge);
+  themed(dot->gameObject(), light.badge, dark.badge);
   auto label = GameObject::Create("Count", &badge);
   label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto text = label->AddComponent<Text>();
   text->fontSize = 32;
   text->alignment = TextAnchor::MiddleCenter;
-  text->color = {1, 1, 1, 1};
+  text->color = light.badgeText;
   text->raycastTarget = false;
+  themed(*label, light.badgeText, dark.badgeText);
   auto counter = tab.AddComponent<TabBadge>();
   counter->kind = kind;
   counter->badge = Handle<GameObject>(&badge);
@@ -118,7 +135,7 @@ void TabBarBuilder::Build(const MenuContext& ctx, TabGroupManager& group) {
     WidgetKit::Picture(&object, "Marker", {{0.2f, 0}, {0.8f, 0}, {0.5f, 0}, {0, 6}, {0, 10}},
                        nullptr, ctx.Theme().accent);
     if (name == "Rewards" || name == "Packs")
-      AddBadge(object, name == "Rewards" ? TabBadge::Kind::Rewards : TabBadge::Kind::Packs);
+      AddBadge(ctx, object, name == "Rewards" ? TabBadge::Kind::Rewards : TabBadge::Kind::Packs);
     object.AddComponent<Animator>()->controller = TabButtonController();
     group.tabs[i].buttonObject = Handle<GameObject>(&object);
   }

@@ -24,6 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/styled_text.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fade.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
@@ -159,10 +160,11 @@ void DrawListWriter::WriteCanvas(Canvas& canvas) {
     out_->BeginCanvas(view->viewport, view->viewProjection, false,
                       canvas.renderMode == RenderMode::WorldSpace);
   }
-  WriteObject(canvas.gameObject(), glm::vec4(1.0f));
+  WriteObject(canvas.gameObject(), glm::vec4(1.0f), glm::mat4(1.0f));
 }
 
-void DrawListWriter::WriteObject(GameObject& object, const glm::vec4& inheritedTint) {
+void DrawListWriter::WriteObject(GameObject& object, const glm::vec4& inheritedTint,
+                                 const glm::mat4& inheritedShift) {
   if (!object.ActiveInHierarchy())
     return;
   auto rt = object.GetComponent<RectTransform>();
@@ -170,16 +172,25 @@ void DrawListWriter::WriteObject(GameObject& object, const glm::vec4& inheritedT
     // Plain objects carry no interface, but their children may.
     for (int i = 0; i < object.ChildCount(); ++i)
       if (GameObject* child = object.Child(i))
-        WriteObject(*child, inheritedTint);
+        WriteObject(*child, inheritedTint, inheritedShift);
     return;
   }
-  const glm::mat4 model = object.transform().LocalToWorldMatrix();
-  const Rect rect = rt->rect();
+  const glm::mat4 placed = object.transform().LocalToWorldMatrix();
   glm::vec4 tint = inheritedTint;
+  glm::mat4 shift = inheritedShift;
+  if (auto fade = object.GetComponent<UiFade>(); fade && fade->Enabled() && fade->Playing()) {
+    tint.a *= fade->Opacity();
+    // The offset is in the panel's own units; seen from the canvas it is turned and scaled
+    // with the panel.
+    const glm::vec4 by = placed * glm::vec4(fade->Offset(), 0.0f, 0.0f);
+    shift = glm::translate(shift, glm::vec3(by));
+  }
+  const glm::mat4 model = shift * placed;
+  const Rect rect = rt->rect();
   const SelectableState state = StateOf(object);
   // A disabled widget fades with everything it holds, its caption less than its face so that
   // it stays readable; the other states tint the widget's own graphics.
-  const glm::vec4 own = tint * Tint(state);
+  const glm::vec4 looks = tint * Tint(state);
   if (state == SelectableState::Disabled)
     tint *= glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
 
@@ -188,21 +199,21 @@ void DrawListWriter::WriteObject(GameObject& object, const glm::vec4& inheritedT
     if (c->IsDestroyed() || !c->Enabled())
       continue;
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
-      WriteImage(*image, model, rect, own);
+      WriteImage(*image, model, rect, looks);
     } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
       const TextLayout::Settings s =
           LabelFit::SettingsOf(*text, fonts.Base(IsBold(text->fontStyle)));
-      WriteText(text->text, model, rect, s, own, 0.0f, {});
+      WriteText(text->text, model, rect, s, looks, 0.0f, {});
     } else if (auto* styled = dynamic_cast<const StyledText*>(c.get())) {
       const TextLayout::Settings s =
           LabelFit::SettingsOf(*styled, rect, fonts.Base(IsBold(styled->fontStyle)), fonts.measure);
-      WriteText(styled->text, model, rect, s, own, styled->outlineWidth, styled->outlineColor);
+      WriteText(styled->text, model, rect, s, looks, styled->outlineWidth, styled->outlineColor);
     }
   }
   if (auto slider = object.GetComponent<Slider>(); slider && slider->Enabled())
-    WriteSlider(*slider, model, rect, own);
+    WriteSlider(*slider, model, rect, looks);
   if (auto field = object.GetComponent<InputField>(); field && field->Enabled())
-    WriteInputField(*field, model, rect, own);
+    WriteInputField(*field, model, rect, looks);
 
   // A scroll view shows its children only inside its viewport.
   bool clipped = false;
@@ -213,7 +224,7 @@ void DrawListWriter::WriteObject(GameObject& object, const glm::vec4& inheritedT
     }
   for (int i = 0; i < object.ChildCount(); ++i)
     if (GameObject* child = object.Child(i))
-      WriteObject(*child, tint);
+      WriteObject(*child, tint, shift);
   if (clipped)
     out_->PopClip();
 }

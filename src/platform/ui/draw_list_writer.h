@@ -25,8 +25,9 @@ class World;
 // system's order (camera and world-space canvases through their camera, overlays on top in
 // screen pixels), with images, plain and styled text, buttons tinted by their state, sliders,
 // scroll views clipped to their viewport and input fields with their selection and a blinking
-// caret. It follows which selectable the pointer is over and which one a press began on, so it
-// is kept from one frame to the next.
+// caret; a panel that fades in (UiFade) is drawn faded and shifted, its rectangles in place. It
+// follows which selectable the pointer is over and which one a press began on, so it is kept from
+// one frame to the next.
 class DrawListWriter {
  public:
   // How a selectable element looks; its graphics are multiplied by the state's tint.
@@ -47,7 +48,9 @@ class DrawListWriter {
 
  private:
   void WriteCanvas(Canvas& canvas);
-  void WriteObject(GameObject& object, const glm::vec4& inheritedTint);
+  // `shift` moves the drawing of the object and all below it (a fading panel rising into place)
+  // without moving its rectangles.
+  void WriteObject(GameObject& object, const glm::vec4& inheritedTint, const glm::mat4& shift);
   void WriteImage(const Image& image, const glm::mat4& model, const Rect& rect, glm::vec4 tint);
   void WriteText(std::string_view text, const glm::mat4& model, const Rect& rect,
                  const TextLayout::Settings& settings, glm::vec4 tint, float outlineWidth,

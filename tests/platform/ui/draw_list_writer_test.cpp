@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine_fixture.h"
+#include "platform/frame_activity.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fade.h"
 #include "platform/ui/ui_system.h"
 
 namespace kavo {
@@ -134,6 +136,59 @@ TEST_F(DrawListWriterTest, AButtonIsTintedWhilePressedAndFadesWithItsCaptionWhen
   auto [disabledFace, disabledCaption] = faceAndCaption(Frame());
   EXPECT_EQ(disabledFace, face->color * DrawListWriter::Tint(State::Disabled));
   EXPECT_FLOAT_EQ(disabledCaption.a, 0.9f);
+}
+
+TEST_F(DrawListWriterTest, AFadingPanelIsDrawnFadedAndLowButAnswersWhereItFinallyStands) {
+  GameObject& panel = Element("Panel", nullptr, {0, 0}, {1080, 1920});
+  panel.SetActive(false);
+  auto fade = panel.AddComponent<UiFade>();
+  fade->rise = 100.0f;
+  GameObject& object = Element("Button", &panel, {100, 100}, {300, 120});
+  object.AddComponent<Image>();
+  int clicks = 0;
+  object.AddComponent<Button>()->AddListener([&] { ++clicks; });
+  auto face = [&](const DrawList& drawn) {
+    const auto rects = drawn.OfKind(Kind::Rect);
+    EXPECT_EQ(rects.size(), 1u);
+    return rects.empty() ? DrawCommand{} : *rects[0];
+  };
+  const glm::mat4 placed = object.transform().LocalToWorldMatrix();
+
+  panel.SetActive(true);
+  // A press at the button's final place, in the first frames of the motion.
+  Pointer({250, 160}, true);
+  const DrawCommand early = face(Frame());
+  EXPECT_TRUE(fade->Playing());
+  EXPECT_GT(early.color.a, 0.0f);
+  EXPECT_LT(early.color.a, 1.0f);
+  const float drop = early.model[3].y - placed[3].y;
+  EXPECT_LT(drop, 0.0f) << "it rises into place from below";
+  EXPECT_GT(drop, -100.0f);
+  EXPECT_EQ(object.transform().LocalToWorldMatrix()[3], placed[3]) << "only the drawing moves";
+  Pointer({250, 160}, false);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(fade->Playing());
+
+  Pointer({900, 1800}, false);
+  RunFrames(16);  // past a quarter of a second at 60 frames a second
+  const DrawCommand rest = face(Frame());
+  EXPECT_FALSE(fade->Playing());
+  EXPECT_EQ(rest.color, glm::vec4(1.0f));
+  EXPECT_EQ(rest.model[3], placed[3]);
+  RunFrames(1);
+  EXPECT_FALSE(FrameActivity::Noted()) << "at rest the panel asks for no frames";
+
+  // Shown again, it plays again; a curve that asks for longer still ends within the limit.
+  panel.SetActive(false);
+  fade->seconds = 10.0f;
+  panel.SetActive(true);
+  EXPECT_TRUE(fade->Playing());
+  RunFrames(static_cast<int>(UiFade::kMaxSeconds * 60.0f) + 1);
+  EXPECT_FALSE(fade->Playing());
+  EXPECT_FLOAT_EQ(UiFade::ShareAt(0.2f, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(UiFade::ShareAt(0.2f, 0.2f), 1.0f);
+  EXPECT_FLOAT_EQ(UiFade::ShareAt(0.2f, -1.0f), 0.0f);
 }
 
 TEST_F(DrawListWriterTest, ImagesCarryTheirPictureAndKeepTheirAspectWhenAsked) {
