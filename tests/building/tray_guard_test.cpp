@@ -12,10 +12,6 @@ namespace {
 
 class TrayGuardTest : public testing::EngineTest {
  protected:
-  void TearDown() override {
-    GameSession::Current().build.BrickArrLocal.clear();
-    EngineTest::TearDown();
-  }
   Handle<GameObject> Piece(glm::vec3 at) {
     auto piece = GameObject::Create("Piece");
     piece->transform().SetPosition(at);

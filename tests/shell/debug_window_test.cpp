@@ -32,7 +32,6 @@ class DebugWindowTest : public EconomyTest {
   }
   void TearDown() override {
     GuiLayout::Reset();
-    DebugWindowBuilder::SetEnabled(false);
     EconomyTest::TearDown();
   }
   Handle<DebugWindow> Panel() {
