@@ -5,6 +5,9 @@
 
 - boxes/NAME.png: the front of each set's closed box: the set's finished model rendered by
   `kavo-model render` (under a virtual display when there is none), its name and its quality;
+- boxes/reward_NAME.png: the box a pack reward other than a set comes out in (coins, auto-build
+  pieces, experience, packs, the coin jackpot), in the style of a set's box: its reward's picture
+  in the frame, "BONUS" above and its kind below (drawn with the icons, no tool needed);
 - quality/*.png (4), category/*.png (5), icons/*.png (coins, pack, pieces, experience, set:
   one for each reward type), flags/*.png (the six interface languages), logo.png,
   app_icon/kavo-bricks-{48,128,256}.png (the desktop's icon of the installed game);
@@ -216,6 +219,39 @@ def reward_icons():
         save(fig, os.path.join(IMAGES, "icons", name + ".png"))
 
 
+# The boxes of the pack rewards that are not sets, by their face name in tables/packs.json:
+# frame colour, picture panel colour, icon, the kind written below, and whether the picture is
+# a heap of the icon (the jackpot) rather than one big one.
+REWARD_BOXES = {
+    "coins": ((0.86, 0.56, 0.08), (1.0, 0.95, 0.80), "coins", "Coins", False),
+    "pieces": ((0.16, 0.55, 0.88), (0.86, 0.93, 0.99), "pieces", "Auto-build", False),
+    "experience": ((0.30, 0.66, 0.24), (0.88, 0.96, 0.85), "experience", "Experience", False),
+    "packs": ((0.56, 0.30, 0.84), (0.93, 0.88, 0.99), "pack", "Packs", False),
+    "jackpot": ((0.92, 0.36, 0.14), (1.0, 0.91, 0.78), "coins", "Jackpot", True),
+}
+
+
+def reward_boxes():
+    for name, (color, light, icon, title, heap) in REWARD_BOXES.items():
+        fig, ax = canvas(384, 448)
+        dark = tuple(c * 0.72 for c in color)
+        rounded(ax, 4, 4, 376, 440, 26, color, edge=dark, lw=4)
+        rounded(ax, 24, 84, 336, 300, 14, light, z=2)
+        picture = mpimg.imread(os.path.join(IMAGES, "icons", icon + ".png"))
+        if heap:
+            for x, y, size, z in ((52, 104, 130, 3), (202, 104, 130, 3), (127, 170, 150, 4)):
+                ax.imshow(picture, extent=(x, x + size, y, y + size), zorder=z)
+        else:
+            ax.imshow(picture, extent=(72, 312, 114, 354), zorder=3)
+        # As on a set's box: a ribbon of text at the top with a small picture each side, the
+        # name at the bottom.
+        outlined_text(ax, 192, 414, "BONUS", 22)
+        ax.imshow(picture, extent=(22, 74, 392, 444), zorder=6)
+        ax.imshow(picture, extent=(310, 362, 392, 444), zorder=6)
+        outlined_text(ax, 192, 46, title, 30 if len(title) <= 13 else 24)
+        save(fig, os.path.join(IMAGES, "boxes", "reward_" + name + ".png"))
+
+
 def flags():
     W, H = 120, 80
 
@@ -399,6 +435,7 @@ def main():
         quality_icons()
         category_icons()
         reward_icons()
+        reward_boxes()
         flags()
         logo()
         app_icons()

@@ -157,9 +157,10 @@ void BM_BuildSceneMidBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSceneMidBuild)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-void BM_Completed2000BrickModelTurning(benchmark::State& state) {
+// 2,000 bricks, 20 layers of 10 x 10 bricks of 2x4 studs, `gap` apart side by side, turning.
+void Completed2000BrickModelTurning(benchmark::State& state, float gap) {
   Window w = Open();
-  SceneManager::Register(0, [] {
+  SceneManager::Register(0, [gap] {
     auto cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0, 9, -11});
@@ -174,12 +175,11 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
     for (int i = 0; i < 4; ++i)
       materials[i] = ContentLoader::ColorMaterial("c", colors[i]);
     auto mesh = BrickMeshGenerator::Shared(2, 4, BrickKind::Brick);
-    // 2,000 bricks: 20 layers of 10 x 10 bricks of 2x4 studs.
     for (int layer = 0; layer < 20; ++layer)
       for (int i = 0; i < 100; ++i) {
         auto b = GameObject::Create("Brick", root.Get());
         b->transform().SetLocalPosition(
-            {(i % 10 - 4.5f) * 0.42f, layer * 0.24f, (i / 10 - 4.5f) * 0.82f});
+            {(i % 10 - 4.5f) * (0.4f + gap), layer * 0.24f, (i / 10 - 4.5f) * (0.8f + gap)});
         b->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
         b->AddComponent<MeshRenderer>()->SetSharedMaterial(materials[(i + layer) % 4]);
       }
@@ -204,7 +204,17 @@ void BM_Completed2000BrickModelTurning(benchmark::State& state) {
   w.engine->Shutdown();
   PreferenceStore::Close();
 }
+// Free-standing columns with slits between them, the inner faces seen through the slits.
+void BM_Completed2000BrickModelTurning(benchmark::State& state) {
+  Completed2000BrickModelTurning(state, 0.02f);
+}
 BENCHMARK(BM_Completed2000BrickModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Side by side on the stud grid, as the bricks of every set in the catalog stand.
+void BM_Completed2000BrickGridModelTurning(benchmark::State& state) {
+  Completed2000BrickModelTurning(state, 0.0f);
+}
+BENCHMARK(BM_Completed2000BrickGridModelTurning)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The build scene with the Castle (set 18, 1,938 bricks) open at `placed` bricks.
 bool OpenCastle(Window& w, int placed) {

@@ -7,8 +7,11 @@
 
 #include "content/content_loader.h"
 #include "content/engagement_tables.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
 #include "platform/text/unicode_text.h"
 #include "shell/language_manager.h"
 
@@ -32,6 +35,35 @@ std::map<std::string, json>& TextFiles() {
   return files;
 }
 
+// A box face printed with a picture of the assets (the whole box wears it, as a set's box wears
+// its box art), or null when the picture is refused or missing: the face keeps its colours.
+std::shared_ptr<Material> PrintedFace(const std::string& name, const json& face,
+                                      const std::string& file) {
+  auto it = face.find("art");
+  if (it == face.end())
+    return nullptr;
+  if (!it->is_string()) {
+    Log::Error("[Content] " + file + ": faces." + name + ".art: must be a picture's path");
+    return nullptr;
+  }
+  const std::string art = it->get<std::string>();
+  const std::string path = ContentLoader::ContentFile(file, "faces." + name + ".art", art);
+  if (path.empty())
+    return nullptr;
+  if (!Files::Exists(path)) {
+    Log::Warning("[Content] " + file + ": faces." + name + ": the picture " + art +
+                 " is missing; the box keeps its colours");
+    return nullptr;
+  }
+  auto material = std::make_shared<Material>(name + " Box", Shader::Find("Standard"));
+  material->SetColor(glm::vec4(1.0f));
+  auto texture = std::make_shared<Texture>();
+  texture->name = art;
+  texture->path = path;
+  material->SetTexture("_MainTex", texture);
+  return material;
+}
+
 void ReadFaces(const json& table, const std::string& file) {
   Faces().clear();
   auto it = table.find("faces");
@@ -42,6 +74,10 @@ void ReadFaces(const json& table, const std::string& file) {
     return;
   }
   for (const auto& [name, face] : it->items()) {
+    if (auto printed = PrintedFace(name, face, file)) {
+      Faces()[name] = {printed, printed};
+      continue;
+    }
     const glm::vec4 front = ContentLoader::Vec4(face, "front", glm::vec4(1.0f), file);
     const glm::vec4 back = ContentLoader::Vec4(face, "back", front, file);
     Faces()[name] = {ContentLoader::ColorMaterial(name + " Front", front),

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/content_loader.h"
+#include "platform/files.h"
 #include "platform/temp_folder.h"
 #include "profile/economy_fixture.h"
 
@@ -52,6 +53,9 @@ TEST_F(EconomyTablesTest, ShippedTablesExerciseEveryKindAndLoadCleanly) {
     for (auto& r : *l) {
       kinds.insert(r->type);
       EXPECT_TRUE(r->RewardBoxFront && r->RewardBoxBack) << "every pack reward has box faces";
+      // What came out shows on the box: a set's box art, or the picture of the reward.
+      const auto art = r->RewardBoxFront ? r->RewardBoxFront->GetTexture("_MainTex") : nullptr;
+      EXPECT_TRUE(art && Files::Exists(art->path)) << RewardTypeName(r->type);
     }
   }
   EXPECT_EQ(kinds.size(), 5u);
@@ -99,6 +103,23 @@ TEST_F(EconomyTablesTest, BrokenEntriesAreNamedAndLeftOut) {
   ASSERT_EQ(shop.popular.size(), 1u);
   EXPECT_EQ(shop.popular[0]->price, 1.0f);
   EXPECT_EQ(Log::Count(LogLevel::Error), 5u + 4u);
+
+  // A face's picture outside the assets, or missing, leaves the face in its colours.
+  UseBrokenTable("tables/packs.json", R"({"faces": {
+      "Out": {"front": [1, 0, 0, 1], "art": "../../secret.png"},
+      "Gone": {"front": [0, 1, 0, 1], "art": "images/boxes/none.png"}},
+      "Common": [{"type": "Coins", "amount": 5, "faces": "Out"},
+                 {"type": "Coins", "amount": 6, "faces": "Gone"}]})");
+  auto printed = GameObject::Create("Rewards")->AddComponent<RewardList>();
+  EXPECT_TRUE(EconomyTables::LoadPacks(*printed));
+  ASSERT_EQ(printed->commonRewards.size(), 2u);
+  for (const auto& r : printed->commonRewards) {
+    ASSERT_TRUE(r->RewardBoxFront);
+    EXPECT_FALSE(r->RewardBoxFront->GetTexture("_MainTex"));
+  }
+  EXPECT_EQ(printed->commonRewards[0]->RewardBoxFront->Color(), glm::vec4(1, 0, 0, 1));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "faces.Out.art"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "images/boxes/none.png is missing"));
 
   UseBrokenTable("tables/packs.json", "[1, 2]");
   auto list = GameObject::Create("Rewards")->AddComponent<RewardList>();

@@ -50,6 +50,11 @@ FloorBuilder::Floor FloorBuilder::Build(const json& scene) {
   floor.darkLook = GameObject::Create("DarkTheme");
   floor.darkLook->transform().SetPosition(floor.center);
   AddBoxLook(*floor.darkLook, floor.size, "Floor Dark", darkColor * 1.6f);
+  // The floor is the lowest thing in sight: the shadows fall on it, and nothing lies under it
+  // for its own to fall on.
+  for (GameObject* look : {floor.lightLook.Get(), floor.darkLook.Get()})
+    if (auto renderer = look->GetComponent<MeshRenderer>())
+      renderer->SetCastsShadows(false);
 
   // The walls round the scatter area.
   auto walls = scene.find("walls");

@@ -230,6 +230,7 @@ std::uint64_t GlSceneRenderer::SceneDigest(World& world, const std::vector<Camer
       addMaterial(item.material);
       addMatrix(item.model);
       hash.Add(item.queue);
+      hash.Add(item.castsShadow);
       hash.Add(static_cast<const void*>(item.outline));
       if (item.outline) {
         hash.Add(item.outline->OutlineColor());
@@ -511,7 +512,7 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   hash.Add(shadowSize_);
   std::size_t nextStandIn = 0;
   for (const auto& item : list.meshes)
-    if (item.queue <= kTransparentQueue) {
+    if (item.queue <= kTransparentQueue && item.castsShadow) {
       const MeshDrawItem& caster = item.shadowMesh ? standIns[nextStandIn++] : item;
       casters.push_back(&caster);
       hash.Add(static_cast<const void*>(caster.mesh.get()));

@@ -116,6 +116,7 @@ RenderList RenderList::Build(const Camera& camera) {
         item.queue = materials[s]->RenderQueue();
         item.sortingOrder = r->SortingOrder();
         item.worldBounds = bounds;
+        item.castsShadow = r->CastsShadows();
         list.meshes.push_back(std::move(item));
       }
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {

@@ -29,6 +29,7 @@ struct MeshDrawItem {
   Bounds worldBounds;  // what it covers in the world
   // What casts its shadow instead of `mesh` (a merged model's coarser stand-in); null: `mesh`.
   std::shared_ptr<Mesh> shadowMesh;
+  bool castsShadow = true;  // drawn into the light's depth map (when solid)
 };
 
 // One sprite quad: the unit square 0..1 carried by `model`.

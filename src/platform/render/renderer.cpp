@@ -130,6 +130,7 @@ void Renderer::OnDisable() {
 
 void Renderer::HashVisual(VisualHash& hash) const {
   hash.Add(sortingOrder_);
+  hash.Add(castsShadows_);
   for (const auto& material : materials_) {
     hash.Add(static_cast<const void*>(material.get()));
     if (material)

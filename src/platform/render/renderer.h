@@ -54,6 +54,12 @@ class Renderer : public Component {
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+  // Whether a solid renderer's mesh goes into the light's depth map (on by default). Off for
+  // what only receives shadows and has nothing under it to shade, such as the floor, so the
+  // map is not drawn over its whole extent for nothing.
+  bool CastsShadows() const { return castsShadows_; }
+  void SetCastsShadows(bool casts) { castsShadows_ = casts; }
+
   // Renderers that are enabled on active objects, in the order they were enabled.
   static std::vector<Renderer*> EnabledRenderers();
 
@@ -81,6 +87,7 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
   int sortingOrder_ = 0;
+  bool castsShadows_ = true;
   bool listed_ = false;
   std::uint64_t generation_ = 0;
 };
