@@ -1,6 +1,6 @@
 // Every set of the catalog is built to completion by kavo-sim, headless, one test per set (so
-// that they run side by side). The large sets (nine of 900 to 1,950 bricks) take the longest:
-// over a minute each with the sanitizers. Where KAVO_LARGE_SET_TOOLS_DIR names a folder with an
+// that they run side by side). The large sets (ten of 964 to 2,019 bricks) take the longest:
+// up to a minute each with the sanitizers. Where KAVO_LARGE_SET_TOOLS_DIR names a folder with an
 // optimised kavo-sim of the same code (CI builds one before the tests), the large sets are built
 // by that one, in a few seconds; the smaller sets keep the sanitizers' eyes on the same paths.
 #include <gtest/gtest.h>
