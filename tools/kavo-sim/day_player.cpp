@@ -565,11 +565,13 @@ void Day::WrapUp() {
   if (player_)
     Tally("bricks", player_->Taps());
   player_.reset();
+  // A tap cut off by the day's end leaves the finger down, in the build scene or in the menu:
+  // lifted first, or the next tap's press would be lost and its release click nothing.
+  driver_.Add("release", [](StepState& s) {
+    Input::ScriptPointer(Input::PointerPosition(), false);
+    return ++s.phase >= 3 ? Result::Next : Result::Hold;
+  });
   if (SceneNow() == 1) {
-    driver_.Add("release", [](StepState& s) {
-      Input::ScriptPointer(Input::PointerPosition(), false);
-      return ++s.phase >= 3 ? Result::Next : Result::Hold;
-    });
     driver_.Do("leave", [this] { LeaveBuild(false); });
     driver_.UntilShown(kMenu + "/TabBar", 10);
     driver_.Wait(1.0);
