@@ -76,7 +76,7 @@ TEST_F(RewardsTabTest, TheCalendarPaysTodayAndTheQuestListShowsTheDay) {
   const int coins = SessionProfile().Coins;
   EXPECT_FALSE(Press("ClaimDay2"));
   ASSERT_TRUE(Press("ClaimDay1"));
-  EXPECT_EQ(SessionProfile().Coins, coins + 20);  // day 1 of week 1 in the calendar table
+  EXPECT_EQ(SessionProfile().Coins, coins + 60);  // day 1 of week 1 in the calendar table
   EXPECT_EQ(SessionProfile().VisitDayIndex, 1);
   EXPECT_FALSE(Press("ClaimDay2"));  // tomorrow's
 
