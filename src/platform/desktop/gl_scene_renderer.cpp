@@ -496,13 +496,10 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool withMa
 }
 
 void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightViewProjection) {
-  // Each solid thing casts with its stand-in where it has one (a merged model's coarser mesh).
+  // Each solid thing casts with its stand-in where it has one (a merged model's coarser mesh);
+  // room for all of them up front, so that the casters' pointers into it stay valid.
   std::vector<MeshDrawItem> standIns;
-  for (const auto& item : list.meshes)
-    if (item.queue <= kTransparentQueue && item.shadowMesh) {
-      standIns.push_back(item);
-      standIns.back().mesh = item.shadowMesh;
-    }
+  standIns.reserve(list.meshes.size());
   std::vector<const MeshDrawItem*> casters;
   // What the map shows: the same casters in the same places, seen by the same light, give the
   // same map, which then stays as it is (a scene at rest, a build waiting for the next tap).
@@ -510,10 +507,15 @@ void GlSceneRenderer::ShadowPass(const RenderList& list, const glm::mat4& lightV
   for (int i = 0; i < 4; ++i)
     hash.Add(lightViewProjection[i]);
   hash.Add(shadowSize_);
-  std::size_t nextStandIn = 0;
   for (const auto& item : list.meshes)
     if (item.queue <= kTransparentQueue && item.castsShadow) {
-      const MeshDrawItem& caster = item.shadowMesh ? standIns[nextStandIn++] : item;
+      const MeshDrawItem* standIn = nullptr;
+      if (item.shadowMesh) {
+        standIns.push_back(item);
+        standIns.back().mesh = item.shadowMesh;
+        standIn = &standIns.back();
+      }
+      const MeshDrawItem& caster = standIn ? *standIn : item;
       casters.push_back(&caster);
       hash.Add(static_cast<const void*>(caster.mesh.get()));
       if (caster.mesh)
